@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "foundation/datetime.h"
+#include "foundation/exception.h"
+#include "foundation/format.h"
+#include "foundation/guid.h"
+#include "foundation/hresult.h"
+#include "foundation/locale_settings.h"
+#include "foundation/text.h"
+#include "foundation/trace.h"
+
+namespace korvane {
+namespace {
+
+TEST(Guid, ParsesAndFormatsInBothDirections) {
+  static constexpr Guid iid = Guid::Parse("{40cb1484-2D9E-432E-8BFE-DCF42F0D4F2A}");
+  static_assert(iid.Data1 == 0x40CB1484u && iid.Data2 == 0x2D9E && iid.Data4[7] == 0x2A);
+  EXPECT_EQ(iid.ToString(), "{40CB1484-2D9E-432E-8BFE-DCF42F0D4F2A}");
+  const auto bytes = iid.ToBytes();
+  EXPECT_EQ(bytes[0], 0x84);  // first field little-endian
+  EXPECT_EQ(bytes[8], 0x8B);  // last eight bytes in order
+  EXPECT_EQ(Guid::FromBytes(bytes), iid);
+}
+
+TEST(Guid, RejectsMalformedText) {
+  for (const char* text : {"", "40CB1484-2D9E-432E-8BFE-DCF42F0D4F2A", "{40CB1484-2D9E-432E-8BFE-DCF42F0D4F2}",
+                           "{40CB1484-2D9E-432E-8BFEDDCF42F0D4F2A}", "{40CB1484-2D9E-432E-8BFE-DCF42F0D4FZA}"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(Guid::TryParse(text).has_value());
+    EXPECT_THROW(Guid::Parse(text), EConvertError);
+  }
+}
+
+TEST(Exception, ChainsOperationNamesAroundTheInnerMessage) {
+  try {
+    try {
+      throw EConvertError("'x' is not a valid integer value");
+    } catch (const std::exception& e) {
+      throw Exception(ChainMessage("TQelDBConnection.Execute", e.what()));
+    }
+  } catch (const Exception& outer) {
+    EXPECT_EQ(outer.Message(), "TQelDBConnection.Execute ['x' is not a valid integer value]");
+  }
+  try {
+    throw 42;
+  } catch (...) {
+    EXPECT_EQ(CurrentExceptionMessage(), "Unknown exception");
+  }
+  EInOutError io("File not found", 2);
+  EXPECT_EQ(io.ErrorCode(), 2);
+}
+
+TEST(Format, GrowsBeyondTheStackBuffer) {
+  EXPECT_EQ(Format("%s [%s]", "Op", "inner"), "Op [inner]");
+  EXPECT_EQ(Format("?%d", -7), "?-7");
+  const std::string big(1000, 'x');
+  EXPECT_EQ(Format("<%s>", big.c_str()).size(), 1002u);
+}
+
+TEST(HResult, KeepsThePlatformValues) {
+  EXPECT_EQ(static_cast<std::uint32_t>(E_FAIL), 0x80004005u);
+  EXPECT_EQ(static_cast<std::uint32_t>(E_INVALIDARG), 0x80070057u);
+  EXPECT_TRUE(Failed(E_OUTOFMEMORY));
+  EXPECT_TRUE(Succeeded(S_FALSE));
+}
+
+TEST(Trace, CapturesLinesWithTheThreadId) {
+  TraceCapture capture;
+  DebugOut("TQelComplete.Create RefCount 1 Allocated 1");
+  long otherId = 0;
+  std::thread([&] {
+    otherId = CurrentThreadId();
+    DebugOut("x");
+  }).join();
+  const auto lines = capture.Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], Format("(%ld) TQelComplete.Create RefCount 1 Allocated 1", CurrentThreadId()));
+  EXPECT_EQ(lines[1], Format("(%ld) x", otherId));
+  EXPECT_TRUE(capture.Contains("RefCount 1"));
+}
+
+TEST(Trace, IsSilentWithoutASink) {
+  const TraceSink previous = SetTraceSink({});
+  EXPECT_FALSE(TraceEnabled());
+  DebugOut("nobody hears this");
+  SetTraceSink(previous);
+}
+
+TEST(Text, CutsOnlyAtUtf8Boundaries) {
+  const std::string text = "ab\xC3\xA9\xE2\x82\xAC";  // a b é €
+  struct Case {
+    size_t max;
+    size_t expected;
+  } cases[] = {{0, 0}, {2, 2}, {3, 2}, {4, 4}, {5, 4}, {6, 4}, {7, 7}, {100, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.max);
+    EXPECT_EQ(Utf8Cut(text, c.max).size(), c.expected);
+  }
+}
+
+TEST(Text, FoldsAsciiOnlyOrByLocale) {
+  EXPECT_EQ(AsciiUpperCase("hd_keys \xC3\xA9"), "HD_KEYS \xC3\xA9");
+  EXPECT_EQ(AsciiCompareNoCase("Count", "COUNT"), 0);
+  EXPECT_LT(AsciiCompareNoCase("A", "AB"), 0);
+  EXPECT_GT(AsciiCompareNoCase("b", "A"), 0);
+  EXPECT_NE(AsciiCompareNoCase("\xC3\xA9", "\xC3\x89"), 0);  // é vs É: not folded
+  EXPECT_EQ(LocaleCompareText("f\xC3\xA9vrier", "F\xC3\x89VRIER", true), 0);
+  EXPECT_NE(LocaleCompareText("f\xC3\xA9vrier", "F\xC3\x89VRIER", false), 0);
+  EXPECT_EQ(LocaleUpperCase("d\xC3\xA9" "c"), "D\xC3\x89" "C");
+}
+
+TEST(Calendar, EncodesAndDecodesKnownDays) {
+  struct Case {
+    int y, m, d;
+    double serial;
+    int dayOfWeek;
+  } cases[] = {
+      {1899, 12, 30, 0, 7},     {1900, 1, 1, 2, 2},        {2000, 2, 29, 36585, 3},
+      {2007, 3, 11, 39152, 1},  {1, 1, 1, -693593, 2},     {9999, 12, 31, 2958465, 6},
+      {1600, 12, 31, -109206, 1}, {2024, 12, 31, 45657, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.serial);
+    EXPECT_EQ(EncodeDate(c.y, c.m, c.d), c.serial);
+    int y, m, d;
+    // A time of day moves a negative value further below zero.
+    ASSERT_TRUE(DecodeDate(c.serial < 0 ? c.serial - 0.75 : c.serial + 0.75, y, m, d));
+    EXPECT_EQ(y, c.y);
+    EXPECT_EQ(m, c.m);
+    EXPECT_EQ(d, c.d);
+    EXPECT_EQ(DayOfWeek(c.serial), c.dayOfWeek);
+  }
+  EXPECT_THROW(EncodeDate(2023, 2, 29), EConvertError);
+  EXPECT_THROW(EncodeDate(0, 1, 1), EConvertError);
+  TDateTime out = 0;
+  EXPECT_FALSE(TryEncodeDate(2024, 13, 1, out));
+}
+
+TEST(Calendar, ReadsNegativeValuesAsDayAndTimeOfDay) {
+  int y, m, d, h, mi, s, ms;
+  ASSERT_TRUE(DecodeDate(-1.25, y, m, d));
+  EXPECT_EQ(d, 29);
+  DecodeTime(-1.25, h, mi, s, ms);
+  EXPECT_EQ(h, 6);
+}
+
+TEST(Calendar, TimeRoundsToTheMillisecond) {
+  const TDateTime t = EncodeTime(23, 59, 59, 999);
+  int h, m, s, ms;
+  DecodeTime(t, h, m, s, ms);
+  EXPECT_EQ(h * 10000000 + m * 100000 + s * 1000 + ms, 23 * 10000000 + 59 * 100000 + 59 * 1000 + 999);
+  DecodeTime(EncodeTime(8, 30, 0, 0), h, m, s, ms);
+  EXPECT_EQ(h * 60 + m, 510);
+  EXPECT_THROW(EncodeTime(24, 0, 0, 0), EConvertError);
+  // Just short of midnight rounds into the next day.
+  int y, mo, d;
+  DecodeDate(1.0 - 1e-10, y, mo, d);
+  EXPECT_EQ(d, 31);
+}
+
+TEST(Clock, IsInjectable) {
+  ScopedClock clock(EncodeDate(2026, 12, 17) + EncodeTime(9, 0, 0, 0));
+  EXPECT_EQ(Today(), EncodeDate(2026, 12, 17));
+  EXPECT_EQ(CurrentYear(), 2026);
+  clock.Clock().Advance(15);
+  EXPECT_EQ(CurrentYear(), 2027);
+}
+
+TEST(Locale, SnapshotsAreReplacedAndRestored) {
+  EXPECT_EQ(CurrentLocale()->ShortDateFormat, "M/d/yyyy");
+  {
+    LocaleSettings german;
+    german.ShortDateFormat = "dd.MM.yyyy";
+    german.DecimalSeparator = ',';
+    ScopedLocale scoped(german);
+    EXPECT_EQ(CurrentLocale()->DecimalSeparator, ',');
+  }
+  EXPECT_EQ(CurrentLocale()->DecimalSeparator, '.');
+}
+
+}  // namespace
+}  // namespace korvane
