@@ -182,3 +182,27 @@ TEST(Locale, SnapshotsAreReplacedAndRestored) {
 
 }  // namespace
 }  // namespace korvane
+
+#include "foundation/interface.h"
+
+namespace korvane {
+namespace {
+
+struct IAlpha : IInterface {};
+struct IBeta : IInterface {};
+struct AlphaOnly : IAlpha {};
+
+TEST(Interface, CastsByTypeAndRaisesTheCastError) {
+  std::shared_ptr<IInterface> object = std::make_shared<AlphaOnly>();
+  EXPECT_NE(Supports<IAlpha>(object), nullptr);
+  EXPECT_EQ(Supports<IBeta>(object), nullptr);
+  try {
+    IntfCast<IBeta>(object);
+    FAIL() << "cast succeeded";
+  } catch (const EIntfCastError& e) {
+    EXPECT_STREQ(e.what(), "Interface not supported");
+  }
+}
+
+}  // namespace
+}  // namespace korvane
