@@ -1,11 +1,11 @@
+#include "foundation/hours_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
-
-#include "foundation/hours_text.h"
 
 namespace korvane {
 namespace {
@@ -19,7 +19,7 @@ struct IntCase {
 };
 
 TEST(Hundredths, ConvertMinutesWithHalfUpRounding) {
-  const IntCase cases[] = {{0, 0},     {1, 2},       {30, 50},     {59, 98},    {90, 150},
+  const IntCase cases[] = {{0, 0},      {1, 2},     {30, 50},     {59, 98},    {90, 150},
                            {-90, -150}, {-59, -98}, {kMax, kMax}, {kMin, kMin}};  // the extremes clamp
   for (const IntCase& c : cases) {
     SCOPED_TRACE(c.in);
@@ -28,8 +28,8 @@ TEST(Hundredths, ConvertMinutesWithHalfUpRounding) {
 }
 
 TEST(Hundredths, ConvertBackTruncatingNegativeRemaindersTowardZero) {
-  const IntCase cases[] = {{150, 90},  {151, 91},  {-151, -90},         {-150, -90},
-                           {99, 59},   {1, 1},     {kMax, 1288490188}, {kMin, -1288490188}};
+  const IntCase cases[] = {{150, 90}, {151, 91}, {-151, -90},        {-150, -90},
+                           {99, 59},  {1, 1},    {kMax, 1288490188}, {kMin, -1288490188}};
   for (const IntCase& c : cases) {
     SCOPED_TRACE(c.in);
     EXPECT_EQ(HundredthsToMinutes(c.in), c.out);
@@ -45,8 +45,8 @@ TEST(Hundredths, FromHoursRoundTiesToEvenAndClamp) {
   const struct {
     float hours;
     std::int32_t hundredths;
-  } cases[] = {{1.5f, 150},  {0.125f, 12},  {0.375f, 38}, {-0.125f, -12}, {8.33f, 833},
-               {1e10f, kMax}, {-1e10f, kMin}, {NAN, 0}};
+  } cases[] = {{1.5f, 150},  {0.125f, 12},  {0.375f, 38},   {-0.125f, -12},
+               {8.33f, 833}, {1e10f, kMax}, {-1e10f, kMin}, {NAN, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hours);
     EXPECT_EQ(HoursToHundredths(c.hours), c.hundredths);
@@ -58,13 +58,30 @@ TEST(TimeText, ReadsTypedTimesAndDurations) {
     const char* text;
     std::int32_t minutes;
   } cases[] = {
-      {"8", 480},        {"830", 510},     {"1245", 765},     {"8:30p", 1230},  {"8:30a", 510},
-      {"12a", 0},        {"12p", 720},     {"12:15a", 15},    {"12:30p", 750},  {"8p", 1200},
-      {"1.5", 90},       {"3.", 180},      {"8.30", 498},     {"1o:oo", 600},   {"1:5", 65},
-      {"-0:30", -30},    {"-1:30", -90},   {"-830", -510},    {"-10", -600},    {"", 0},
-      {"abc", 0},        {"12a:15", 735},  // the a/p marker of the last part read decides
-      {"99999999999", 600000039},          // reading stops before the digit that overflows
-      {"-2147483648:00", kMin},            // clamped, not wrapped
+      {"8", 480},
+      {"830", 510},
+      {"1245", 765},
+      {"8:30p", 1230},
+      {"8:30a", 510},
+      {"12a", 0},
+      {"12p", 720},
+      {"12:15a", 15},
+      {"12:30p", 750},
+      {"8p", 1200},
+      {"1.5", 90},
+      {"3.", 180},
+      {"8.30", 498},
+      {"1o:oo", 600},
+      {"1:5", 65},
+      {"-0:30", -30},
+      {"-1:30", -90},
+      {"-830", -510},
+      {"-10", -600},
+      {"", 0},
+      {"abc", 0},
+      {"12a:15", 735},             // the a/p marker of the last part read decides
+      {"99999999999", 600000039},  // reading stops before the digit that overflows
+      {"-2147483648:00", kMin},    // clamped, not wrapped
       {"2147483647:59", kMax},
   };
   for (const auto& c : cases) {

@@ -1,9 +1,9 @@
+#include "foundation/md5.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
-
-#include "foundation/md5.h"
 
 namespace korvane {
 namespace {

@@ -1,3 +1,5 @@
+#include "foundation/small_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "foundation/locale_settings.h"
-#include "foundation/small_text.h"
 
 namespace korvane {
 namespace {
@@ -95,16 +96,11 @@ TEST(SmallText, PaddedFixed4RoundsHalfUpOnTheDecimalDigits) {
     float value;
     const char* expected;
   } cases[] = {
-      {0.0f, "0.0000"},
-      {1.5f, "1.5000"},
-      {2.99995f, "3.0000"},   // the carry runs into the integer part
-      {-1.23455f, "-1.2346"},
-      {1.00005f, "1.0001"},   // binary value lies just below the half
-      {0.00125f, "0.0013"},   // half up, not to even
-      {0.00005f, "0.0001"},
-      {-0.00004f, "0.0000"},  // no negative zero
-      {12345.678f, "12345.6800"},
-      {NAN, "   NAN"},
+      {0.0f, "0.0000"},           {1.5f, "1.5000"},      {2.99995f, "3.0000"},  // the carry runs into the integer part
+      {-1.23455f, "-1.2346"},     {1.00005f, "1.0001"},                         // binary value lies just below the half
+      {0.00125f, "0.0013"},                                                     // half up, not to even
+      {0.00005f, "0.0001"},       {-0.00004f, "0.0000"},                        // no negative zero
+      {12345.678f, "12345.6800"}, {NAN, "   NAN"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);

@@ -1,9 +1,9 @@
+#include "foundation/str_arrays.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "foundation/str_arrays.h"
 
 namespace korvane {
 namespace {
