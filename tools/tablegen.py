@@ -155,7 +155,7 @@ def parse_file(path):
     tables = []
     names = {}
     table = None
-    state = 'outside'  # outside, columns, text_or_rows, missing, rows
+    state = 'outside'  # outside, columns, text_or_rows, rows_only, missing, rows
     for number, raw in enumerate(lines, start=1):
         if raw.endswith('\r') or '\t' in raw:
             raise TableError(number, 'tabs and carriage returns are not allowed')
@@ -183,10 +183,10 @@ def parse_file(path):
             if word != 'columns':
                 raise TableError(number, "expected 'columns', found '%s'" % word)
             seen = set()
-            for spec in rest.split(' '):
-                name, colon, kind = spec.partition(':')
+            for declaration in rest.split(' '):
+                name, colon, kind = declaration.partition(':')
                 if not colon or kind not in TYPES:
-                    raise TableError(number, "column '%s' needs a type int or str" % spec)
+                    raise TableError(number, "column '%s' needs a type int or str" % declaration)
                 check_identifier(name, 'column name', number)
                 if name in RESERVED_COLUMNS:
                     raise TableError(number, "column name '%s' is reserved" % name)
