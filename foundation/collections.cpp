@@ -19,8 +19,7 @@ KORVANE_DEFINE_EXCEPTION(ECollectionOverflowError);
 // lock is left exactly as often as it was entered.
 class TCollection::Guard {
  public:
-  explicit Guard(const TCollection& collection)
-      : lock_(collection.NoLock ? nullptr : &collection.lock_) {
+  explicit Guard(const TCollection& collection) : lock_(collection.NoLock ? nullptr : &collection.lock_) {
     if (lock_) lock_->lock();
   }
   ~Guard() {
@@ -213,7 +212,8 @@ bool TSortedCollection::Search(void* key, std::int32_t& index) {
   std::int32_t high = Count() - 1;
   bool found = false;
   while (low <= high) {
-    const auto middle = static_cast<std::int32_t>((static_cast<std::uint32_t>(low) + static_cast<std::uint32_t>(high)) >> 1);
+    const auto middle =
+        static_cast<std::int32_t>((static_cast<std::uint32_t>(low) + static_cast<std::uint32_t>(high)) >> 1);
     const int c = Compare(KeyOf(At(middle)), key);
     if (c < 0) {
       low = middle + 1;

@@ -151,7 +151,8 @@ bool TQelSortedList::Search(const std::shared_ptr<IInterface>& entry, std::int32
   std::int32_t high = items.Count() - 1;
   bool found = false;
   while (low <= high) {
-    const auto middle = static_cast<std::int32_t>((static_cast<std::uint32_t>(low) + static_cast<std::uint32_t>(high)) >> 1);
+    const auto middle =
+        static_cast<std::int32_t>((static_cast<std::uint32_t>(low) + static_cast<std::uint32_t>(high)) >> 1);
     // Copy the middle entry: a comparer that edits the list must not free it mid-call.
     const std::shared_ptr<IInterface> current = EntryAt(items, middle);
     const std::int32_t c = CompareEntries(current, entry);
