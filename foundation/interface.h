@@ -10,6 +10,10 @@ namespace korvane {
 /// abstract classes held by std::shared_ptr (the last holder frees); those with
 /// an identifier carry it as `static constexpr Guid IID`. "Supports" and
 /// query-interface go by C++ type, never by comparing identifiers.
+///
+/// Every interface derives `public virtual IInterface` (and an extending
+/// interface `public virtual` its parent), so that an object implementing
+/// several interfaces holds one IInterface and converts to it unambiguously.
 class KORVANE_API IInterface {
  public:
   virtual ~IInterface();

@@ -188,9 +188,10 @@ TEST(Locale, SnapshotsAreReplacedAndRestored) {
 namespace korvane {
 namespace {
 
-struct IAlpha : IInterface {};
-struct IBeta : IInterface {};
+struct IAlpha : virtual IInterface {};
+struct IBeta : virtual IInterface {};
 struct AlphaOnly : IAlpha {};
+struct AlphaBeta : IAlpha, IBeta {};
 
 TEST(Interface, CastsByTypeAndRaisesTheCastError) {
   std::shared_ptr<IInterface> object = std::make_shared<AlphaOnly>();
@@ -202,6 +203,9 @@ TEST(Interface, CastsByTypeAndRaisesTheCastError) {
   } catch (const EIntfCastError& e) {
     EXPECT_STREQ(e.what(), "Interface not supported");
   }
+  // One IInterface however many interfaces an object implements.
+  std::shared_ptr<IInterface> both = std::make_shared<AlphaBeta>();
+  EXPECT_NE(Supports<IBeta>(Supports<IAlpha>(both)), nullptr);
 }
 
 }  // namespace
