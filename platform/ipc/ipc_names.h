@@ -26,6 +26,26 @@
 //
 // Objects are per process: a forked child opens its own on first use and does
 // not inherit a held mutex. Errors throw EIpcError carrying the errno value.
+//
+// Shared sections of a database D build on it like this. No coordinator thread
+// is needed to keep the memory alive: it outlives its users until removed, and
+// SharedUsers tells the last living user, whoever else was killed.
+//   attach   hold NamedMutex "DataRegistry_D_SharedMutex"; join SharedUsers
+//            "DataRegistry_D_Users"; when IsOnlyUser(), found the database anew
+//            (Unlink what dead users left: the header and the generation it
+//            names, then CreateNew the 8-byte header and generation 0), else
+//            OpenOrCreate the header "DataRegistry_D_Database_Header".
+//   lock     hold the mutex, read the generation from the header, Open that
+//            generation ("DataRegistry_D_%.8X_Database") and check the head's
+//            counts and offsets against Size() before walking them.
+//   grow     CreateNew the next generation, copy, store its number in the
+//            header, Unlink the old name.
+//   notify   a registration keeps NamedEvent::CreateUnique()'s Name() and
+//            Handle() in shared memory; a change calls NamedEvent::Set(name),
+//            and Gone there (or !IsAlive) means the registrant ended: free its slot.
+//   detach   under the mutex, when IsOnlyUser(): Unlink the header and the
+//            current generation, LeaveAndUnlink the users, Unlink the mutex as
+//            the last step, then release it.
 
 namespace korvane::ipc {
 

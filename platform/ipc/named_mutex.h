@@ -22,6 +22,7 @@ struct MutexState;
 /// - Lock waits without a time limit.
 ///
 /// The object behind the name is created on first use and stays until Unlink.
+/// Destroying the last NamedMutex of a name in a process gives up any hold.
 class KORVANE_API NamedMutex {
  public:
   /// Opens (or creates) the mutex; throws EIpcError when the object cannot be
@@ -40,8 +41,10 @@ class KORVANE_API NamedMutex {
   /// Gives back one Lock; throws EIpcError when this thread does not hold it.
   void Unlock();
   /// Removes the name while holding the mutex (call it when the last user
-  /// leaves). Waiters that had opened the old object move to the new one made
-  /// by the next opener, so exclusion holds across the change.
+  /// leaves, as the last step before Unlock: a process opening the name from
+  /// now on makes a new object and no longer waits for this holder). Waiters
+  /// that had opened the old object move to the new one, so the processes after
+  /// this holder still exclude each other.
   void Unlink();
 
   const std::string& Name() const { return name_; }

@@ -11,10 +11,11 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
-#include <regex>
 #include <thread>
 
 #include "foundation/format.h"
+#include "foundation/guid.h"
+#include "foundation/text.h"
 #include "platform/ipc/ipc_names.h"
 #include "platform/ipc/named_event.h"
 #include "platform/ipc/named_mutex.h"
@@ -134,7 +135,13 @@ TEST(PosixObjectName, EncodesUnsafeBytesAndBoundsLongNames) {
   const std::string longB = "DataRegistry_" + std::string(127, '/') + "b_Database_Header";
   const std::string encodedA = PosixObjectName(longA);
   EXPECT_LE(encodedA.size(), 250u);
-  EXPECT_TRUE(std::regex_match(encodedA, std::regex(prefix + "DataRegistry_(%2F)+~[0-9a-f]{32}"))) << encodedA;
+  // The kept part ends on a whole escape; the digest follows the '~'.
+  const size_t tilde = encodedA.find('~');
+  ASSERT_NE(tilde, std::string::npos) << encodedA;
+  EXPECT_EQ(encodedA.substr(0, prefix.size() + 13), prefix + "DataRegistry_");
+  EXPECT_EQ((tilde - prefix.size() - 13) % 3, 0u) << encodedA;
+  EXPECT_EQ(encodedA.substr(tilde + 1).find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_EQ(encodedA.size() - tilde - 1, 32u);
   EXPECT_EQ(encodedA, PosixObjectName(longA));
   EXPECT_NE(encodedA, PosixObjectName(longB));
 
@@ -249,8 +256,8 @@ TEST(NamedMutex, ExclusionSurvivesUnlinkingTheName) {
 
 TEST(NamedEvent, ReachesItsOwnerInAnotherProcessAndResetsItself) {
   NamedEvent event = NamedEvent::CreateUnique();
-  EXPECT_TRUE(std::regex_match(event.Name(), std::regex(R"(\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\})")))
-      << event.Name();
+  EXPECT_TRUE(Guid::TryParse(event.Name()).has_value()) << event.Name();
+  EXPECT_EQ(event.Name(), AsciiUpperCase(event.Name()));
   struct stat info {};
   ASSERT_EQ(::stat(ObjectPath(event.Name()).c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
