@@ -1,0 +1,380 @@
+#include "foundation/xml_tree.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "foundation/format.h"
+#include "foundation/locale_settings.h"
+#include "foundation/text.h"
+
+namespace korvane {
+namespace {
+
+template <typename Vector>
+void CheckIndex(const Vector& items, int index) {
+  if (index < 0 || static_cast<size_t>(index) >= items.size())
+    throw Exception(Format("List index out of bounds (%d)", index));
+}
+
+template <typename Vector>
+void Resize(Vector& items, int count) {
+  if (count < 0) throw Exception(Format("List count out of bounds (%d)", count));
+  items.resize(static_cast<size_t>(count));
+}
+
+std::string DecodeEntities(std::string_view text) {
+  if (text.find('&') == std::string_view::npos) return std::string(text);
+  struct Reference {
+    std::string_view text;
+    char character;
+  };
+  static constexpr Reference references[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
+  std::string decoded;
+  decoded.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    bool replaced = false;
+    if (text[i] == '&') {
+      for (const auto& ref : references) {
+        if (AsciiSameText(text.substr(i, ref.text.size()), ref.text)) {
+          decoded += ref.character;
+          i += ref.text.size();
+          replaced = true;
+          break;
+        }
+      }
+    }
+    if (!replaced) decoded += text[i++];
+  }
+  return decoded;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads an optional sign and the digits that follow, stopping at the first
+// character that does not fit or would overflow 32 bits.
+std::int32_t LeadingInteger(std::string_view text) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  std::int64_t magnitude = 0;
+  const std::int64_t limit = negative ? -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min())
+                                      : std::numeric_limits<std::int32_t>::max();
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    const std::int64_t next = magnitude * 10 + (text[i] - '0');
+    if (next > limit) break;
+    magnitude = next;
+  }
+  return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+// --- Stand-in for the hours text unit's TimeTextToMinutes, until it is merged.
+
+std::int64_t HundredthsToMinutes(std::int64_t hundredths) {
+  const std::int64_t rest = hundredths % 100;
+  return (hundredths / 100) * 60 + (rest * 60) / 100 + ((rest * 6) % 10 >= 5 ? 1 : 0);
+}
+
+std::int32_t TimeTextToMinutes(std::string_view input) {
+  std::string text = AsciiUpperCase(input);
+  for (char& c : text)
+    if (c == 'O') c = '0';
+  bool morning = false;
+  int afternoon = 0;
+  const bool negative = text.find('-') != std::string::npos;
+  // Cleans a part (noting its AM/PM letters) and reads it.
+  auto readPart = [&](std::string_view part, size_t* cleanedLength) -> std::int64_t {
+    morning = part.find('A') != std::string_view::npos;
+    if (part.find('P') != std::string_view::npos) afternoon = 12;
+    std::string cleaned;
+    for (char c : part)
+      if (c == '-' || IsDigit(c)) cleaned += c;
+    if (cleanedLength) *cleanedLength = cleaned.size();
+    return LeadingInteger(cleaned);
+  };
+  auto adjusted = [&](std::int64_t hour) -> std::int64_t {
+    if (hour == 12 && morning) return 0;
+    return (hour >= 1 && hour <= 11) ? hour + afternoon : hour;
+  };
+  std::int64_t result;
+  if (const size_t dot = text.find('.'); dot != std::string::npos) {
+    const std::int64_t hours = std::llabs(readPart(std::string_view(text).substr(0, dot), nullptr));
+    std::string rest = text.substr(dot + 1);
+    while (rest.size() < 2) rest += '0';
+    const std::int64_t hundredths = readPart(rest, nullptr);
+    result = HundredthsToMinutes(hundredths) + adjusted(hours) * 60;
+  } else if (const size_t colon = text.find(':'); colon != std::string::npos) {
+    const std::int64_t hours = std::llabs(readPart(std::string_view(text).substr(0, colon), nullptr));
+    const std::int64_t minutes = readPart(std::string_view(text).substr(colon + 1), nullptr);
+    result = minutes + adjusted(hours) * 60;
+  } else {
+    size_t length = 0;
+    const std::int64_t value = std::llabs(readPart(text, &length));
+    result = length <= 2 ? adjusted(value) * 60 : adjusted(value / 100) * 60 + value % 100;
+  }
+  if (negative) result = -std::llabs(result);
+  constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(result < lo ? lo : (result > hi ? hi : result));
+}
+
+// --- Stand-in for the date and time text unit's locale scanners, until it is merged.
+
+class Scanner {
+ public:
+  explicit Scanner(std::string_view text) : text_(text) {}
+
+  void SkipBlanks() {
+    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+  }
+  bool AtEnd() {
+    SkipBlanks();
+    return pos_ == text_.size();
+  }
+  bool Number(int& value, int& digits) {
+    SkipBlanks();
+    value = 0;
+    digits = 0;
+    while (pos_ < text_.size() && IsDigit(text_[pos_])) {
+      if (++digits > 9) return false;
+      value = value * 10 + (text_[pos_++] - '0');
+    }
+    return digits > 0;
+  }
+  bool Char(char c) {
+    SkipBlanks();
+    if (pos_ < text_.size() && text_[pos_] == c) {
+      ++pos_;
+      return true;
+    }
+    return false;
+  }
+  bool Word(std::string_view word) {
+    SkipBlanks();
+    if (word.empty() || !AsciiSameText(text_.substr(pos_, word.size()), word)) return false;
+    pos_ += word.size();
+    return true;
+  }
+  size_t Position() const { return pos_; }
+  void Rewind(size_t pos) { pos_ = pos; }
+
+ private:
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
+int PlaceTwoDigitYear(int year, int window) {
+  const int base = CurrentYear() - window;
+  year += base / 100 * 100;
+  if (window > 0 && year < base) year += 100;
+  return year;
+}
+
+bool ScanDate(Scanner& in, const LocaleSettings& locale, TDateTime& date) {
+  int numbers[3] = {};
+  int digits[3] = {};
+  int count = 0;
+  if (!in.Number(numbers[0], digits[0])) return false;
+  for (count = 1; count < 3 && in.Char(locale.DateSeparator); ++count)
+    if (!in.Number(numbers[count], digits[count])) return false;
+  char order = 'M';
+  for (char c : locale.ShortDateFormat) {
+    const char upper = AsciiUpper(c);
+    if (upper == 'D' || upper == 'M' || upper == 'Y') {
+      order = upper;
+      break;
+    }
+  }
+  int year = CurrentYear(), month = 0, day = 0, yearDigits = 4;
+  if (count == 3) {
+    const int y = order == 'Y' ? 0 : 2;
+    year = numbers[y];
+    yearDigits = digits[y];
+    month = order == 'D' ? numbers[1] : (order == 'Y' ? numbers[1] : numbers[0]);
+    day = order == 'D' ? numbers[0] : (order == 'Y' ? numbers[2] : numbers[1]);
+  } else if (count == 2 && order != 'Y') {
+    month = order == 'D' ? numbers[1] : numbers[0];
+    day = order == 'D' ? numbers[0] : numbers[1];
+  } else {
+    return false;
+  }
+  if (yearDigits <= 2) year = PlaceTwoDigitYear(year, locale.TwoDigitYearCenturyWindow);
+  return TryEncodeDate(year, month, day, date);
+}
+
+bool ScanTime(Scanner& in, const LocaleSettings& locale, TDateTime& time) {
+  int hour = 0, minute = 0, second = 0, digits = 0;
+  if (!in.Number(hour, digits)) return false;
+  if (in.Char(locale.TimeSeparator)) {
+    if (!in.Number(minute, digits)) return false;
+    if (in.Char(locale.TimeSeparator) && !in.Number(second, digits)) return false;
+  }
+  int offset = -1;
+  if (in.Word(locale.TimeAMString) || in.Word("AM")) offset = 0;
+  else if (in.Word(locale.TimePMString) || in.Word("PM")) offset = 12;
+  if (offset >= 0) {
+    if (hour < 1 || hour > 12) return false;
+    hour = hour % 12 + offset;
+  }
+  return TryEncodeTime(hour, minute, second, 0, time);
+}
+
+struct DateTimeText {
+  bool hasDate = false;
+  bool hasTime = false;
+  TDateTime date = 0;
+  TDateTime time = 0;
+};
+
+// A date, a date followed by a time, or a time alone.
+DateTimeText ReadDateTime(std::string_view text) {
+  const auto locale = CurrentLocale();
+  DateTimeText result;
+  Scanner in(text);
+  if (ScanDate(in, *locale, result.date)) {
+    if (in.AtEnd()) {
+      result.hasDate = true;
+      return result;
+    }
+    if (ScanTime(in, *locale, result.time) && in.AtEnd()) {
+      result.hasDate = result.hasTime = true;
+      return result;
+    }
+  }
+  in.Rewind(0);
+  result.date = 0;
+  result.hasTime = ScanTime(in, *locale, result.time) && in.AtEnd();
+  return result;
+}
+
+}  // namespace
+
+IQelXMLProperty::~IQelXMLProperty() = default;
+IQelXMLCollection::~IQelXMLCollection() = default;
+
+TQelXMLCollection::TQelXMLCollection() = default;
+TQelXMLCollection::~TQelXMLCollection() = default;
+
+std::shared_ptr<IQelXMLCollection> TQelXMLCollection::GetChild(int index) const {
+  CheckIndex(children_, index);
+  return children_[static_cast<size_t>(index)];
+}
+
+void TQelXMLCollection::SetChild(int index, std::shared_ptr<IQelXMLCollection> child) {
+  CheckIndex(children_, index);
+  children_[static_cast<size_t>(index)] = std::move(child);
+}
+
+std::shared_ptr<IQelXMLProperty> TQelXMLCollection::GetProperty(int index) const {
+  CheckIndex(properties_, index);
+  return properties_[static_cast<size_t>(index)];
+}
+
+void TQelXMLCollection::SetProperty(int index, std::shared_ptr<IQelXMLProperty> property) {
+  CheckIndex(properties_, index);
+  properties_[static_cast<size_t>(index)] = std::move(property);
+}
+
+int TQelXMLCollection::ChildCount() const { return static_cast<int>(children_.size()); }
+void TQelXMLCollection::SetChildCount(int count) { Resize(children_, count); }
+int TQelXMLCollection::PropertyCount() const { return static_cast<int>(properties_.size()); }
+void TQelXMLCollection::SetPropertyCount(int count) { Resize(properties_, count); }
+
+std::string TQelXMLCollection::GetName() const { return name_; }
+void TQelXMLCollection::SetName(std::string_view name) { name_ = AsciiUpperCase(name); }
+std::string TQelXMLCollection::GetValue() const { return value_; }
+void TQelXMLCollection::SetValue(std::string_view value) { value_ = DecodeEntities(value); }
+std::string TQelXMLCollection::GetFileName() const { return fileName_; }
+
+void TQelXMLCollection::SetFileName(std::string_view fileName) {
+  fileName_ = std::string(fileName);
+  XMLParseFile(fileName, *this);
+}
+
+bool TQelXMLCollection::GetClosed() const { return closed_; }
+void TQelXMLCollection::SetClosed(bool closed) { closed_ = closed; }
+
+std::shared_ptr<IQelXMLCollection> TQelXMLCollection::AddChild() {
+  auto child = std::make_shared<TQelXMLCollection>();
+  children_.push_back(child);
+  return child;
+}
+
+bool TQelXMLCollection::HasChild(std::string_view name) const { return IndexOfChild(name) >= 0; }
+
+int TQelXMLCollection::IndexOfChild(std::string_view name) const {
+  const std::string wanted = AsciiUpperCase(name);
+  for (size_t i = 0; i < children_.size(); ++i)
+    if (children_[i] && children_[i]->GetName() == wanted) return static_cast<int>(i);
+  return -1;
+}
+
+std::shared_ptr<IQelXMLCollection> TQelXMLCollection::FindChild(std::string_view name) const {
+  const int index = IndexOfChild(name);
+  return index >= 0 ? children_[static_cast<size_t>(index)] : nullptr;
+}
+
+std::int32_t TQelXMLCollection::ValueAsInteger() const {
+  const size_t start = value_.find_first_not_of(' ');
+  return start == std::string::npos ? 0 : LeadingInteger(std::string_view(value_).substr(start));
+}
+
+double TQelXMLCollection::ValueAsFloat() const {
+  std::string_view text = value_;
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return 0;
+  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  if (text.front() == '+') {
+    text.remove_prefix(1);
+    if (text.empty() || text.front() == '-') return 0;
+  }
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return 0;
+  return value;
+}
+
+std::string TQelXMLCollection::ValueAsString() const { return GetValue(); }
+
+TDateTime TQelXMLCollection::ValueAsDate() const {
+  const DateTimeText read = ReadDateTime(value_);
+  return read.hasDate ? read.date : Today();
+}
+
+TDateTime TQelXMLCollection::ValueAsTime() const {
+  const DateTimeText read = ReadDateTime(value_);
+  return read.hasTime ? read.time : TimeOf(Now());
+}
+
+std::int32_t TQelXMLCollection::ValueAsMinutes() const { return TimeTextToMinutes(value_); }
+
+TDateTime TQelXMLCollection::ValueAsDateTime() const {
+  const DateTimeText read = ReadDateTime(value_);
+  if (!read.hasDate && !read.hasTime) return Today();
+  return read.date < 0 ? read.date - read.time : read.date + read.time;
+}
+
+bool TQelXMLCollection::ValueAsBoolean() const {
+  return value_ == "1" || AsciiSameText(value_, "TRUE") || AsciiSameText(value_, "YES");
+}
+
+XmlBinaryValue TQelXMLCollection::ValueAsBinary() const {
+  if (value_.size() <= 2 || value_.compare(0, 2, "0x") != 0) return std::nullopt;
+  std::vector<std::uint8_t> bytes((value_.size() - 2) / 2);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const int high = HexDigit(value_[2 + 2 * i]);
+    const int low = HexDigit(value_[3 + 2 * i]);
+    bytes[i] = (high < 0 || low < 0) ? 0 : static_cast<std::uint8_t>(high * 16 + low);
+  }
+  return bytes;
+}
+
+}  // namespace korvane
