@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "foundation/format.h"
+#include "foundation/hours_text.h"
 #include "foundation/locale_settings.h"
 #include "foundation/text.h"
 
@@ -74,56 +75,6 @@ std::int32_t LeadingInteger(std::string_view text) {
     magnitude = next;
   }
   return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-}
-
-// --- Stand-in for the hours text unit's TimeTextToMinutes, until it is merged.
-
-std::int64_t HundredthsToMinutes(std::int64_t hundredths) {
-  const std::int64_t rest = hundredths % 100;
-  return (hundredths / 100) * 60 + (rest * 60) / 100 + ((rest * 6) % 10 >= 5 ? 1 : 0);
-}
-
-std::int32_t TimeTextToMinutes(std::string_view input) {
-  std::string text = AsciiUpperCase(input);
-  for (char& c : text)
-    if (c == 'O') c = '0';
-  bool morning = false;
-  int afternoon = 0;
-  const bool negative = text.find('-') != std::string::npos;
-  // Cleans a part (noting its AM/PM letters) and reads it.
-  auto readPart = [&](std::string_view part, size_t* cleanedLength) -> std::int64_t {
-    morning = part.find('A') != std::string_view::npos;
-    if (part.find('P') != std::string_view::npos) afternoon = 12;
-    std::string cleaned;
-    for (char c : part)
-      if (c == '-' || IsDigit(c)) cleaned += c;
-    if (cleanedLength) *cleanedLength = cleaned.size();
-    return LeadingInteger(cleaned);
-  };
-  auto adjusted = [&](std::int64_t hour) -> std::int64_t {
-    if (hour == 12 && morning) return 0;
-    return (hour >= 1 && hour <= 11) ? hour + afternoon : hour;
-  };
-  std::int64_t result;
-  if (const size_t dot = text.find('.'); dot != std::string::npos) {
-    const std::int64_t hours = std::llabs(readPart(std::string_view(text).substr(0, dot), nullptr));
-    std::string rest = text.substr(dot + 1);
-    while (rest.size() < 2) rest += '0';
-    const std::int64_t hundredths = readPart(rest, nullptr);
-    result = HundredthsToMinutes(hundredths) + adjusted(hours) * 60;
-  } else if (const size_t colon = text.find(':'); colon != std::string::npos) {
-    const std::int64_t hours = std::llabs(readPart(std::string_view(text).substr(0, colon), nullptr));
-    const std::int64_t minutes = readPart(std::string_view(text).substr(colon + 1), nullptr);
-    result = minutes + adjusted(hours) * 60;
-  } else {
-    size_t length = 0;
-    const std::int64_t value = std::llabs(readPart(text, &length));
-    result = length <= 2 ? adjusted(value) * 60 : adjusted(value / 100) * 60 + value % 100;
-  }
-  if (negative) result = -std::llabs(result);
-  constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
-  constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(result < lo ? lo : (result > hi ? hi : result));
 }
 
 // --- Stand-in for the date and time text unit's locale scanners, until it is merged.

@@ -309,7 +309,7 @@ TEST(XmlElement, IntegerFloatBooleanAndMinutesValues) {
   };
   const Case cases[] = {
       {"42", 42, 42, false, 2520},
-      {"  -17abc", -17, 0, false, -17},
+      {"  -17abc", -17, 0, false, -1020},  // a bare signed number is whole hours
       {"1", 1, 1, true, 60},
       {"TrUe", 0, 0, true, 0},
       {"yes", 0, 0, true, 0},
