@@ -42,14 +42,15 @@ void SetLastLibraryError(int code, std::string_view text) noexcept {
   }
 }
 
+// Never destroyed: libraries may still be looked up while statics are destroyed.
 std::mutex& OverrideMutex() {
-  static std::mutex mutex;
-  return mutex;
+  static auto* mutex = new std::mutex;
+  return *mutex;
 }
 
 std::shared_ptr<detail::LibrarySearchOverride>& OverrideSlot() {
-  static std::shared_ptr<detail::LibrarySearchOverride> slot;
-  return slot;
+  static auto* slot = new std::shared_ptr<detail::LibrarySearchOverride>;
+  return *slot;
 }
 
 std::string ParentDirectory(const std::string& path) {

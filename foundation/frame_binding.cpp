@@ -28,9 +28,10 @@ struct FrameBindingState {
   std::array<std::uint32_t, kFormatNames.size()> formats{};
 };
 
+// Never destroyed: view libraries finalise the binding while statics are destroyed.
 FrameBindingState& FrameState() {
-  static FrameBindingState state;
-  return state;
+  static auto* state = new FrameBindingState;
+  return *state;
 }
 
 struct ClipboardRegistry {
@@ -39,8 +40,8 @@ struct ClipboardRegistry {
 };
 
 ClipboardRegistry& Clipboard() {
-  static ClipboardRegistry registry;
-  return registry;
+  static auto* registry = new ClipboardRegistry;
+  return *registry;
 }
 
 constexpr std::uint32_t kFirstClipboardFormat = 0xC000;

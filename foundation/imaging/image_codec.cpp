@@ -179,7 +179,13 @@ constexpr std::array<const char*, 6> kWriterNames = {"JPEG", "GIF", "PCX", "BMP3
 
 void EnsureImagingStarted() {
   static std::once_flag once;
-  std::call_once(once, [] { InitializeMagick(nullptr); });
+  std::call_once(once, [] {
+    // The program's signal handling stays its own.
+    ExceptionInfo exception;
+    GetExceptionInfo(&exception);
+    InitializeMagickEx(nullptr, MAGICK_OPT_NO_SIGNAL_HANDER, &exception);
+    DestroyExceptionInfo(&exception);
+  });
 }
 
 struct ImageInfoDeleter {
