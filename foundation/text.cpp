@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "foundation/exception.h"
+
 namespace korvane {
 namespace {
 
@@ -146,6 +148,24 @@ int LocaleCompareText(std::string_view a, std::string_view b, bool ignoreCase) {
   }
   if (pa >= a.size() && pb >= b.size()) return 0;
   return pa >= a.size() ? -1 : 1;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
+        throw EConvertError("Text is not valid UTF-16");
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xDC00 && c <= 0xDFFF) {
+      throw EConvertError("Text is not valid UTF-16");
+    }
+    Encode(c, out);
+  }
+  return out;
 }
 
 std::string LocaleUpperCase(std::string_view text) { return MapText(text, FoldUpper); }

@@ -30,4 +30,8 @@ inline bool LocaleSameText(std::string_view a, std::string_view b) { return Loca
 KORVANE_API std::string LocaleUpperCase(std::string_view text);
 KORVANE_API std::string LocaleLowerCase(std::string_view text);
 
+/// UTF-8 of a wide (UTF-16) text, for the few boundaries that fix wide fields.
+/// Throws EConvertError on an unpaired surrogate.
+KORVANE_API std::string Utf16ToUtf8(std::u16string_view text);
+
 }  // namespace korvane
