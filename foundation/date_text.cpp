@@ -89,8 +89,12 @@ bool ScanEraName(std::string_view text, int& pos, const LocaleSettings& s, int& 
   return false;
 }
 
-std::string_view AmText(const LocaleSettings& s) { return s.TimeAMString.empty() ? "AM" : s.TimeAMString; }
-std::string_view PmText(const LocaleSettings& s) { return s.TimePMString.empty() ? "PM" : s.TimePMString; }
+std::string_view AmText(const LocaleSettings& s) {
+  return s.TimeAMString.empty() ? std::string_view("AM") : std::string_view(s.TimeAMString);
+}
+std::string_view PmText(const LocaleSettings& s) {
+  return s.TimePMString.empty() ? std::string_view("PM") : std::string_view(s.TimePMString);
+}
 
 // Far-eastern long dates carry words after the day; step over them up to the
 // time that may follow.

@@ -11,8 +11,9 @@ constexpr int kDoublePrecision = 12;
 std::string RoundedText(FloatFormat format, double value, int precision, int decimals, const char* failureText) {
   DecimalDigits number;
   if (!DoubleToDecimal(value, precision, number)) return failureText;
-  RoundDecimal(number, decimals + 1);
-  // The extra digit decides: 5 or more carries into the kept decimals.
+  // Rounded once, on the significant digits: a first dropped digit of 5 or
+  // more carries into the kept decimals. (Rounding to one more decimal first
+  // would turn 1.0049 into 1.005 and then 1.01.)
   RoundDecimal(number, decimals);
   return DecimalToText(number, format, decimals, *CurrentLocale());
 }

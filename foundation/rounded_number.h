@@ -8,8 +8,8 @@ namespace korvane {
 
 // Amounts written with a fixed number of decimals, rounded on the decimal text
 // so that a visible 5 rounds up: the value is first written at 7 (single) or 12
-// (double) significant digits with one decimal more than wanted, and that last
-// digit decides (2.99995 to 4 decimals is 3.0000, -1.23455 is -1.2346).
+// (double) significant digits, and the first dropped digit of that text decides
+// (2.99995 to 4 decimals is 3.0000, -1.23455 is -1.2346, 1.005 to 2 is 1.01).
 // Fixed text: "-", the locale's decimal separator, no grouping. Currency text:
 // the locale's currency layout. A value that cannot be written (infinity, NaN)
 // gives "0.000?", "0.0?" or "0.?".
