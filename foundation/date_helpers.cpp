@@ -140,12 +140,16 @@ TDateTime StrToDateTimeISO(std::string_view text) {
   if (text.empty()) return 0;
   try {
     if (text.size() < 10) throw EConvertError("Date Time supplied in invalid format ");
-    const TDateTime date =
-        EncodeDate(ReadInteger(text.substr(0, 4)), ReadInteger(text.substr(5, 2)), ReadInteger(text.substr(8, 2)));
+    // Parts are read in order so that an error names the first bad one.
+    const int year = ReadInteger(text.substr(0, 4));
+    const int month = ReadInteger(text.substr(5, 2));
+    const int day = ReadInteger(text.substr(8, 2));
+    const TDateTime date = EncodeDate(year, month, day);
     if (text.size() < 19) return date;
-    const TDateTime time =
-        EncodeTime(ReadInteger(text.substr(11, 2)), ReadInteger(text.substr(14, 2)), ReadInteger(text.substr(17, 2)), 0);
-    return Combine(date, time);
+    const int hour = ReadInteger(text.substr(11, 2));
+    const int minute = ReadInteger(text.substr(14, 2));
+    const int second = ReadInteger(text.substr(17, 2));
+    return Combine(date, EncodeTime(hour, minute, second, 0));
   } catch (const Exception& e) {
     throw EConvertError(Format("StrToDateTimeISO \"%s\" yyyy-mm-ddThh:nn:ss is requlred [%s]",
                                std::string(text).c_str(), e.Message().c_str()));

@@ -66,7 +66,8 @@ TDateTime PackedTimeToDateTime(TPackedTime time) {
   if (TryEncodeTime(static_cast<int>((bits >> 24) % 24), static_cast<int>(((bits >> 16) & 0xFF) % 60),
                     static_cast<int>((bits >> 8) & 0xFF), 0, value))
     return value;
-  return TimeOf(Now());
+  const std::int64_t msOfDay = DateTimeToMSecs(Now()) % MSecsPerDay;
+  return MSecsToDateTime(msOfDay < 0 ? -msOfDay : msOfDay);
 }
 
 TPackedDate DateTimeToPackedDate(TDateTime date) {

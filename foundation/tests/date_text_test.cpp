@@ -119,6 +119,22 @@ TEST(ScanDate, LeavesThePositionAtWhatFollows) {
   EXPECT_EQ(pos, static_cast<int>(text.size()) + 1);
 }
 
+TEST(ScanDate, StepsOverDayNamesOfFarEasternDates) {
+  LocaleSettings settings;
+  settings.ShortDateFormat = "yyyy/M/d ddd";
+  settings.ShortTimeFormat = "H:mm";
+  const std::string text = "2011/7/4 Mon 8:30";
+  for (bool farEast : {false, true}) {
+    SCOPED_TRACE(farEast);
+    settings.FarEastLocale = farEast;
+    ScopedLocale locale(settings);
+    int pos = 1;
+    TDateTime date;
+    ASSERT_TRUE(ScanDate(text, pos, date, 0));
+    EXPECT_EQ(text.substr(static_cast<std::size_t>(pos) - 1), farEast ? "8:30" : "Mon 8:30");
+  }
+}
+
 TEST(ScanDate, ReadsTheEraOfTheLocale) {
   LocaleSettings settings;
   settings.ShortDateFormat = "gg y/M/d";
