@@ -29,8 +29,8 @@ struct KORVANE_API LocaleSettings {
   /// Index 0 is Sunday.
   std::array<std::string, 7> ShortDayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   std::array<std::string, 7> LongDayNames{"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-  /// Two-digit years fall within this many years before or after the current year
-  /// (a sliding window; 0 means the plain current century).
+  /// Two-digit years fall in the hundred years that start this many years
+  /// before the current year (a sliding window; 0 means the current century).
   int TwoDigitYearCenturyWindow = 50;
   /// The first day of the week, 0 (Sunday) .. 6.
   int FirstDayOfWeek = 0;
