@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/api.h"
 
@@ -28,11 +29,20 @@ struct KORVANE_API LocaleSettings {
   /// Index 0 is Sunday.
   std::array<std::string, 7> ShortDayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   std::array<std::string, 7> LongDayNames{"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-  /// Two-digit years fall within this many years before or after the current year
-  /// (a sliding window; 0 means the plain current century).
+  /// Two-digit years fall in the hundred years that start this many years
+  /// before the current year (a sliding window; 0 means the current century).
   int TwoDigitYearCenturyWindow = 50;
   /// The first day of the week, 0 (Sunday) .. 6.
   int FirstDayOfWeek = 0;
+  /// Calendar eras (name and the offset added to a year written in that era);
+  /// empty for the Gregorian-only locales.
+  struct Era {
+    std::string Name;
+    int YearOffset = 0;
+  };
+  std::vector<Era> Eras;
+  /// Set for the far-eastern locales whose long dates carry text after the day.
+  bool FarEastLocale = false;
 
   // Numbers.
   char DecimalSeparator = '.';
@@ -40,6 +50,15 @@ struct KORVANE_API LocaleSettings {
   /// Negative number layout as the platform numbers it: 0 "(1.1)", 1 "-1.1",
   /// 2 "- 1.1", 3 "1.1-", 4 "1.1 -".
   int NegNumberFormat = 1;
+  std::string NegativeSign = "-";
+  std::string PositiveSign = "+";
+  /// Digit grouping as the platform writes it: group sizes from the decimal
+  /// point leftwards, ';'-separated, a final "0" meaning the last size repeats.
+  std::string NumberGrouping = "3;0";
+  /// Fraction digits of a plain decimal number.
+  int NumberDecimals = 2;
+  /// "0.5" rather than ".5".
+  bool LeadingZero = true;
 
   // Money.
   std::string CurrencyString = "$";
@@ -48,6 +67,9 @@ struct KORVANE_API LocaleSettings {
   /// Negative layout 0..15 as the platform numbers them; 0 is "($1)".
   int NegCurrFormat = 0;
   int CurrencyDecimals = 2;
+  char CurrencyDecimalSeparator = '.';
+  char CurrencyThousandSeparator = ',';
+  std::string CurrencyGrouping = "3;0";
 };
 
 /// The current snapshot; cheap, thread-safe, never null.
