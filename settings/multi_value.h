@@ -94,6 +94,11 @@ class KORVANE_API IDataRegistryMultiValue : public virtual IInterface {
   /// without the NUL, and the call fails. Null buffer: 18.
   virtual RegBool ReadString(std::string_view name, std::string_view defaultText, char* buffer,
                              std::uint32_t bufferSize, std::uint32_t* length) = 0;
+  /// ReadString into a std::string: bufferSize is the caller's limit in bytes,
+  /// NUL included (nothing of that size is allocated); text is what a buffer
+  /// of that size would hold, up to its first NUL. Same result and codes.
+  virtual RegBool ReadString(std::string_view name, std::string_view defaultText, std::uint32_t bufferSize,
+                             std::string& text) = 0;
   /// A stored type-2 value: as ReadValue (size = stored length). Otherwise
   /// min(defaultSize, bufferSize) bytes of the default, size = that count, failure.
   virtual RegBool ReadBinary(std::string_view name, const void* defaultData, std::uint32_t defaultSize, void* buffer,
@@ -133,9 +138,6 @@ class KORVANE_API IDataRegistryMultiValue : public virtual IInterface {
   template <typename T>
   RegBool ReadMultiValue2(std::string_view name, std::shared_ptr<T>& out);
 
-  /// ReadString into a std::string: bufferSize is the caller's limit in bytes,
-  /// NUL included; text is what a buffer of that size would hold.
-  RegBool ReadString(std::string_view name, std::string_view defaultText, std::uint32_t bufferSize, std::string& text);
 
  protected:
   /// Narrows a new bag to T, or sets 21.

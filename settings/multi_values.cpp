@@ -14,15 +14,6 @@ IDataRegistryMultiValue2::~IDataRegistryMultiValue2() = default;
 IDataRegistryMultiValueObject::~IDataRegistryMultiValueObject() = default;
 IDataRegistryMultiValuePersist::~IDataRegistryMultiValuePersist() = default;
 
-RegBool IDataRegistryMultiValue::ReadString(std::string_view name, std::string_view defaultText,
-                                            std::uint32_t bufferSize, std::string& text) {
-  std::string buffer(bufferSize, '\0');
-  const RegBool result = ReadString(name, defaultText, buffer.data(), bufferSize, nullptr);
-  buffer.resize(std::strlen(buffer.c_str()));
-  text = std::move(buffer);
-  return result;
-}
-
 std::shared_ptr<CMultiValues> CMultiValues::Create() { return std::make_shared<CMultiValues>(); }
 
 CMultiValues::CMultiValues() = default;

@@ -63,9 +63,10 @@ class KORVANE_API CMultiValues final : public IDataRegistryMultiValue2,
   RegBool WriteWord(std::string_view name, std::uint16_t value) override;
   RegBool WriteByte(std::string_view name, std::uint8_t value) override;
   RegBool WriteStructure(const void* record, const std::shared_ptr<IDataRegistryStructure>& structure) override;
-  using IDataRegistryMultiValue::ReadString;
   RegBool ReadString(std::string_view name, std::string_view defaultText, char* buffer, std::uint32_t bufferSize,
                      std::uint32_t* length) override;
+  RegBool ReadString(std::string_view name, std::string_view defaultText, std::uint32_t bufferSize,
+                     std::string& text) override;
   RegBool ReadBinary(std::string_view name, const void* defaultData, std::uint32_t defaultSize, void* buffer,
                      std::uint32_t bufferSize, std::uint32_t* size) override;
   RegBool ReadDWORD(std::string_view name, std::uint32_t defaultValue, std::uint32_t& value) override;
@@ -130,6 +131,11 @@ class KORVANE_API CMultiValues final : public IDataRegistryMultiValue2,
   /// Raw read of a fixed-size typed value into bytes; false for absent or
   /// another type, with the code the raw read would leave.
   bool ReadFixed(std::string_view name, std::uint8_t type, std::uint8_t* bytes, std::uint32_t size);
+  /// What ReadString yields for a buffer of bufferSize bytes: true with the
+  /// stored bytes (a NUL is still to be added when they lack one), or false
+  /// with the default cut to bufferSize - 1. Sets the code of the raw read.
+  bool ResolveString(std::string_view name, std::string_view defaultText, std::uint32_t bufferSize,
+                     std::string_view& bytes);
   template <typename T>
   RegBool ReadScalar(std::string_view name, std::uint8_t type, T defaultValue, T& value);
 

@@ -1,4 +1,6 @@
 // The bag's persisted form and the library's exports for bags.
+#include "settings/multi_values.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 #include "settings/bag_stream.h"
 #include "settings/little_endian.h"
-#include "settings/multi_values.h"
 #include "settings/multi_values_internal.h"
 
 namespace korvane {

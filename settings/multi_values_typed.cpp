@@ -1,4 +1,6 @@
 // Typed reads and writes of the bag and record reads by structure description.
+#include "settings/multi_values.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -7,27 +9,19 @@
 #include <vector>
 
 #include "settings/little_endian.h"
-#include "settings/multi_values.h"
 #include "settings/multi_values_internal.h"
 #include "settings/registry_structure.h"
 
 namespace korvane {
 
 RegBool CMultiValues::WriteString(std::string_view name, std::string_view text) {
-  if (text.find('\0') != std::string_view::npos) {
-    lastError_ = HDERR_INVALID_ARGUMENT;
-    return kRegFalse;
-  }
-  std::string stored;
-  try {
-    stored.reserve(text.size() + 1);
-    stored.assign(text);
-  } catch (...) {
-    lastError_ = CurrentExceptionCode();
-    return kRegFalse;
-  }
-  // c_str() supplies the NUL that the stored length counts.
-  return WriteValue(name, HD_SZ, stored.c_str(), static_cast<std::uint32_t>(std::min<std::size_t>(stored.size() + 1, 0xFFFFFFFFu)));
+  return Run([&] {
+    if (text.find('\0') != std::string_view::npos) return Fail(HDERR_INVALID_ARGUMENT);
+    if (text.size() >= kMaxMultiValueSize) return Fail(HDERR_VALUE_TOO_LARGE);
+    const std::string stored(text);  // c_str() supplies the NUL the stored length counts
+    if (!WriteValue(name, HD_SZ, stored.c_str(), static_cast<std::uint32_t>(stored.size() + 1))) return false;
+    return true;
+  });
 }
 
 RegBool CMultiValues::WriteBinary(std::string_view name, const void* data, std::uint32_t length) {
@@ -101,37 +95,45 @@ RegBool CMultiValues::WriteStructure(const void*, const std::shared_ptr<IDataReg
   return kRegFalse;
 }
 
+bool CMultiValues::ResolveString(std::string_view name, std::string_view defaultText, std::uint32_t bufferSize,
+                                 std::string_view& bytes) {
+  const std::size_t index = Locate(name);
+  if (index != CMultiValuesCollection::npos) {
+    const CMultiValue& entry = entries_[index];
+    const std::uint64_t stored = entry.data.size();
+    if (stored > bufferSize) lastError_ = HDERR_BUFFER_TOO_SMALL;
+    const bool endsInNul = stored > 0 && entry.data.back() == 0;
+    if (entry.type == HD_SZ && stored + (endsInNul ? 0 : 1) <= bufferSize) {
+      bytes = std::string_view(reinterpret_cast<const char*>(entry.data.data()), entry.data.size());
+      return true;
+    }
+  }
+  bytes = defaultText.substr(0, bufferSize > 0 ? bufferSize - 1 : 0);
+  return false;
+}
+
 RegBool CMultiValues::ReadString(std::string_view name, std::string_view defaultText, char* buffer,
                                  std::uint32_t bufferSize, std::uint32_t* length) {
   return Run([&] {
     if (!buffer) return Fail(HDERR_INVALID_ARGUMENT);
-    const std::size_t index = Locate(name);
-    if (index != CMultiValuesCollection::npos) {
-      const CMultiValue& entry = entries_[index];
-      const auto stored = static_cast<std::uint32_t>(entry.data.size());
-      if (stored > bufferSize) lastError_ = HDERR_BUFFER_TOO_SMALL;
-      if (entry.type == HD_SZ && stored <= bufferSize) {
-        if (stored > 0 && entry.data.back() == 0) {
-          std::memcpy(buffer, entry.data.data(), stored);
-          if (length) *length = stored;
-          return true;
-        }
-        if (stored + std::uint64_t{1} <= bufferSize) {
-          if (stored > 0) std::memcpy(buffer, entry.data.data(), stored);
-          buffer[stored] = '\0';
-          if (length) *length = stored + 1;
-          return true;
-        }
-      }
-    }
-    std::uint32_t copied = 0;
-    if (bufferSize > 0) {
-      copied = static_cast<std::uint32_t>(std::min<std::size_t>(defaultText.size(), bufferSize - 1));
-      if (copied > 0) std::memcpy(buffer, defaultText.data(), copied);
-      buffer[copied] = '\0';
-    }
-    if (length) *length = copied;
-    return false;
+    std::string_view bytes;
+    const bool stored = ResolveString(name, defaultText, bufferSize, bytes);
+    if (!bytes.empty()) std::memcpy(buffer, bytes.data(), bytes.size());
+    const bool addsNul = stored ? (bytes.empty() || bytes.back() != '\0') : bufferSize > 0;
+    if (addsNul) buffer[bytes.size()] = '\0';
+    // With the NUL when the stored text was read, without it for the default.
+    if (length) *length = static_cast<std::uint32_t>(bytes.size() + (stored && addsNul ? 1 : 0));
+    return stored;
+  });
+}
+
+RegBool CMultiValues::ReadString(std::string_view name, std::string_view defaultText, std::uint32_t bufferSize,
+                                 std::string& text) {
+  return Run([&] {
+    std::string_view bytes;
+    const bool stored = ResolveString(name, defaultText, bufferSize, bytes);
+    text.assign(bytes.substr(0, bytes.find('\0')));
+    return stored;
   });
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -226,30 +227,63 @@ TEST(BagFormat, ParseStreamAddsToTheBagOrNothingAtAll) {
   EXPECT_EQ(bag->GetLastError(), HDERR_INVALID_ARGUMENT);
 }
 
-// Random bags survive plain and compressed saves; the order and content
-// match a model kept with the folded name as key.
+// Random bags, written and deleted in any order, hold what a model keyed by
+// the folded name says, and survive plain and compressed saves unchanged.
 TEST(BagFormat, RandomBagsRoundTripThroughBothForms) {
+  struct Value {
+    std::string name;  // the spelling of the first write
+    std::uint8_t type;
+    std::vector<std::uint8_t> data;
+  };
   std::mt19937 random(20240611);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const std::string alphabet = "aAbBzZ_09 \x7F\xC3\xA9{";
   for (int round = 0; round < 3000; ++round) {
     auto bag = CMultiValues::Create();
-    const int entries = pick(12);
-    for (int e = 0; e < entries; ++e) {
+    std::map<std::string, Value> model;
+    const int steps = pick(14);
+    for (int step = 0; step < steps; ++step) {
       std::string name;
       for (int k = pick(5); k >= 0; --k) name += alphabet[static_cast<std::size_t>(pick(static_cast<int>(alphabet.size())))];
+      const std::string key = AsciiUpperCase(name);
+      if (pick(6) == 0) {
+        EXPECT_EQ(bag->DeleteValue(name) != 0, model.erase(key) == 1);
+        continue;
+      }
       std::vector<std::uint8_t> data(static_cast<std::size_t>(pick(4) == 0 ? pick(600) : pick(9)));
       for (auto& b : data) b = static_cast<std::uint8_t>(pick(3) == 0 ? random() : 0);
-      ASSERT_TRUE(bag->WriteValue(name, static_cast<std::uint8_t>(pick(16)), data.data(),
-                                  static_cast<std::uint32_t>(data.size())));
+      auto type = static_cast<std::uint8_t>(pick(16));
       if (pick(5) == 0) {
         auto child = CMultiValues::Create();
-        ASSERT_TRUE(child->WriteValue(name, 2, data.data(), static_cast<std::uint32_t>(data.size())));
-        ASSERT_TRUE(bag->WriteMultiValue(name + "#", child));
+        ASSERT_TRUE(child->WriteValue(name, HD_BINARY, data.data(), static_cast<std::uint32_t>(data.size())));
+        ASSERT_TRUE(bag->WriteMultiValue(name, child));
+        data = Plain(*child);
+        if (!model.count(key) || model[key].type != HD_MULTIVALUE_KEY) type = HD_MULTIVALUE;
+        else type = HD_MULTIVALUE_KEY;
+      } else {
+        ASSERT_TRUE(bag->WriteValue(name, type, data.data(), static_cast<std::uint32_t>(data.size())));
+      }
+      auto [it, added] = model.try_emplace(key, Value{name, type, data});
+      if (!added) {
+        it->second.type = type;
+        it->second.data = data;
       }
     }
+    ASSERT_EQ(Names(*bag).size(), model.size()) << "round " << round;
+    std::size_t expectedSize = 0;
+    for (const auto& [key, value] : model) {
+      expectedSize += value.name.size() + 6 + value.data.size();
+      std::vector<std::uint8_t> read(value.data.size() + 1);
+      std::uint32_t size = 0;
+      std::uint8_t type = 0;
+      ASSERT_TRUE(bag->ReadValue(value.name, read.data(), static_cast<std::uint32_t>(read.size()), &size, &type));
+      read.resize(size);
+      ASSERT_EQ(read, value.data) << "round " << round << " name " << value.name;
+      ASSERT_EQ(type, value.type);
+    }
     const auto plain = Plain(*bag);
-    ASSERT_EQ(plain.size(), bag->TotalSize());
+    ASSERT_EQ(plain.size(), expectedSize);
+    ASSERT_EQ(bag->TotalSize(), expectedSize);
     for (bool compressed : {false, true}) {
       const auto bytes = compressed ? Container(*bag) : plain;
       auto copy = CMultiValues::Create();

@@ -246,6 +246,11 @@ TEST(BagValues, ReadStringFitsTheBufferOrGivesTheDefault) {
   EXPECT_EQ(bag->GetLastError(), HDERR_VALUE_NOT_FOUND);
   EXPECT_STREQ(buffer, "default");
   EXPECT_EQ(length, 7u);
+  // The string form never allocates the caller's limit.
+  ASSERT_TRUE(bag->WriteString("s", "abc"));
+  std::string text;
+  EXPECT_TRUE(bag->ReadString("s", "", 0xFFFFFFFFu, text));
+  EXPECT_EQ(text, "abc");
 }
 
 TEST(BagValues, ReadBinaryGivesTheStoredBytesOrTheDefault) {
