@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/format.h"
+#include "foundation/sorted_search.h"
 
 namespace korvane {
 
@@ -208,25 +209,7 @@ void* TSortedCollection::KeyOf(void* item) { return item; }
 
 bool TSortedCollection::Search(void* key, std::int32_t& index) {
   Guard guard(*this);
-  std::int32_t low = 0;
-  std::int32_t high = Count() - 1;
-  bool found = false;
-  while (low <= high) {
-    const auto middle =
-        static_cast<std::int32_t>((static_cast<std::uint32_t>(low) + static_cast<std::uint32_t>(high)) >> 1);
-    const int c = Compare(KeyOf(At(middle)), key);
-    if (c < 0) {
-      low = middle + 1;
-    } else {
-      high = middle - 1;
-      if (c == 0) {
-        found = true;
-        if (!Duplicates) low = middle;
-      }
-    }
-  }
-  index = low;
-  return found;
+  return SortedSearch(Count(), Duplicates, [&](std::int32_t i) { return Compare(KeyOf(At(i)), key); }, index);
 }
 
 void TSortedCollection::Insert(void* item) {

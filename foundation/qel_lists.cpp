@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "foundation/collections.h"
+#include "foundation/sorted_search.h"
 
 namespace korvane {
 
@@ -147,27 +148,14 @@ bool TQelSortedList::Search(const std::shared_ptr<IInterface>& entry, std::int32
     index = items.Count();
     return false;
   }
-  std::int32_t low = 0;
-  std::int32_t high = items.Count() - 1;
-  bool found = false;
-  while (low <= high) {
-    const auto middle =
-        static_cast<std::int32_t>((static_cast<std::uint32_t>(low) + static_cast<std::uint32_t>(high)) >> 1);
-    // Copy the middle entry: a comparer that edits the list must not free it mid-call.
-    const std::shared_ptr<IInterface> current = EntryAt(items, middle);
-    const std::int32_t c = CompareEntries(current, entry);
-    if (c < 0) {
-      low = middle + 1;
-    } else {
-      high = middle - 1;
-      if (c == 0) {
-        found = true;
-        if (!duplicates_) low = middle;
-      }
-    }
-  }
-  index = low;
-  return found;
+  // Each middle entry is copied: a comparer that edits the list must not free it mid-call.
+  return SortedSearch(
+      items.Count(), duplicates_,
+      [&](std::int32_t i) {
+        const std::shared_ptr<IInterface> current = EntryAt(items, i);
+        return CompareEntries(current, entry);
+      },
+      index);
 }
 
 std::int32_t TQelSortedList::SetSortKey(std::int32_t key) {
