@@ -118,10 +118,8 @@ HRESULT CoCreateVqAccruals(const Guid& clsid, const Guid& iid, std::shared_ptr<I
     if (Failed(queried)) return queried;
     object = std::move(answer);
     return S_OK;
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
   } catch (...) {
-    return E_UNEXPECTED;
+    return CurrentExceptionResult();
   }
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/exception.h"
 
+#include <new>
 #include <utility>
 
 namespace korvane {
@@ -28,6 +29,16 @@ std::string CurrentExceptionMessage() {
     return e.what();
   } catch (...) {
     return "Unknown exception";
+  }
+}
+
+HRESULT CurrentExceptionResult() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return E_UNEXPECTED;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "foundation/api.h"
+#include "foundation/hresult.h"
 
 namespace korvane {
 
@@ -53,5 +54,10 @@ KORVANE_API std::string ChainMessage(std::string_view operation, std::string_vie
 /// The message of the exception being handled; call only inside a catch block.
 /// Gives "Unknown exception" for a thrown value that is not a std::exception.
 KORVANE_API std::string CurrentExceptionMessage();
+
+/// The result code an entry point answers for the exception being handled:
+/// E_OUTOFMEMORY when memory ran out, E_UNEXPECTED for anything else. Call
+/// only inside a catch block.
+KORVANE_API HRESULT CurrentExceptionResult();
 
 }  // namespace korvane

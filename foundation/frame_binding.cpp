@@ -70,15 +70,6 @@ void CollectTabOrder(const IHostedControl& parent, std::vector<IHostedControl*>&
   }
 }
 
-HRESULT CodeOfCurrentException() {
-  try {
-    throw;
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
-}
 
 std::uint32_t NeededDialogCode(std::uint32_t key) {
   switch (key) {
@@ -255,7 +246,7 @@ HRESULT ActivateHostedForm(IHostedControl* form, int state) {
         return 1;
     }
   } catch (...) {
-    return CodeOfCurrentException();
+    return CurrentExceptionResult();
   }
 }
 
@@ -291,7 +282,7 @@ HRESULT FindNextTabControl(IHostedControl* parent, IHostedControl* current, bool
     } while (i != start);
     return 1;
   } catch (...) {
-    return CodeOfCurrentException();
+    return CurrentExceptionResult();
   }
 }
 

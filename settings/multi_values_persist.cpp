@@ -42,15 +42,6 @@ bool ReadExactly(ole::IStream& stream, std::uint32_t count, std::vector<std::uin
   return true;
 }
 
-HRESULT ResultOfCurrentException() {
-  try {
-    throw;
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
-}
 
 }  // namespace
 
@@ -74,7 +65,7 @@ HRESULT CMultiValues::Load(ole::IStream& stream) {
     if (!ReadExactly(stream, count, body)) return E_FAIL;
     return LoadFromBuffer(count > 0 ? body.data() : nullptr, count) ? S_OK : E_FAIL;
   } catch (...) {
-    return ResultOfCurrentException();
+    return CurrentExceptionResult();
   }
 }
 
@@ -88,7 +79,7 @@ HRESULT CMultiValues::Save(ole::IStream& stream, bool) {
     if (Failed(hr)) return hr;
     return stream.Write(container.data(), static_cast<std::uint32_t>(container.size()), nullptr);
   } catch (...) {
-    return ResultOfCurrentException();
+    return CurrentExceptionResult();
   }
 }
 
@@ -123,7 +114,7 @@ HRESULT RMVLoadFromStream(ole::IStream& stream, std::shared_ptr<IDataRegistryMul
     bag = std::move(made);
     return S_OK;
   } catch (...) {
-    return ResultOfCurrentException();
+    return CurrentExceptionResult();
   }
 }
 
@@ -139,7 +130,7 @@ HRESULT RMVSaveToStream(const std::shared_ptr<IInterface>& object, ole::IStream&
     if (Failed(hr)) return hr;
     return persist->Save(stream, true);
   } catch (...) {
-    return ResultOfCurrentException();
+    return CurrentExceptionResult();
   }
 }
 
