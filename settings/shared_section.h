@@ -7,6 +7,7 @@
 #include "foundation/api.h"
 #include "foundation/guid.h"
 #include "foundation/interface.h"
+#include "settings/multi_value.h"
 #include "settings/registry_errors.h"
 #include "settings/value_types.h"
 
@@ -16,7 +17,6 @@ namespace ipc {
 class NamedEvent;
 }
 class IDataRegistryEnumerator;
-class IDataRegistryMultiValue;
 
 // Event mask of a notification registration: which changes of matching
 // sections set the event.

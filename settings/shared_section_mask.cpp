@@ -1,7 +1,5 @@
 #include "settings/shared_section_mask.h"
 
-#include <string>
-
 namespace korvane {
 namespace {
 
