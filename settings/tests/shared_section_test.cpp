@@ -12,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/format.h"
@@ -625,6 +626,59 @@ TEST_F(SharedSectionTest, TwoProcessesShareAGrowingSectionAndItsNotifications) {
   EXPECT_FALSE(shared->OpenSection("Shared.Bag", gone));
   EXPECT_EQ(Layout(database_).Users(), 1u);
   ASSERT_TRUE(shared->UnregisterNotify(*written));
+}
+
+// Each writer makes sections with a bag naming them while the others do the
+// same, so the database grows under all of them; every bag must read back.
+int WriteOwnSections(IDataRegistryShared& shared, const std::string& prefix,
+                     std::vector<std::shared_ptr<IDataRegistrySection>>& held) {
+  for (int i = 0; i < 30; ++i) {
+    const std::string name = Format("%s%d", prefix.c_str(), i);
+    std::shared_ptr<IDataRegistryMultiValue> bag;
+    GetRegistryMultiValue(nullptr, 0, bag);
+    bag->WriteString("Name", name);
+    held.emplace_back();
+    if (!shared.CreateSection(name, nullptr, 0, held.back()) || !held.back()->PutMultiValue(bag)) return 1;
+  }
+  for (int i = 0; i < 30; ++i) {
+    std::shared_ptr<IDataRegistryMultiValue> bag;
+    std::string text;
+    if (!held[static_cast<std::size_t>(i)]->GetMultiValue(bag)) return 2;
+    bag->ReadString("Name", "", 64, text);
+    if (text != Format("%s%d", prefix.c_str(), i)) return 3;
+  }
+  return 0;
+}
+
+TEST_F(SharedSectionTest, WritersInThreadsAndProcessesGrowOneDatabase) {
+  auto shared = Attach();
+  Channel toParent, toChild;
+  Child child([&] {
+    std::shared_ptr<IDataRegistryShared> other;
+    if (GetRegistryShared(database_, other) != 0) return 10;
+    std::vector<std::shared_ptr<IDataRegistrySection>> held;
+    if (const int failed = WriteOwnSections(*other, "Child", held)) return failed;
+    toParent.Send("done");
+    return toChild.Receive() == "counted" ? 0 : 11;
+  });
+  // Two threads share one object, a third has its own.
+  auto own = Attach();
+  std::vector<std::shared_ptr<IDataRegistrySection>> held[3];
+  int results[3] = {-1, -1, -1};
+  {
+    std::jthread a([&] { results[0] = WriteOwnSections(*shared, "A", held[0]); });
+    std::jthread b([&] { results[1] = WriteOwnSections(*shared, "B", held[1]); });
+    std::jthread c([&] { results[2] = WriteOwnSections(*own, "C", held[2]); });
+  }
+  EXPECT_EQ(results[0], 0);
+  EXPECT_EQ(results[1], 0);
+  EXPECT_EQ(results[2], 0);
+  ASSERT_EQ(toParent.Receive(), "done");
+  std::shared_ptr<IDataRegistryEnumerator> names;
+  ASSERT_TRUE(shared->EnumSections(names));
+  EXPECT_EQ(names->GetCount(), 120u);
+  toChild.Send("counted");
+  EXPECT_EQ(child.Wait(), 0);
 }
 
 TEST_F(SharedSectionTest, RegistrationOfAKilledProcessIsReclaimed) {
