@@ -36,6 +36,12 @@ int CreateExclusive(const std::string& posixName, std::size_t size) {
     ::shm_unlink(posixName.c_str());
     ThrowError("Cannot size shared memory " + posixName, error);
   }
+  // Reserve the pages now: a full file system then fails here (ENOSPC) rather
+  // than killing with SIGBUS whichever process first touches the memory.
+  if (const int error = ::posix_fallocate(fd.Get(), 0, static_cast<off_t>(size)); error != 0) {
+    ::shm_unlink(posixName.c_str());
+    ThrowError("Cannot reserve shared memory " + posixName, error);
+  }
   return fd.Release();
 }
 

@@ -12,7 +12,8 @@ namespace korvane::ipc {
 /// A named block of memory shared by the processes of one user, mapped
 /// read-write in full ("DataRegistry_<db>_Database_Header", "..._<gen>_Database").
 ///
-/// - Created zero-filled with a fixed size; it never changes size. A larger
+/// - Created zero-filled with a fixed size, its pages reserved at creation (a
+///   full file system fails the creation); it never changes size. A larger
 ///   successor is created under a new name (a new generation), filled, and the
 ///   old name removed.
 /// - The memory lives until its name is removed AND every mapping is gone; it
