@@ -50,9 +50,11 @@ this order, each once:
 
 Columns come before indexes; C counts columns, I counts indexes (not
 segments). Identity columns (the notation of code 15) start at seed 1 with
-increment 1 unless given. Every column's type and size must have a field kind;
-every name a step, an index or a wg-table gives must exist. A name-only table
-is left out of the table catalogue. Blank lines are allowed between blocks.
+increment 1 unless given; a column's Btrieve offset is the sum of the sizes
+before it. Every column's type and size must have a field kind; every name a
+step, an index or a wg-table gives must exist, and a shared owner must come
+earlier with columns of its own. A name-only table is left out of the table
+catalogue. Blank lines are allowed between blocks.
 
 Any fault stops the run with "<file>:<line>: <message>" and exit status 1,
 before anything is written.
