@@ -1,5 +1,6 @@
 #include "platform/ado/tsql.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -279,6 +280,14 @@ class BatchParser {
       for (size_t k = s + 1; k < s + 4 && Has(k); ++k)
         if (IsOneOf(At(k), {"PROC", "PROCEDURE"})) return sig_.size();
     }
+    if (IsOneOf(first, {"GRANT", "REVOKE", "DENY"})) {
+      // Permission lists hold statement keywords; the grantee ends the statement.
+      for (size_t k = s + 1; k < sig_.size(); ++k) {
+        if (IsPunct(At(k), ";")) return k;
+        if (IsOneOf(At(k), {"TO", "FROM"})) return std::min(k + 2, sig_.size());
+      }
+      return sig_.size();
+    }
     int depth = 0;
     bool insertWithoutValues = IsWord(first, "INSERT");
     const bool isUpdate = IsWord(first, "UPDATE");
@@ -411,7 +420,7 @@ class BatchParser {
       }
     } else if (IsWord(first, "BEGIN")) {
       if (!second || !IsOneOf(*second, {"TRAN", "TRANSACTION"}))
-        NotSupported(second ? "BEGIN " + word(*second) : std::string("BEGIN...END"));
+        NotSupported(second && IsWord(*second, "DISTRIBUTED") ? "BEGIN DISTRIBUTED TRANSACTION" : "BEGIN...END");
       st.Kind = StatementKind::BeginTran;
       ReadTransactionName(st, s + 2, end);
     } else if (IsOneOf(first, {"COMMIT", "ROLLBACK"})) {
