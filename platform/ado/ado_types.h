@@ -1,5 +1,6 @@
 #pragma once
 // The ADO enumerations the system passes and reads, with the platform's values.
+// Those that are combined with "|" are plain constants.
 
 namespace korvane::ado {
 
@@ -42,23 +43,21 @@ enum ParameterDirectionEnum : int {
   adParamReturnValue = 4,
 };
 
-enum CommandTypeEnum : long {
-  adCmdUnspecified = -1,
-  adCmdText = 1,
-  adCmdTable = 2,
-  adCmdStoredProc = 4,
-  adCmdUnknown = 8,
-  adCmdFile = 256,
-  adCmdTableDirect = 512,
-};
+using CommandTypeEnum = long;
+inline constexpr CommandTypeEnum adCmdUnspecified = -1;
+inline constexpr CommandTypeEnum adCmdText = 1;
+inline constexpr CommandTypeEnum adCmdTable = 2;
+inline constexpr CommandTypeEnum adCmdStoredProc = 4;
+inline constexpr CommandTypeEnum adCmdUnknown = 8;
+inline constexpr CommandTypeEnum adCmdFile = 256;
+inline constexpr CommandTypeEnum adCmdTableDirect = 512;
 
 /// Options of Execute and Open; combined with a command type in one value.
-enum ExecuteOptionEnum : long {
-  adOptionUnspecified = -1,
-  adAsyncExecute = 0x10,
-  adAsyncFetch = 0x20,
-  adExecuteNoRecords = 0x80,
-};
+using ExecuteOptionEnum = long;
+inline constexpr ExecuteOptionEnum adOptionUnspecified = -1;
+inline constexpr ExecuteOptionEnum adAsyncExecute = 0x10;
+inline constexpr ExecuteOptionEnum adAsyncFetch = 0x20;
+inline constexpr ExecuteOptionEnum adExecuteNoRecords = 0x80;
 
 enum CursorTypeEnum : int {
   adOpenUnspecified = -1,
@@ -86,28 +85,25 @@ enum ObjectStateEnum : int {
   adStateOpen = 1,
 };
 
-enum IsolationLevelEnum : long {
-  adXactUnspecified = -1,
-  adXactReadUncommitted = 256,
-  adXactReadCommitted = 4096,
-  adXactRepeatableRead = 65536,
-  adXactSerializable = 1048576,
-};
+using IsolationLevelEnum = long;
+inline constexpr IsolationLevelEnum adXactUnspecified = -1;
+inline constexpr IsolationLevelEnum adXactReadUncommitted = 256;
+inline constexpr IsolationLevelEnum adXactReadCommitted = 4096;
+inline constexpr IsolationLevelEnum adXactRepeatableRead = 65536;
+inline constexpr IsolationLevelEnum adXactSerializable = 1048576;
 
-enum FieldAttributeEnum : long {
-  adFldUpdatable = 0x4,
-  adFldUnknownUpdatable = 0x8,
-  adFldFixed = 0x10,
-  adFldIsNullable = 0x20,
-  adFldMayBeNull = 0x40,
-  adFldLong = 0x80,
-  adFldRowID = 0x100,
-  adFldKeyColumn = 0x8000,
-};
+using FieldAttributeEnum = long;
+inline constexpr FieldAttributeEnum adFldUpdatable = 0x4;
+inline constexpr FieldAttributeEnum adFldUnknownUpdatable = 0x8;
+inline constexpr FieldAttributeEnum adFldFixed = 0x10;
+inline constexpr FieldAttributeEnum adFldIsNullable = 0x20;
+inline constexpr FieldAttributeEnum adFldMayBeNull = 0x40;
+inline constexpr FieldAttributeEnum adFldLong = 0x80;
+inline constexpr FieldAttributeEnum adFldRowID = 0x100;
+inline constexpr FieldAttributeEnum adFldKeyColumn = 0x8000;
 
-enum CursorOptionEnum : long {
-  adMovePrevious = 0x200,
-  adBookmark = 0x2000,
-};
+using CursorOptionEnum = long;
+inline constexpr CursorOptionEnum adMovePrevious = 0x200;
+inline constexpr CursorOptionEnum adBookmark = 0x2000;
 
 }  // namespace korvane::ado

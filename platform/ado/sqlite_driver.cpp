@@ -90,7 +90,9 @@ DeclaredType FromDeclaration(const char* declared) {
     set(adBigInt, 8, Conversion::BigInt, true);
   } else if (starts("INT")) {
     set(adInteger, 4, Conversion::Integer, true);
-  } else if (starts("REAL") || (starts("FLOAT(") && SizeArgument(upper, 53) <= 24)) {
+  } else if (starts("REAL") || (starts("FLOAT(") && SizeArgument(upper, 53) <= 4)) {
+    // The system writes FLOAT(4) and FLOAT(8) for its 4- and 8-byte floats;
+    // FLOAT(8) keeps a double's precision here.
     set(adSingle, 4, Conversion::Single, true);
   } else if (starts("FLOAT") || starts("DOUBLE")) {
     set(adDouble, 8, Conversion::Double, true);

@@ -645,7 +645,7 @@ class Rewriter {
            tokens_[beforeLast].Kind == TokenKind::Number || tokens_[beforeLast].Kind == TokenKind::String);
       if (alias) exprEnd = IsWord(tokens_[beforeLast], "AS") ? beforeLast : last;
       const size_t exprLast = LastSig(ib, exprEnd);
-      bool simpleColumn = IsName(tokens_[first]);
+      bool simpleColumn = IsName(tokens_[first]) && !IsWord(tokens_[first], "NULL");
       for (size_t i = first; i <= exprLast && i < ie; ++i)
         if (IsSignificant(tokens_[i]) && !IsName(tokens_[i]) && !IsPunct(tokens_[i], ".")) simpleColumn = false;
       hint.Unnamed = !alias && !simpleColumn;
