@@ -278,7 +278,11 @@ class Rewriter {
     return name;
   }
 
-  std::string NextParam() { return "?" + std::to_string(++ordinal_); }
+  std::string NextParam() {
+    std::string marker = "?";
+    marker += std::to_string(++ordinal_);
+    return marker;
+  }
 
   // Comments are kept as block comments: statements are rebuilt in pieces, and
   // a line comment would swallow what follows it on the line.
