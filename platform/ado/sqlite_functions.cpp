@@ -1,6 +1,7 @@
 // The T-SQL functions the rewriter maps onto, registered with each SQLite
 // connection. Dates are the canonical text; a number stands for days from
 // 1900-01-01, as T-SQL converts numbers to dates.
+#include <cmath>
 #include <ctime>
 #include <string>
 
@@ -197,6 +198,24 @@ void ToDateTime(sqlite3_context* context, int, sqlite3_value** argv) {
   if (DateArgument(context, argv[0], ms)) ResultDate(context, ms);
 }
 
+// korv_dateplus(date, days or date, sign): a date plus or minus days; a date
+// on the right stands for its days since 1900-01-01.
+void DatePlus(sqlite3_context* context, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    sqlite3_result_null(context);
+    return;
+  }
+  std::int64_t base = 0, offset = 0;
+  if (!DateArgument(context, argv[0], base)) return;
+  if (sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
+    if (!DateArgument(context, argv[1], offset)) return;
+    offset -= kTsqlDayZero * MSecsPerDay;
+  } else {
+    offset = static_cast<std::int64_t>(std::llround(sqlite3_value_double(argv[1]) * static_cast<double>(MSecsPerDay)));
+  }
+  ResultDate(context, base + sqlite3_value_int(argv[2]) * offset);
+}
+
 void GetDate(sqlite3_context* context, int, sqlite3_value**) { ResultDate(context, LinearMSecs(Now())); }
 
 void GetUtcDate(sqlite3_context* context, int, sqlite3_value**) {
@@ -260,6 +279,7 @@ constexpr FunctionEntry kFunctions[] = {
     {"korv_datediff", 3, true, DateDiff},
     {"korv_datepart", 2, true, DatePart},
     {"korv_datetime", 1, true, ToDateTime},
+    {"korv_dateplus", 3, true, DatePlus},
     {"korv_getdate", 0, false, GetDate},
     {"korv_getutcdate", 0, false, GetUtcDate},
     {"korv_identity", 0, false, Identity},

@@ -364,9 +364,13 @@ class Rewriter {
           out += QuoteName(IdentifierText(t));
           ++i;
           break;
-        case TokenKind::Word:
+        case TokenKind::Word: {
+          const size_t mark = out.size();
+          const bool date = IsDateCall(i, e);
           i = Word(i, e, out, limit);
+          if (date) i = DateArithmetic(i, e, out, mark);
           break;
+        }
         case TokenKind::Punct:
           i = Punct(i, e, out);
           break;
@@ -377,6 +381,54 @@ class Rewriter {
       }
     }
     return out;
+  }
+
+  // Whether the word at i starts a call that gives a date.
+  bool IsDateCall(size_t i, size_t e) const {
+    if (IsWord(tokens_[i], "CURRENT_TIMESTAMP")) return true;
+    const size_t open = NextSig(i + 1, e);
+    if (open >= e || !IsPunct(tokens_[open], "(")) return false;
+    const FunctionRow* row = FindFunction(tokens_[i].Text);
+    if (!row) return false;
+    if (row->ReturnsDate) return true;
+    if (row->FunctionRule == Rule::Cast || row->FunctionRule == Rule::Convert)
+      return CastsToDate(*row, open, MatchParen(open, e));
+    return false;
+  }
+
+  // A date plus or minus days (or a date standing for days since 1900-01-01):
+  // "DATEADD(hour,h,0) + DATEADD(minute,m,0)", "GETDATE() - 1". The date
+  // written from mark on becomes the first argument of korv_dateplus.
+  size_t DateArithmetic(size_t i, size_t e, std::string& out, size_t mark) {
+    for (;;) {
+      const size_t op = NextSig(i, e);
+      if (op >= e || !(IsPunct(tokens_[op], "+") || IsPunct(tokens_[op], "-"))) return i;
+      size_t begin = NextSig(op + 1, e);
+      if (begin >= e) SyntaxError("Incorrect syntax near '" + TokenText(op) + "'.");
+      size_t end = begin;
+      if (IsPunct(tokens_[end], "-") || IsPunct(tokens_[end], "+")) end = NextSig(end + 1, e);
+      if (end >= e) SyntaxError("Incorrect syntax near '" + TokenText(op) + "'.");
+      if (IsPunct(tokens_[end], "(")) {
+        end = MatchParen(end, e) + 1;
+      } else if (tokens_[end].Kind == TokenKind::Word && NextSig(end + 1, e) < e &&
+                 IsPunct(tokens_[NextSig(end + 1, e)], "(")) {
+        end = MatchParen(NextSig(end + 1, e), e) + 1;
+      } else {
+        ++end;
+        // a.b: a qualified column
+        while (NextSig(end, e) < e && IsPunct(tokens_[NextSig(end, e)], ".")) {
+          end = NextSig(NextSig(end, e) + 1, e) + 1;
+        }
+      }
+      const size_t next = NextSig(end, e);
+      if (next < e && (IsPunct(tokens_[next], "*") || IsPunct(tokens_[next], "/") || IsPunct(tokens_[next], "%")))
+        NotSupported("date arithmetic beside " + TokenText(next));
+      const std::string left = out.substr(mark);
+      out.resize(mark);
+      out += "korv_dateplus(" + left + "," + Expression(begin, end) + "," + (IsPunct(tokens_[op], "-") ? "-1" : "1") +
+             ")";
+      i = end;
+    }
   }
 
   std::string SystemVariable(const Token& t) const {
@@ -657,9 +709,15 @@ class Rewriter {
         if (IsWord(tokens_[first], "CURRENT_TIMESTAMP") && exprLast == first) hint.Date = true;
         const size_t open = NextSig(first + 1, ie);
         const FunctionRow* row = FindFunction(tokens_[first].Text);
-        if (row && open < ie && IsPunct(tokens_[open], "(") && MatchParen(open, ie) == exprLast) {
-          hint.Date = row->ReturnsDate || ((row->FunctionRule == Rule::Cast || row->FunctionRule == Rule::Convert) &&
-                                           CastsToDate(*row, open, exprLast));
+        // A date call, alone or with days added.
+        if (row && open < ie && IsPunct(tokens_[open], "(")) {
+          const size_t close = MatchParen(open, ie);
+          const size_t after = NextSig(close + 1, exprLast + 1);
+          const bool alone = close == exprLast;
+          const bool plusDays = after <= exprLast && (IsPunct(tokens_[after], "+") || IsPunct(tokens_[after], "-"));
+          if (alone || plusDays)
+            hint.Date = row->ReturnsDate || ((row->FunctionRule == Rule::Cast || row->FunctionRule == Rule::Convert) &&
+                                             CastsToDate(*row, open, close));
         }
       }
       hints.push_back(hint);
