@@ -54,8 +54,9 @@ void Check(sqlite3* db, int rc, int expected) {
 sqlite3* OpenRaw(const std::string& file) {
   sqlite3* db = nullptr;
   Check(db, sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  Check(db, sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON", nullptr,
-                         nullptr, nullptr),
+  Check(db,
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON", nullptr, nullptr,
+                     nullptr),
         SQLITE_OK);
   return db;
 }
@@ -116,8 +117,9 @@ std::string FilledDatabase() {
     CreateSchema(path)->Close();
     sqlite3* db = OpenRaw(path);
     sqlite3_stmt* insert = nullptr;
-    Check(db, sqlite3_prepare_v2(db, "INSERT INTO BENCH (K, NAME, AMOUNT) VALUES (?1, 'employee name', ?1 * 0.25)",
-                                 -1, &insert, nullptr),
+    Check(db,
+          sqlite3_prepare_v2(db, "INSERT INTO BENCH (K, NAME, AMOUNT) VALUES (?1, 'employee name', ?1 * 0.25)", -1,
+                             &insert, nullptr),
           SQLITE_OK);
     Check(db, sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
     for (int i = 0; i < kRows; ++i) {

@@ -103,8 +103,8 @@ bool ParseCanonical(std::string_view text, std::int64_t& linearMSecs) {
       }
     }
   }
-  if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
-      minute > 59 || second > 59)
+  if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 || minute > 59 ||
+      second > 59)
     return false;
   linearMSecs = (DayNumber(year, month, day) - DateDelta) * MSecsPerDay +
                 ((static_cast<std::int64_t>(hour) * 60 + minute) * 60 + second) * 1000 + msec;

@@ -527,14 +527,29 @@ std::vector<ProcedureParameter> ParseProcedureParameters(std::string_view create
       long Size;
     };
     static constexpr TypeRow kTypes[] = {
-        {"INT", adInteger, 4},          {"INTEGER", adInteger, 4},       {"SMALLINT", adSmallInt, 2},
-        {"TINYINT", adUnsignedTinyInt, 1}, {"BIGINT", adBigInt, 8},     {"BIT", adBoolean, 2},
-        {"FLOAT", adDouble, 8},         {"REAL", adSingle, 4},           {"MONEY", adCurrency, 8},
-        {"DATETIME", adDBTimeStamp, 16}, {"SMALLDATETIME", adDBTimeStamp, 16}, {"CHAR", adChar, 1},
-        {"VARCHAR", adVarChar, 1},      {"NCHAR", adWChar, 1},           {"NVARCHAR", adVarWChar, 1},
-        {"TEXT", adLongVarChar, 2147483647}, {"NTEXT", adLongVarWChar, 1073741823},
-        {"IMAGE", adLongVarBinary, 2147483647}, {"VARBINARY", adVarBinary, 1}, {"BINARY", adBinary, 1},
-        {"DECIMAL", adNumeric, 19},     {"NUMERIC", adNumeric, 19},      {"UNIQUEIDENTIFIER", adGUID, 16},
+        {"INT", adInteger, 4},
+        {"INTEGER", adInteger, 4},
+        {"SMALLINT", adSmallInt, 2},
+        {"TINYINT", adUnsignedTinyInt, 1},
+        {"BIGINT", adBigInt, 8},
+        {"BIT", adBoolean, 2},
+        {"FLOAT", adDouble, 8},
+        {"REAL", adSingle, 4},
+        {"MONEY", adCurrency, 8},
+        {"DATETIME", adDBTimeStamp, 16},
+        {"SMALLDATETIME", adDBTimeStamp, 16},
+        {"CHAR", adChar, 1},
+        {"VARCHAR", adVarChar, 1},
+        {"NCHAR", adWChar, 1},
+        {"NVARCHAR", adVarWChar, 1},
+        {"TEXT", adLongVarChar, 2147483647},
+        {"NTEXT", adLongVarWChar, 1073741823},
+        {"IMAGE", adLongVarBinary, 2147483647},
+        {"VARBINARY", adVarBinary, 1},
+        {"BINARY", adBinary, 1},
+        {"DECIMAL", adNumeric, 19},
+        {"NUMERIC", adNumeric, 19},
+        {"UNIQUEIDENTIFIER", adGUID, 16},
     };
     p.Type = adVariant;
     p.Size = size;

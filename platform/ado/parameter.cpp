@@ -45,8 +45,8 @@ Variant Parameter::CoercedValue() const {
     case adTinyInt: {
       const std::int64_t v = value_.AsInt64();
       if (v < -128 || v > 127)
-        throw EConvertError(Format("Overflow while converting variant of type (%s) into type (ShortInt)",
-                                   VarTypeName(value_.Type())));
+        throw EConvertError(
+            Format("Overflow while converting variant of type (%s) into type (ShortInt)", VarTypeName(value_.Type())));
       return Variant(static_cast<std::int16_t>(v));
     }
     case adSingle:
@@ -86,9 +86,10 @@ Parameters::~Parameters() = default;
 
 void Parameters::Append(std::shared_ptr<Parameter> parameter) {
   if (!parameter)
-    throw EOleException("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one "
-                        "another.",
-                        kErrInvalidArgument);
+    throw EOleException(
+        "Arguments are of the wrong type, are out of acceptable range, or are in conflict with one "
+        "another.",
+        kErrInvalidArgument);
   items_.push_back(std::move(parameter));
 }
 
@@ -115,13 +116,11 @@ void Parameters::Refresh() {
         "The connection cannot be used to perform this operation. It is either closed or invalid in this context.",
         kErrInvalidConnection);
   if (owner_->CommandType() != adCmdStoredProc) return;
-  const auto described = detail::Guarded(&connection->Errors(), [&] {
-    return connection->Engine().DescribeProcedure(owner_->CommandText());
-  });
+  const auto described = detail::Guarded(&connection->Errors(),
+                                         [&] { return connection->Engine().DescribeProcedure(owner_->CommandText()); });
   items_.clear();
   items_.push_back(std::make_shared<Parameter>("@RETURN_VALUE", adInteger, adParamReturnValue, 4));
-  for (const auto& p : described)
-    items_.push_back(std::make_shared<Parameter>(p.Name, p.Type, p.Direction, p.Size));
+  for (const auto& p : described) items_.push_back(std::make_shared<Parameter>(p.Name, p.Type, p.Direction, p.Size));
 }
 
 }  // namespace korvane::ado

@@ -116,8 +116,8 @@ const Variant& ProcedureCall::Arg(std::size_t index) const {
 const Variant& ProcedureCall::Arg(std::string_view name) const {
   for (size_t i = 0; i < definition_.Parameters.size(); ++i)
     if (AsciiSameText(WithoutAt(definition_.Parameters[i].Name), WithoutAt(name))) return Arg(i);
-  ServerError(8145, Format("%s is not a parameter for procedure %s.", std::string(name).c_str(),
-                           definition_.Name.c_str()));
+  ServerError(8145,
+              Format("%s is not a parameter for procedure %s.", std::string(name).c_str(), definition_.Name.c_str()));
 }
 
 void ProcedureCall::SetOutput(std::string_view name, Variant value) {
@@ -129,8 +129,8 @@ void ProcedureCall::SetOutput(std::string_view name, Variant value) {
     arguments_[i] = std::move(value);
     return;
   }
-  ServerError(8145, Format("%s is not a parameter for procedure %s.", std::string(name).c_str(),
-                           definition_.Name.c_str()));
+  ServerError(8145,
+              Format("%s is not a parameter for procedure %s.", std::string(name).c_str(), definition_.Name.c_str()));
 }
 
 std::shared_ptr<Recordset> ProcedureCall::Query(std::string_view sql, std::vector<Variant> params) {

@@ -56,14 +56,16 @@ CursorLocationEnum Recordset::CursorLocation() const { return impl_->cursorLocat
 void Recordset::SetCursorLocation(CursorLocationEnum location) { impl_->cursorLocation = location; }
 long Recordset::CacheSize() const { return impl_->cacheSize; }
 void Recordset::SetCacheSize(long rows) {
-  if (rows < 1) throw EOleException("Arguments are of the wrong type, are out of acceptable range, or are in conflict "
-                                    "with one another.",
-                                    kErrInvalidArgument);
+  if (rows < 1)
+    throw EOleException(
+        "Arguments are of the wrong type, are out of acceptable range, or are in conflict "
+        "with one another.",
+        kErrInvalidArgument);
   impl_->cacheSize = rows;
 }
 
-void Recordset::Open(std::string_view source, const std::shared_ptr<Connection>& connection,
-                     CursorTypeEnum cursorType, LockTypeEnum lockType, long options) {
+void Recordset::Open(std::string_view source, const std::shared_ptr<Connection>& connection, CursorTypeEnum cursorType,
+                     LockTypeEnum lockType, long options) {
   if (impl_->cursor.Open) throw EOleException("Operation is not allowed when the object is open.", kErrObjectOpen);
   if (!connection || connection->State() != adStateOpen)
     throw EOleException(
@@ -82,8 +84,7 @@ void Recordset::Open(Command& command, CursorTypeEnum cursorType, LockTypeEnum l
          lockType == adLockUnspecified ? impl_->lockType : lockType);
 }
 
-void Recordset::Attach(std::shared_ptr<detail::ResultList> results, CursorTypeEnum cursorType,
-                       LockTypeEnum lockType) {
+void Recordset::Attach(std::shared_ptr<detail::ResultList> results, CursorTypeEnum cursorType, LockTypeEnum lockType) {
   impl_->cursorType = cursorType;
   impl_->lockType = lockType;
   impl_->results = std::move(results);

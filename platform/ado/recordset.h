@@ -44,8 +44,7 @@ class KORVANE_API Recordset : public IInterface {
             CursorTypeEnum cursorType = adOpenUnspecified, LockTypeEnum lockType = adLockUnspecified,
             long options = adCmdUnspecified);
   /// Runs the command with its parameters and reads its first result.
-  void Open(Command& command, CursorTypeEnum cursorType = adOpenUnspecified,
-            LockTypeEnum lockType = adLockUnspecified);
+  void Open(Command& command, CursorTypeEnum cursorType = adOpenUnspecified, LockTypeEnum lockType = adLockUnspecified);
   void Close();
   ObjectStateEnum State() const;
 

@@ -1,5 +1,3 @@
-#include "platform/ado/sqlite_session.h"
-
 #include <signal.h>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 #include "platform/ado/date_text.h"
 #include "platform/ado/error.h"
 #include "platform/ado/sqlite_catalog.h"
+#include "platform/ado/sqlite_session.h"
 
 namespace korvane::ado::detail {
 
@@ -49,7 +48,20 @@ bool IsSqlStatement(tsql::StatementKind kind) {
 }
 
 // How a cell is read, from the column's declared T-SQL type.
-enum class Conversion { AsStored, Boolean, SmallInt, Integer, Byte, BigInt, Single, Double, Currency, Date, Text, Binary };
+enum class Conversion {
+  AsStored,
+  Boolean,
+  SmallInt,
+  Integer,
+  Byte,
+  BigInt,
+  Single,
+  Double,
+  Currency,
+  Date,
+  Text,
+  Binary
+};
 
 struct DeclaredType {
   DataTypeEnum Type = adEmpty;
@@ -222,7 +234,8 @@ Variant ReadCell(sqlite3_stmt* stmt, int column, const DeclaredType& declared) {
       Variant text = TextVariant(stmt, column);
       if (declared.PadToSize) {
         std::string value = text.AsString();
-        if (value.size() < static_cast<size_t>(declared.Size)) value.append(static_cast<size_t>(declared.Size) - value.size(), ' ');
+        if (value.size() < static_cast<size_t>(declared.Size))
+          value.append(static_cast<size_t>(declared.Size) - value.size(), ' ');
         return Variant(std::move(value));
       }
       return text;
@@ -477,11 +490,13 @@ void BindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Variant& value)
 void SqliteSession::OpenCatalogue() {
   Exec("BEGIN IMMEDIATE");
   try {
-    Exec("CREATE TABLE IF NOT EXISTS main.korvane_procedures ("
-         "id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL UNIQUE COLLATE NOCASE, "
-         "definition TEXT NOT NULL, created TEXT NOT NULL)");
-    Exec("CREATE TABLE IF NOT EXISTS main.korvane_sessions ("
-         "spid INTEGER PRIMARY KEY, pid INTEGER NOT NULL, opened TEXT NOT NULL)");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS main.korvane_procedures ("
+        "id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL UNIQUE COLLATE NOCASE, "
+        "definition TEXT NOT NULL, created TEXT NOT NULL)");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS main.korvane_sessions ("
+        "spid INTEGER PRIMARY KEY, pid INTEGER NOT NULL, opened TEXT NOT NULL)");
     AllocateSession();
     Exec("COMMIT");
   } catch (...) {
@@ -607,9 +622,9 @@ StepOutcome SqliteSession::Run(const CompiledBatch& batch, const Step& step, con
     error.Source = kSource;
     error.SQLState = "23000";
     error.NativeError = 544;
-    error.Description = Format(
-        "Cannot insert explicit value for identity column in table '%s' when IDENTITY_INSERT is set to OFF.",
-        info.InsertTable.c_str());
+    error.Description =
+        Format("Cannot insert explicit value for identity column in table '%s' when IDENTITY_INSERT is set to OFF.",
+               info.InsertTable.c_str());
     throw EOleException(std::move(error));
   }
 
@@ -629,40 +644,40 @@ StepOutcome SqliteSession::Run(const CompiledBatch& batch, const Step& step, con
       }
       sqlite3_stmt* stmt = prepared.Stmts[k];
       {
-      StatementUse use(stmt);
-      if (k == 0) {
-        const int count = sqlite3_bind_parameter_count(stmt);
-        for (int i = 1; i <= count; ++i) {
-          const char* name = sqlite3_bind_parameter_name(stmt, i);
-          if (name && name[0] == '?') {
-            const size_t index = static_cast<size_t>(step.ParamOffset) + std::strtoul(name + 1, nullptr, 10) - 1;
-            if (index >= positional.size())
-              throw EOleException("No value given for one or more required parameters.",
-                                  static_cast<std::int32_t>(0x80040E10));
-            BindValue(db_, stmt, i, positional[index]);
-          } else if (name && name[0] == '@') {
-            const Variant* value = nullptr;
-            if (named)
-              for (const auto& [key, v] : *named)
-                if (SameName(key, name)) value = &v;
-            if (!value) tsql::SyntaxError(Format("Must declare the scalar variable \"%s\".", name));
-            BindValue(db_, stmt, i, *value);
+        StatementUse use(stmt);
+        if (k == 0) {
+          const int count = sqlite3_bind_parameter_count(stmt);
+          for (int i = 1; i <= count; ++i) {
+            const char* name = sqlite3_bind_parameter_name(stmt, i);
+            if (name && name[0] == '?') {
+              const size_t index = static_cast<size_t>(step.ParamOffset) + std::strtoul(name + 1, nullptr, 10) - 1;
+              if (index >= positional.size())
+                throw EOleException("No value given for one or more required parameters.",
+                                    static_cast<std::int32_t>(0x80040E10));
+              BindValue(db_, stmt, i, positional[index]);
+            } else if (name && name[0] == '@') {
+              const Variant* value = nullptr;
+              if (named)
+                for (const auto& [key, v] : *named)
+                  if (SameName(key, name)) value = &v;
+              if (!value) tsql::SyntaxError(Format("Must declare the scalar variable \"%s\".", name));
+              BindValue(db_, stmt, i, *value);
+            }
           }
         }
-      }
-      if (info.ReturnsRows && k == 0) {
-        outcome.Rows = ReadRows(prepared, stmt);
-      } else if (info.IsReturn) {
-        const int rc = sqlite3_step(stmt);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) RaiseSqliteError(db_, rc);
-        outcome.ReturnValue = rc == SQLITE_ROW ? StoredVariant(stmt, 0) : Variant(0);
-      } else {
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (info.ReturnsRows && k == 0) {
+          outcome.Rows = ReadRows(prepared, stmt);
+        } else if (info.IsReturn) {
+          const int rc = sqlite3_step(stmt);
+          if (rc != SQLITE_ROW && rc != SQLITE_DONE) RaiseSqliteError(db_, rc);
+          outcome.ReturnValue = rc == SQLITE_ROW ? StoredVariant(stmt, 0) : Variant(0);
+        } else {
+          int rc;
+          while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+          }
+          if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc);
+          if (k == 0 && info.CountsRows) outcome.RecordsAffected = static_cast<long>(sqlite3_changes64(db_));
         }
-        if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc);
-        if (k == 0 && info.CountsRows) outcome.RecordsAffected = static_cast<long>(sqlite3_changes64(db_));
-      }
       }
       if (info.SchemaChange) {
         // A schema statement runs once; it is not kept prepared.
@@ -733,7 +748,8 @@ std::shared_ptr<const ResultTable> SqliteSession::ReadRows(Prepared& prepared, s
   table->Columns = prepared.Columns;
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    for (int i = 0; i < columns; ++i) table->Cells.push_back(ReadCell(stmt, i, prepared.Declared[static_cast<size_t>(i)]));
+    for (int i = 0; i < columns; ++i)
+      table->Cells.push_back(ReadCell(stmt, i, prepared.Declared[static_cast<size_t>(i)]));
   }
   if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc);
 
@@ -751,7 +767,8 @@ std::shared_ptr<const ResultTable> SqliteSession::ReadRows(Prepared& prepared, s
       column.Attributes = (type.Fixed ? long{adFldFixed} : 0L) | adFldIsNullable | adFldMayBeNull;
       if (type.Type == adBigInt) {
         for (long row = 0; row < table->RowCount(); ++row) {
-          Variant& cell = table->Cells[static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(i)];
+          Variant& cell =
+              table->Cells[static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(i)];
           if (!cell.IsNull()) cell = Variant(cell.AsInt64());
         }
       }
@@ -824,8 +841,10 @@ std::optional<IdentityInfo> SqliteSession::Identity(const std::string& table) {
     StatementUse use(stmt);
     BindText(stmt, 1, table);
     const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) definition = TextVariant(stmt, 0).AsString();
-    else if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc);
+    if (rc == SQLITE_ROW)
+      definition = TextVariant(stmt, 0).AsString();
+    else if (rc != SQLITE_DONE)
+      RaiseSqliteError(db_, rc);
   }
   const std::string upper = AsciiUpperCase(definition);
   if (upper.find("AUTOINCREMENT") != std::string::npos) {
@@ -874,8 +893,10 @@ std::vector<std::string> SqliteSession::Columns(const std::string& table) {
 std::int64_t SqliteSession::NextIdentity(const std::string& table, const std::string& column, std::int64_t seed,
                                          std::int64_t increment) {
   // The last number given (the sequence) or a larger one inserted explicitly.
-  const std::string sql = "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?1), ?2), "
-                          "coalesce((SELECT max(" + QuoteName(column) + ") FROM " + QuoteName(table) + "), ?2))";
+  const std::string sql =
+      "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?1), ?2), "
+      "coalesce((SELECT max(" +
+      QuoteName(column) + ") FROM " + QuoteName(table) + "), ?2))";
   sqlite3_stmt* stmt = Cached(sql);
   StatementUse use(stmt);
   BindText(stmt, 1, table);

@@ -21,9 +21,7 @@ constexpr std::int64_t kTsqlDayZero = 2;
 constexpr std::int64_t kMsPerHour = 3'600'000;
 constexpr std::int64_t kMsPerMinute = 60'000;
 
-SqliteSession& Session(sqlite3_context* context) {
-  return *static_cast<SqliteSession*>(sqlite3_user_data(context));
-}
+SqliteSession& Session(sqlite3_context* context) { return *static_cast<SqliteSession*>(sqlite3_user_data(context)); }
 
 void ResultText(sqlite3_context* context, const std::string& text) {
   sqlite3_result_text(context, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
@@ -82,9 +80,7 @@ Parts Split(std::int64_t ms) {
 // 1 (Sunday) .. 7 (Saturday); day index 1 (1899-12-31) was a Sunday.
 int Weekday(std::int64_t dayIndex) { return static_cast<int>(((dayIndex - 1) % 7 + 7) % 7) + 1; }
 
-std::int64_t DayOfYear(const Parts& p) {
-  return DayNumber(p.Year, p.Month, p.Day) - DayNumber(p.Year, 1, 1) + 1;
-}
+std::int64_t DayOfYear(const Parts& p) { return DayNumber(p.Year, p.Month, p.Day) - DayNumber(p.Year, 1, 1) + 1; }
 
 std::string PartArgument(sqlite3_value* value) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
@@ -117,12 +113,18 @@ void DateAdd(sqlite3_context* context, int, sqlite3_value** argv) {
   if (part == "quarter") return addMonths(amount * 3);
   if (part == "month") return addMonths(amount);
   std::int64_t unit = 0;
-  if (part == "day" || part == "dayofyear" || part == "weekday") unit = MSecsPerDay;
-  else if (part == "week") unit = 7 * MSecsPerDay;
-  else if (part == "hour") unit = kMsPerHour;
-  else if (part == "minute") unit = kMsPerMinute;
-  else if (part == "second") unit = 1000;
-  else if (part == "millisecond") unit = 1;
+  if (part == "day" || part == "dayofyear" || part == "weekday")
+    unit = MSecsPerDay;
+  else if (part == "week")
+    unit = 7 * MSecsPerDay;
+  else if (part == "hour")
+    unit = kMsPerHour;
+  else if (part == "minute")
+    unit = kMsPerMinute;
+  else if (part == "second")
+    unit = 1000;
+  else if (part == "millisecond")
+    unit = 1;
   else {
     sqlite3_result_error(context, "Invalid parameter 1 specified for dateadd.", -1);
     return;
@@ -142,15 +144,24 @@ void DateDiff(sqlite3_context* context, int, sqlite3_value** argv) {
   const Parts b = Split(to);
   std::int64_t result = 0;
   // The number of boundaries of the part crossed between the two dates.
-  if (part == "year") result = b.Year - a.Year;
-  else if (part == "quarter") result = (b.Year * 4 + (b.Month - 1) / 3) - (a.Year * 4 + (a.Month - 1) / 3);
-  else if (part == "month") result = (b.Year * 12 + b.Month) - (a.Year * 12 + a.Month);
-  else if (part == "day" || part == "dayofyear" || part == "weekday") result = b.DayIndex - a.DayIndex;
-  else if (part == "week") result = FloorDiv(b.DayIndex - 1, 7) - FloorDiv(a.DayIndex - 1, 7);
-  else if (part == "hour") result = FloorDiv(to, kMsPerHour) - FloorDiv(from, kMsPerHour);
-  else if (part == "minute") result = FloorDiv(to, kMsPerMinute) - FloorDiv(from, kMsPerMinute);
-  else if (part == "second") result = FloorDiv(to, 1000) - FloorDiv(from, 1000);
-  else if (part == "millisecond") result = to - from;
+  if (part == "year")
+    result = b.Year - a.Year;
+  else if (part == "quarter")
+    result = (b.Year * 4 + (b.Month - 1) / 3) - (a.Year * 4 + (a.Month - 1) / 3);
+  else if (part == "month")
+    result = (b.Year * 12 + b.Month) - (a.Year * 12 + a.Month);
+  else if (part == "day" || part == "dayofyear" || part == "weekday")
+    result = b.DayIndex - a.DayIndex;
+  else if (part == "week")
+    result = FloorDiv(b.DayIndex - 1, 7) - FloorDiv(a.DayIndex - 1, 7);
+  else if (part == "hour")
+    result = FloorDiv(to, kMsPerHour) - FloorDiv(from, kMsPerHour);
+  else if (part == "minute")
+    result = FloorDiv(to, kMsPerMinute) - FloorDiv(from, kMsPerMinute);
+  else if (part == "second")
+    result = FloorDiv(to, 1000) - FloorDiv(from, 1000);
+  else if (part == "millisecond")
+    result = to - from;
   else {
     sqlite3_result_error(context, "Invalid parameter 1 specified for datediff.", -1);
     return;
@@ -168,20 +179,30 @@ void DatePart(sqlite3_context* context, int, sqlite3_value** argv) {
   const std::string part = PartArgument(argv[0]);
   const Parts p = Split(ms);
   std::int64_t result = 0;
-  if (part == "year") result = p.Year;
-  else if (part == "quarter") result = (p.Month - 1) / 3 + 1;
-  else if (part == "month") result = p.Month;
-  else if (part == "dayofyear") result = DayOfYear(p);
-  else if (part == "day") result = p.Day;
-  else if (part == "weekday") result = Weekday(p.DayIndex);
+  if (part == "year")
+    result = p.Year;
+  else if (part == "quarter")
+    result = (p.Month - 1) / 3 + 1;
+  else if (part == "month")
+    result = p.Month;
+  else if (part == "dayofyear")
+    result = DayOfYear(p);
+  else if (part == "day")
+    result = p.Day;
+  else if (part == "weekday")
+    result = Weekday(p.DayIndex);
   else if (part == "week") {
     // Week 1 holds 1 January; weeks start on Sunday.
     const std::int64_t janFirst = DayNumber(p.Year, 1, 1) - DateDelta;
     result = (DayOfYear(p) - 1 + Weekday(janFirst) - 1) / 7 + 1;
-  } else if (part == "hour") result = p.TimeMs / kMsPerHour;
-  else if (part == "minute") result = p.TimeMs / kMsPerMinute % 60;
-  else if (part == "second") result = p.TimeMs / 1000 % 60;
-  else if (part == "millisecond") result = p.TimeMs % 1000;
+  } else if (part == "hour")
+    result = p.TimeMs / kMsPerHour;
+  else if (part == "minute")
+    result = p.TimeMs / kMsPerMinute % 60;
+  else if (part == "second")
+    result = p.TimeMs / 1000 % 60;
+  else if (part == "millisecond")
+    result = p.TimeMs % 1000;
   else {
     sqlite3_result_error(context, "Invalid parameter 1 specified for datepart.", -1);
     return;
@@ -228,8 +249,10 @@ void GetUtcDate(sqlite3_context* context, int, sqlite3_value**) {
 
 void Identity(sqlite3_context* context, int, sqlite3_value**) {
   const Variant& identity = Session(context).State().LastIdentity;
-  if (identity.IsEmptyOrNull()) sqlite3_result_null(context);
-  else sqlite3_result_int64(context, identity.AsInt64());
+  if (identity.IsEmptyOrNull())
+    sqlite3_result_null(context);
+  else
+    sqlite3_result_int64(context, identity.AsInt64());
 }
 
 void TranCount(sqlite3_context* context, int, sqlite3_value**) {
@@ -252,8 +275,10 @@ void ObjectProperty(sqlite3_context* context, int, sqlite3_value** argv) {
   const auto* type = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
   const auto* property = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
   const int matches = type && property ? ObjectPropertyMatches(property, type) : -1;
-  if (matches < 0) sqlite3_result_null(context);
-  else sqlite3_result_int(context, matches);
+  if (matches < 0)
+    sqlite3_result_null(context);
+  else
+    sqlite3_result_int(context, matches);
 }
 
 void NextIdentity(sqlite3_context* context, int, sqlite3_value** argv) {
@@ -295,8 +320,8 @@ constexpr FunctionEntry kFunctions[] = {
 void RegisterSqliteFunctions(sqlite3* db, SqliteSession* session) {
   for (const auto& f : kFunctions) {
     const int flags = SQLITE_UTF8 | (f.Deterministic ? SQLITE_DETERMINISTIC : 0);
-    const int rc = sqlite3_create_function_v2(db, f.Name, f.Arguments, flags, session, f.Function, nullptr, nullptr,
-                                              nullptr);
+    const int rc =
+        sqlite3_create_function_v2(db, f.Name, f.Arguments, flags, session, f.Function, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) RaiseSqliteError(db, rc);
   }
 }

@@ -121,8 +121,8 @@ bool IsTableHint(const Token& token) {
 }
 
 bool IsCharacterType(const std::string& type) {
-  static constexpr std::string_view kTypes[] = {"CHAR",  "VARCHAR", "NCHAR",     "NVARCHAR",
-                                                "TEXT",  "NTEXT",   "CHARACTER", "SYSNAME"};
+  static constexpr std::string_view kTypes[] = {"CHAR", "VARCHAR", "NCHAR",     "NVARCHAR",
+                                                "TEXT", "NTEXT",   "CHARACTER", "SYSNAME"};
   for (auto t : kTypes)
     if (AsciiSameText(t, type)) return true;
   return false;
@@ -140,7 +140,10 @@ bool IsName(const Token& token) { return token.Kind == TokenKind::Word || token.
 class Rewriter {
  public:
   Rewriter(const std::vector<Token>& tokens, const tsql::Statement& statement, ISchema& schema, bool allowVariables)
-      : tokens_(tokens), statement_(statement), schema_(schema), allowVariables_(allowVariables),
+      : tokens_(tokens),
+        statement_(statement),
+        schema_(schema),
+        allowVariables_(allowVariables),
         skip_(tokens.size(), false) {}
 
   SqliteStatement Rewrite() {
@@ -425,8 +428,8 @@ class Rewriter {
         NotSupported("date arithmetic beside " + TokenText(next));
       const std::string left = out.substr(mark);
       out.resize(mark);
-      out += "korv_dateplus(" + left + "," + Expression(begin, end) + "," + (IsPunct(tokens_[op], "-") ? "-1" : "1") +
-             ")";
+      out +=
+          "korv_dateplus(" + left + "," + Expression(begin, end) + "," + (IsPunct(tokens_[op], "-") ? "-1" : "1") + ")";
       i = end;
     }
   }
@@ -477,7 +480,8 @@ class Rewriter {
     if (k >= e || !IsWord(tokens_[k], "TOP")) return i + 1;
     if (!limit.empty()) NotSupported("TOP in a UNION");
     // Everything from SELECT [DISTINCT] up to TOP is written; TOP and its count go.
-    for (size_t j = i + 1; j < k; ++j) out += tokens_[j].Kind == TokenKind::Comment ? Comment(tokens_[j]) : TokenText(j);
+    for (size_t j = i + 1; j < k; ++j)
+      out += tokens_[j].Kind == TokenKind::Comment ? Comment(tokens_[j]) : TokenText(j);
     size_t count = NextSig(k + 1, e);
     if (count >= e) SyntaxError("Incorrect syntax near 'TOP'.");
     size_t after = count + 1;
@@ -675,8 +679,8 @@ class Rewriter {
     for (size_t i = k; i < e; ++i) {
       if (IsPunct(tokens_[i], "(")) ++depth;
       if (IsPunct(tokens_[i], ")")) --depth;
-      if (depth == 0 && IsOneOf(tokens_[i], {"FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "EXCEPT",
-                                             "INTERSECT", "INTO"})) {
+      if (depth == 0 &&
+          IsOneOf(tokens_[i], {"FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "EXCEPT", "INTERSECT", "INTO"})) {
         end = i;
         break;
       }

@@ -39,7 +39,7 @@ struct SqliteStatement {
   bool ReturnsRows = false;
   bool CountsRows = false;  ///< INSERT, UPDATE, DELETE report rows affected
   bool SchemaChange = false;
-  bool IsReturn = false;  ///< RETURN of a procedure body: the value is the first column
+  bool IsReturn = false;    ///< RETURN of a procedure body: the value is the first column
   std::string InsertTable;  ///< target of an INSERT
   bool InsertHasIdentity = false;
   bool ExplicitIdentity = false;  ///< the INSERT names the identity column

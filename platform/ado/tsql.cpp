@@ -13,7 +13,9 @@ namespace korvane::ado::detail::tsql {
 namespace {
 
 bool IsIdentStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == '#' || c >= 0x80; }
-bool IsIdentPart(unsigned char c) { return std::isalnum(c) || c == '_' || c == '#' || c == '@' || c == '$' || c >= 0x80; }
+bool IsIdentPart(unsigned char c) {
+  return std::isalnum(c) || c == '_' || c == '#' || c == '@' || c == '$' || c >= 0x80;
+}
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -63,14 +65,16 @@ std::vector<Token> Tokenize(std::string_view sql) {
   std::vector<Token> tokens;
   tokens.reserve(sql.size() / 3 + 4);
   size_t i = 0;
-  auto push = [&](TokenKind kind, size_t begin, size_t end) { tokens.push_back({kind, sql.substr(begin, end - begin)}); };
+  auto push = [&](TokenKind kind, size_t begin, size_t end) {
+    tokens.push_back({kind, sql.substr(begin, end - begin)});
+  };
   while (i < sql.size()) {
     const size_t start = i;
     const char c = sql[i];
     const char next = i + 1 < sql.size() ? sql[i + 1] : '\0';
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
-      while (i < sql.size() && (sql[i] == ' ' || sql[i] == '\t' || sql[i] == '\r' || sql[i] == '\n' ||
-                                sql[i] == '\f' || sql[i] == '\v'))
+      while (i < sql.size() &&
+             (sql[i] == ' ' || sql[i] == '\t' || sql[i] == '\r' || sql[i] == '\n' || sql[i] == '\f' || sql[i] == '\v'))
         ++i;
       push(TokenKind::Space, start, i);
     } else if (c == '-' && next == '-') {
@@ -96,7 +100,8 @@ std::vector<Token> Tokenize(std::string_view sql) {
       const size_t quote = c == '\'' ? i : i + 1;
       const size_t close = ClosingQuote(sql, quote, '\'');
       if (close == std::string_view::npos)
-        SyntaxError(Format("Unclosed quotation mark after the character string '%s'.", Excerpt(sql, quote + 1).c_str()));
+        SyntaxError(
+            Format("Unclosed quotation mark after the character string '%s'.", Excerpt(sql, quote + 1).c_str()));
       i = close + 1;
       push(c == '\'' ? TokenKind::String : TokenKind::NString, start, i);
     } else if (c == '[' || c == '"') {
@@ -216,20 +221,38 @@ namespace {
 // Session options that start a SET statement (an UPDATE's SET is followed by a
 // column instead).
 constexpr std::string_view kSessionOptions[] = {
-    "NOCOUNT",       "IDENTITY_INSERT",         "XACT_ABORT",           "ANSI_NULLS",
-    "ANSI_WARNINGS", "ANSI_PADDING",            "QUOTED_IDENTIFIER",    "CONCAT_NULL_YIELDS_NULL",
-    "ARITHABORT",    "DATEFORMAT",              "DATEFIRST",            "LOCK_TIMEOUT",
-    "DEADLOCK_PRIORITY", "ROWCOUNT",            "TRANSACTION",          "LANGUAGE",
-    "IMPLICIT_TRANSACTIONS", "TEXTSIZE",        "NUMERIC_ROUNDABORT",   "ANSI_NULL_DFLT_ON",
-    "CURSOR_CLOSE_ON_COMMIT", "NOEXEC",         "FMTONLY",              "STATISTICS",
+    "NOCOUNT",
+    "IDENTITY_INSERT",
+    "XACT_ABORT",
+    "ANSI_NULLS",
+    "ANSI_WARNINGS",
+    "ANSI_PADDING",
+    "QUOTED_IDENTIFIER",
+    "CONCAT_NULL_YIELDS_NULL",
+    "ARITHABORT",
+    "DATEFORMAT",
+    "DATEFIRST",
+    "LOCK_TIMEOUT",
+    "DEADLOCK_PRIORITY",
+    "ROWCOUNT",
+    "TRANSACTION",
+    "LANGUAGE",
+    "IMPLICIT_TRANSACTIONS",
+    "TEXTSIZE",
+    "NUMERIC_ROUNDABORT",
+    "ANSI_NULL_DFLT_ON",
+    "CURSOR_CLOSE_ON_COMMIT",
+    "NOEXEC",
+    "FMTONLY",
+    "STATISTICS",
 };
 
 // Keywords that always begin a statement.
 constexpr std::string_view kStatementKeywords[] = {
-    "CREATE", "ALTER",  "TRUNCATE", "GRANT",   "REVOKE",   "DENY",  "EXEC",  "EXECUTE", "DECLARE",
-    "IF",     "WHILE",  "RETURN",   "PRINT",   "RAISERROR", "USE",  "COMMIT", "ROLLBACK", "SAVE",
-    "WAITFOR", "BREAK", "CONTINUE", "GOTO",    "OPEN",     "CLOSE", "FETCH", "DEALLOCATE", "BEGIN",
-    "MERGE",  "BULK",   "DBCC",     "KILL",    "CHECKPOINT", "RECONFIGURE",
+    "CREATE",  "ALTER", "TRUNCATE", "GRANT", "REVOKE",     "DENY",        "EXEC",   "EXECUTE",    "DECLARE",
+    "IF",      "WHILE", "RETURN",   "PRINT", "RAISERROR",  "USE",         "COMMIT", "ROLLBACK",   "SAVE",
+    "WAITFOR", "BREAK", "CONTINUE", "GOTO",  "OPEN",       "CLOSE",       "FETCH",  "DEALLOCATE", "BEGIN",
+    "MERGE",   "BULK",  "DBCC",     "KILL",  "CHECKPOINT", "RECONFIGURE",
 };
 
 bool IsOneOf(const Token& token, std::initializer_list<std::string_view> words) {
@@ -336,7 +359,8 @@ class BatchParser {
     while (s < end && IsPunct(At(s), ".")) {
       ++s;
       while (s < end && IsPunct(At(s), ".")) ++s;  // tempdb..#t
-      if (s < end && (At(s).Kind == TokenKind::Word || At(s).Kind == TokenKind::QuotedId)) name = IdentifierText(At(s++));
+      if (s < end && (At(s).Kind == TokenKind::Word || At(s).Kind == TokenKind::QuotedId))
+        name = IdentifierText(At(s++));
     }
     return name;
   }

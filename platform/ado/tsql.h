@@ -13,10 +13,10 @@ namespace korvane::ado::detail::tsql {
 enum class TokenKind {
   Space,
   Comment,
-  Word,         // identifier or keyword, also #temp
-  QuotedId,     // [name] or "name"
-  String,       // 'text'
-  NString,      // N'text'
+  Word,      // identifier or keyword, also #temp
+  QuotedId,  // [name] or "name"
+  String,    // 'text'
+  NString,   // N'text'
   Number,
   Hex,          // 0x0A00
   Variable,     // @name
@@ -91,7 +91,7 @@ struct Statement {
   std::vector<std::string> Names;  // transaction, table, procedure or object names
   bool On = false;                 // SET ... ON
   std::vector<ExecArgument> Arguments;
-  std::string Text;  // source text of the statement
+  std::string Text;    // source text of the statement
   int ParamCount = 0;  // "?" markers in the statement
 };
 

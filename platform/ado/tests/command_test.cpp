@@ -1,8 +1,9 @@
+#include "platform/ado/command.h"
+
 #include <gtest/gtest.h>
 
 #include "foundation/datetime.h"
 #include "foundation/exception.h"
-#include "platform/ado/command.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/error.h"
 #include "platform/ado/field.h"
@@ -225,7 +226,8 @@ TEST_F(CommandTest, TextProcedureReturnsTheNewIdentity) {
       "VALUES ( @V_OWNER, @V_NAME) RETURN @@IDENTITY");
   for (int expected : {1, 2}) {
     auto command = ProcedureCommand("SPIITEMS");
-    command->Parameters().Append(command->CreateParameter("@RETURN_VALUE", adInteger, adParamReturnValue, 4, Variant(-1)));
+    command->Parameters().Append(
+        command->CreateParameter("@RETURN_VALUE", adInteger, adParamReturnValue, 4, Variant(-1)));
     command->Parameters().Append(command->CreateParameter("", adInteger, adParamInput, 4, Variant(5)));
     command->Parameters().Append(command->CreateParameter("", adVarChar, adParamInput, 5, Variant("five")));
     command->Execute(nullptr, adExecuteNoRecords);

@@ -1,7 +1,8 @@
+#include "platform/ado/connection.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "platform/ado/connection.h"
 #include "platform/ado/error.h"
 #include "platform/ado/field.h"
 #include "platform/ado/recordset.h"
@@ -62,7 +63,8 @@ TEST(Connection, RedactsEveryPasswordItem) {
     const char* text;
     const char* redacted;
   } cases[] = {
-      {"Provider=SQLite;Data Source=a.db;Password=secret;User ID=sa", "Provider=SQLite;Data Source=a.db;Password=;User ID=sa"},
+      {"Provider=SQLite;Data Source=a.db;Password=secret;User ID=sa",
+       "Provider=SQLite;Data Source=a.db;Password=;User ID=sa"},
       {"Pwd=\"se;cret\";Data Source=a.db", "Pwd=;Data Source=a.db"},
       {"Provider=X;Jet OLEDB:Database Password='p''w'", "Provider=X;Jet OLEDB:Database Password="},
       {"Provider=SQLite;Data Source=a.db", "Provider=SQLite;Data Source=a.db"},

@@ -1,3 +1,5 @@
+#include "platform/ado/recordset.h"
+
 #include <gtest/gtest.h>
 
 #include "foundation/datetime.h"
@@ -5,7 +7,6 @@
 #include "platform/ado/connection.h"
 #include "platform/ado/error.h"
 #include "platform/ado/field.h"
-#include "platform/ado/recordset.h"
 #include "platform/ado/tests/test_database.h"
 
 namespace korvane::ado {
@@ -85,9 +86,10 @@ TEST_F(RecordsetTest, ExpressionsAreUnnamedUnlessAliasedAndTypedByValue) {
     DataTypeEnum type;
     VarType kind;
   } cases[] = {
-      {"", adInteger, VarType::Integer},      {"", adDBTimeStamp, VarType::Date}, {"", adDouble, VarType::Double},
-      {"Alias", adVarChar, VarType::String},  {"NAME", adVarChar, VarType::String},
-      {"Tomorrow", adDBTimeStamp, VarType::Date}, {"", adInteger, VarType::Null}, {"", adBigInt, VarType::Int64},
+      {"", adInteger, VarType::Integer},    {"", adDBTimeStamp, VarType::Date},
+      {"", adDouble, VarType::Double},      {"Alias", adVarChar, VarType::String},
+      {"NAME", adVarChar, VarType::String}, {"Tomorrow", adDBTimeStamp, VarType::Date},
+      {"", adInteger, VarType::Null},       {"", adBigInt, VarType::Int64},
   };
   ASSERT_EQ(fields.Count(), static_cast<long>(std::size(cases)));
   for (long i = 0; i < fields.Count(); ++i) {

@@ -87,7 +87,8 @@ std::vector<std::string> QueryRows(Connection& connection, const std::string& sq
   auto& fields = recordset->Fields();
   if (names) {
     std::string header;
-    for (long i = 0; i < fields.Count(); ++i) header += (i ? "|" : "") + (fields.Item(i).Name().empty() ? "(none)" : fields.Item(i).Name());
+    for (long i = 0; i < fields.Count(); ++i)
+      header += (i ? "|" : "") + (fields.Item(i).Name().empty() ? "(none)" : fields.Item(i).Name());
     rows.push_back(header);
   }
   for (; !recordset->Eof(); recordset->MoveNext()) {
