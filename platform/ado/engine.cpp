@@ -340,10 +340,15 @@ ProcedureResult Engine::CallProcedure(std::string_view name, std::vector<Variant
   ProcedureCall call(owner_, *definition, std::move(arguments));
   // The call runs in a savepoint of its own; outside a transaction it begins one.
   const size_t first = levels_.size();
-  if (levels_.empty()) PushLevel("", false, definition->Access == ProcedureAccess::ReadWrite);
-  PushLevel("", false, true);
+  try {
+    if (levels_.empty()) PushLevel("", false, definition->Access == ProcedureAccess::ReadWrite);
+    PushLevel("", false, true);
+  } catch (const EOleException& e) {
+    if (levels_.size() > first) RollbackToLevel(first);
+    AfterFailure(e);
+    throw;
+  }
   const size_t work = levels_.size() - 1;
-  call.SetSavepoint(levels_[work].Savepoint);
   boundaries_.push_back(work);
   const bool noCount = state_.NoCount;
   int returnValue = 0;

@@ -100,14 +100,12 @@ class KORVANE_API ProcedureCall {
   /// The layer's use.
   std::vector<Variant>& Arguments() { return arguments_; }
   std::vector<std::shared_ptr<Recordset>>& Results() { return results_; }
-  void SetSavepoint(std::string name) { savepoint_ = std::move(name); }
 
  private:
   ado::Connection& connection_;
   const ProcedureDefinition& definition_;
   std::vector<Variant> arguments_;
   std::vector<std::shared_ptr<Recordset>> results_;
-  std::string savepoint_;
 };
 
 }  // namespace korvane::ado

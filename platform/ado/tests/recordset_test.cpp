@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+
 #include "foundation/datetime.h"
 #include "platform/ado/command.h"
 #include "platform/ado/connection.h"
@@ -158,6 +162,39 @@ TEST_F(RecordsetTest, OpensATableByName) {
   EXPECT_EQ(table.CursorType(), adOpenKeyset);
   EXPECT_EQ(table.LockType(), adLockOptimistic);
   EXPECT_FALSE(table.Eof());
+}
+
+}  // namespace
+}  // namespace korvane::ado
+
+namespace korvane::ado {
+namespace {
+
+// A zone without summer time: two hours east of UTC.
+class ZoneTwoHoursEast {
+ public:
+  ZoneTwoHoursEast() {
+    if (const char* tz = std::getenv("TZ")) saved_ = tz;
+    setenv("TZ", "KVT-2", 1);
+    tzset();
+  }
+  ~ZoneTwoHoursEast() {
+    if (saved_) setenv("TZ", saved_->c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+TEST(ServerClock, UtcDateIsTheLocalClockLessTheZoneOffset) {
+  testing::TempDatabase database;
+  auto connection = database.Connect();
+  ZoneTwoHoursEast zone;
+  ScopedClock clock(EncodeDate(2004, 3, 5) + EncodeTime(1, 30, 0, 0));
+  EXPECT_EQ(testing::Rows(*connection, "SELECT GETDATE(), GETUTCDATE()"),
+            std::vector<std::string>{"2004-03-05 01:30:00.000|2004-03-04 23:30:00.000"});
 }
 
 }  // namespace
