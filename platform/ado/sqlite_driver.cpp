@@ -639,7 +639,11 @@ StepOutcome SqliteSession::Run(const CompiledBatch& batch, const Step& step, con
         const unsigned flags = info.SchemaChange ? 0 : SQLITE_PREPARE_PERSISTENT;
         const char* tail = nullptr;
         const int rc = sqlite3_prepare_v3(db_, info.Texts[k].c_str(), -1, flags, &prepared.Stmts[k], &tail);
-        if (rc != SQLITE_OK) RaiseSqliteError(db_, rc);
+        if (rc != SQLITE_OK) {
+          // The schema may change before the next try: rewrite afresh then.
+          prepared.Rewritten = false;
+          RaiseSqliteError(db_, rc);
+        }
         if (!prepared.Stmts[k]) continue;  // nothing but comments
       }
       sqlite3_stmt* stmt = prepared.Stmts[k];
@@ -866,7 +870,8 @@ std::optional<IdentityInfo> SqliteSession::Identity(const std::string& table) {
       identity = info;
     }
   }
-  identities_[key] = identity;
+  // A table that does not exist yet may be created by another connection.
+  if (!definition.empty()) identities_[key] = identity;
   return identity;
 }
 

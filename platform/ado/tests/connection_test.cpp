@@ -149,5 +149,16 @@ TEST(Connection, TransactionsNestAndRollBackOneLevel) {
   EXPECT_EQ(Rows(*connection, "SELECT sum(A) FROM T"), std::vector<std::string>{"1"});
 }
 
+TEST(Connection, SeesATableAnotherConnectionCreatedAfterAFailedTry) {
+  TempDatabase database;
+  auto first = database.Connect();
+  auto second = database.Connect();
+  const char* insert = "INSERT INTO LATE VALUES ('x')";
+  EXPECT_THROW(first->Execute(insert), EOleException);
+  second->Execute("CREATE TABLE LATE (UNIQUEID INT IDENTITY(5,1) PRIMARY KEY, NAME VARCHAR(10))");
+  first->Execute(insert);
+  EXPECT_EQ(Rows(*first, "SELECT UNIQUEID, NAME, @@IDENTITY FROM LATE"), std::vector<std::string>{"5|x|5"});
+}
+
 }  // namespace
 }  // namespace korvane::ado
