@@ -246,7 +246,7 @@ void Engine::RunControl(const Step& step, const std::vector<Variant>& params, co
           ++position;
         }
         if (arguments.size() <= index) arguments.resize(index + 1);
-        arguments[index] = value.IsEmpty() && arg.ArgKind == tsql::ExecArgument::Kind::Value ? Variant::Null() : value;
+        arguments[index] = value;
       }
       auto result = CallProcedure(name, std::move(arguments));
       for (const auto& recordset : result.Results) {

@@ -1,6 +1,7 @@
 #include "platform/ado/tsql.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 

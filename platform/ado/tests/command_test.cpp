@@ -110,6 +110,7 @@ int CountItems(ProcedureCall& call) {
   auto count = call.Query("SELECT count(*) FROM ITEMS WHERE OWNER = ?", {owner});
   call.SetOutput("@Count", count->Fields().Item(0L).Value());
   call.Select("SELECT NAME FROM ITEMS WHERE OWNER = ? ORDER BY NAME", {owner});
+  call.SelectValues({"status"}, {{Variant(0)}});
   return owner.AsInteger() * 10;
 }
 
@@ -144,6 +145,10 @@ TEST_F(CommandTest, StoredProcedureAnswersReturnOutputAndRows) {
     EXPECT_EQ(rows->Fields().Item("NAME").Value().AsString(), "a");
     rows->MoveNext();
     EXPECT_EQ(rows->Fields().Item("NAME").Value().AsString(), "b");
+    auto status = rows->NextRecordset();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->Fields().Item("status").Value().AsInteger(), 0);
+    EXPECT_EQ(status->NextRecordset(), nullptr);
   }
 
   // Refresh describes the procedure: the return value first.

@@ -25,6 +25,15 @@ TEST(Connection, OpensTheFileTheStringNamesAndReportsTheBackend) {
   EXPECT_EQ(connection.Property("DBMS Name").AsString(), "SQLite");
   EXPECT_EQ(connection.Property("dbms version").AsString(), sqlite3_libversion());
   EXPECT_THROW(connection.Property("Server Name"), EOleException);
+  // The file is in write-ahead-log mode, so readers never wait for a writer.
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(database.Path().c_str(), &raw), SQLITE_OK);
+  sqlite3_stmt* mode = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &mode, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");
+  sqlite3_finalize(mode);
+  sqlite3_close(raw);
   EXPECT_THROW(connection.SetConnectionString("x"), EOleException);
   connection.Close();
   EXPECT_EQ(connection.State(), adStateClosed);

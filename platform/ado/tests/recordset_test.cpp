@@ -179,8 +179,10 @@ class ZoneTwoHoursEast {
     tzset();
   }
   ~ZoneTwoHoursEast() {
-    if (saved_) setenv("TZ", saved_->c_str(), 1);
-    else unsetenv("TZ");
+    if (saved_)
+      setenv("TZ", saved_->c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
 
