@@ -20,6 +20,12 @@ struct Command::Impl {
   long timeout = 30;
   bool prepared = false;
   ado::Parameters parameters;
+  // The batch compiled for the text on the connection; the connection drops it
+  // when its schema changes.
+  std::vector<Variant> values;  // reused from run to run
+  std::weak_ptr<detail::CompiledBatch> compiled;
+  std::string compiledText;
+  const detail::Engine* compiledBy = nullptr;
 };
 
 Command::Command() : impl_(std::make_unique<Impl>(this)) {}
@@ -81,13 +87,21 @@ std::shared_ptr<Recordset> Command::Execute(long* recordsAffected, long options)
       }
       return list;
     }
-    std::vector<Variant> values;
+    auto& values = impl_->values;
+    values.clear();
     for (long i = 0; i < parameters.Count(); ++i) {
       const Parameter& p = parameters.Item(i);
       if (p.Direction() != adParamReturnValue) values.push_back(p.CoercedValue());
     }
-    return engine.Run(impl_->text, type == adCmdTable || type == adCmdTableDirect ? type : adCmdText, values,
-                      impl_->timeout);
+    if (type == adCmdTable || type == adCmdTableDirect) return engine.Run(impl_->text, type, values, impl_->timeout);
+    auto batch = impl_->compiled.lock();
+    if (!batch || impl_->compiledBy != &engine || impl_->compiledText != impl_->text) {
+      batch = engine.Compile(impl_->text);
+      impl_->compiled = batch;
+      impl_->compiledText = impl_->text;
+      impl_->compiledBy = &engine;
+    }
+    return engine.ExecuteCompiled(batch, values);
   });
   if (recordsAffected && !results->Items.empty()) *recordsAffected = results->Items.front().RecordsAffected;
   if (options != adOptionUnspecified && (options & adExecuteNoRecords)) return nullptr;

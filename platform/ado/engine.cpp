@@ -119,8 +119,18 @@ std::shared_ptr<ResultList> Engine::Run(std::string_view source, long options, c
 }
 
 std::shared_ptr<ResultList> Engine::ExecuteText(std::string_view sql, const std::vector<Variant>& params) {
+  return ExecuteCompiled(Compile(sql), params);
+}
+
+std::shared_ptr<CompiledBatch> Engine::Compile(std::string_view sql) {
   RequireOpen();
-  auto batch = driver_->Compile(sql, false);
+  return driver_->Compile(sql, false);
+}
+
+std::shared_ptr<ResultList> Engine::ExecuteCompiled(const std::shared_ptr<CompiledBatch>& compiled,
+                                                    const std::vector<Variant>& params) {
+  RequireOpen();
+  auto batch = compiled->InUse ? driver_->Compile(compiled->Source, false) : compiled;
   if (static_cast<int>(params.size()) < batch->ParamCount)
     throw EOleException("No value given for one or more required parameters.", static_cast<std::int32_t>(0x80040E10));
   auto out = std::make_shared<ResultList>();

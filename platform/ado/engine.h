@@ -38,6 +38,11 @@ class Engine {
   std::shared_ptr<ResultList> Run(std::string_view source, long options, const std::vector<Variant>& params,
                                   long timeoutSeconds);
   std::shared_ptr<ResultList> ExecuteText(std::string_view sql, const std::vector<Variant>& params);
+  /// Compiles a batch for repeated runs (a command keeps it while it lives).
+  std::shared_ptr<CompiledBatch> Compile(std::string_view sql);
+  /// Runs a compiled batch; a batch that is running already is compiled afresh.
+  std::shared_ptr<ResultList> ExecuteCompiled(const std::shared_ptr<CompiledBatch>& batch,
+                                              const std::vector<Variant>& params);
 
   /// Calls an installed procedure with arguments by position; arguments left
   /// Empty take their defaults.

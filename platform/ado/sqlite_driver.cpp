@@ -352,6 +352,8 @@ class SqliteSession::Prepared final : public IDriverStatement {
   std::vector<DeclaredType> Declared;
   std::vector<bool> Undeclared;
   int PreparedGeneration = -1;
+  std::vector<int> Markers;       // per parameter marker: the "?" it stands for, or -1 for a name
+  std::vector<std::string> Keep;  // texts bound to the running statement
 };
 
 SqliteSession::SqliteSession(const ConnectionOptions& options, SessionState& state) : state_(state) {
@@ -441,7 +443,9 @@ void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
   sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
-void BindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Variant& value) {
+// Binds a value; texts it converts are kept in keep until the statement has
+// run, so SQLite need not copy them again.
+void BindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Variant& value, std::vector<std::string>& keep) {
   int rc = SQLITE_OK;
   switch (value.Type()) {
     case VarType::Empty:
@@ -468,11 +472,12 @@ void BindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Variant& value)
       break;
     }
     case VarType::Date:
-      BindText(stmt, index, FormatCanonical(value.AsDate()));
+    case VarType::String: {
+      const std::string& text =
+          keep.emplace_back(value.Type() == VarType::Date ? FormatCanonical(value.AsDate()) : value.AsString());
+      rc = sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
       break;
-    case VarType::String:
-      BindText(stmt, index, value.AsString());
-      break;
+    }
     case VarType::ByteArray: {
       const auto bytes = value.AsBytes();
       rc = sqlite3_bind_blob(stmt, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
@@ -583,7 +588,7 @@ void SqliteSession::ForgetSchema() {
 
 std::shared_ptr<CompiledBatch> SqliteSession::Compile(std::string_view tsql, bool procedureBody) {
   if (!procedureBody) {
-    auto it = batches_.find(std::string(tsql));
+    auto it = batches_.find(tsql);
     if (it != batches_.end() && !it->second->InUse) return it->second;
   }
   auto batch = std::make_shared<CompiledBatch>();
@@ -629,6 +634,8 @@ StepOutcome SqliteSession::Run(const CompiledBatch& batch, const Step& step, con
   }
 
   StepOutcome outcome;
+  std::vector<std::string>& keep = prepared.Keep;
+  keep.clear();
   outcome.CountsRows = info.CountsRows;
   outcome.IsReturn = info.IsReturn;
   const bool several = prepared.Stmts.size() > 1;
@@ -651,21 +658,31 @@ StepOutcome SqliteSession::Run(const CompiledBatch& batch, const Step& step, con
         StatementUse use(stmt);
         if (k == 0) {
           const int count = sqlite3_bind_parameter_count(stmt);
+          if (static_cast<int>(prepared.Markers.size()) != count) {
+            // Which value each marker takes: "?n" the n-th of the statement, "@x" by name.
+            prepared.Markers.assign(static_cast<size_t>(count), -1);
+            for (int i = 1; i <= count; ++i) {
+              const char* name = sqlite3_bind_parameter_name(stmt, i);
+              if (name && name[0] == '?') prepared.Markers[static_cast<size_t>(i - 1)] = std::atoi(name + 1) - 1;
+            }
+          }
+          keep.reserve(static_cast<size_t>(count));
           for (int i = 1; i <= count; ++i) {
-            const char* name = sqlite3_bind_parameter_name(stmt, i);
-            if (name && name[0] == '?') {
-              const size_t index = static_cast<size_t>(step.ParamOffset) + std::strtoul(name + 1, nullptr, 10) - 1;
+            const int marker = prepared.Markers[static_cast<size_t>(i - 1)];
+            if (marker >= 0) {
+              const size_t index = static_cast<size_t>(step.ParamOffset + marker);
               if (index >= positional.size())
                 throw EOleException("No value given for one or more required parameters.",
                                     static_cast<std::int32_t>(0x80040E10));
-              BindValue(db_, stmt, i, positional[index]);
-            } else if (name && name[0] == '@') {
+              BindValue(db_, stmt, i, positional[index], keep);
+            } else {
+              const char* name = sqlite3_bind_parameter_name(stmt, i);
               const Variant* value = nullptr;
-              if (named)
+              if (named && name)
                 for (const auto& [key, v] : *named)
                   if (SameName(key, name)) value = &v;
-              if (!value) tsql::SyntaxError(Format("Must declare the scalar variable \"%s\".", name));
-              BindValue(db_, stmt, i, *value);
+              if (!value) tsql::SyntaxError(Format("Must declare the scalar variable \"%s\".", name ? name : "?"));
+              BindValue(db_, stmt, i, *value, keep);
             }
           }
         }

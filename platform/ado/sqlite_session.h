@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -76,7 +77,11 @@ class SqliteSession final : public IDriverSession, private ISchema {
   sqlite3* db_ = nullptr;
   SessionState& state_;
   long busyTimeoutSeconds_ = -1;
-  std::unordered_map<std::string, std::shared_ptr<CompiledBatch>> batches_;
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, std::shared_ptr<CompiledBatch>, TextHash, std::equal_to<>> batches_;
   std::unordered_map<std::string, sqlite3_stmt*> statements_;  // the layer's own queries
   std::unordered_map<std::string, std::optional<IdentityInfo>> identities_;
 };
