@@ -172,8 +172,8 @@ bool ParseCanonicalDate(std::string_view text, TDateTime& out) {
   text = TrimSpaces(text);
   size_t pos = 0;
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
-  if (!ReadDigits(text, pos, 4, year) || pos >= text.size() || text[pos++] != '-' ||
-      !ReadDigits(text, pos, 2, month) || pos >= text.size() || text[pos++] != '-' || !ReadDigits(text, pos, 2, day))
+  if (!ReadDigits(text, pos, 4, year) || pos >= text.size() || text[pos++] != '-' || !ReadDigits(text, pos, 2, month) ||
+      pos >= text.size() || text[pos++] != '-' || !ReadDigits(text, pos, 2, day))
     return false;
   if (pos < text.size()) {
     if (text[pos] != ' ' && text[pos] != 'T') return false;

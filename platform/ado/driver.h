@@ -1,0 +1,100 @@
+#pragma once
+// The seam between the engine (transactions, procedures, ADO semantics) and
+// a database backend (its dialect, its native connection). Nothing of a
+// backend's own API crosses it.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "foundation/variant.h"
+#include "platform/ado/result.h"
+#include "platform/ado/tsql.h"
+
+namespace korvane::ado::detail {
+
+/// What T-SQL reads of its session, shared by the engine and the backend.
+struct SessionState {
+  bool NoCount = false;
+  std::string IdentityInsertTable;  ///< the table with IDENTITY_INSERT ON, if any
+  Variant LastIdentity = Variant::Null();
+  long TranCount = 0;
+  int SessionId = 0;
+};
+
+struct ConnectionOptions {
+  std::string DataSource;
+  long BusyTimeoutSeconds = 30;
+};
+
+/// A statement as a backend prepared it.
+class IDriverStatement {
+ public:
+  virtual ~IDriverStatement();
+};
+
+/// One statement of a batch: either carried out by the engine (transactions,
+/// SET, EXEC, procedure catalogue) or run by the backend (Sql set).
+struct Step {
+  tsql::Statement Parsed;
+  std::unique_ptr<IDriverStatement> Sql;
+  int ParamOffset = 0;  ///< the batch's first "?" this statement binds
+};
+
+struct CompiledBatch {
+  std::vector<tsql::Token> Tokens;
+  std::string Source;  ///< the text the tokens point into
+  std::vector<Step> Steps;
+  int ParamCount = 0;
+  bool ProcedureBody = false;  ///< @parameters allowed
+  bool InUse = false;
+};
+
+struct StepOutcome {
+  std::shared_ptr<const ResultTable> Rows;  ///< a query's rows
+  long RecordsAffected = -1;
+  bool CountsRows = false;
+  bool IsReturn = false;  ///< RETURN of a procedure body; the value is ReturnValue
+  Variant ReturnValue;
+};
+
+using NamedValues = std::vector<std::pair<std::string, Variant>>;
+
+class IDriverSession {
+ public:
+  virtual ~IDriverSession();
+  virtual std::string DbmsName() const = 0;
+  virtual std::string DbmsVersion() const = 0;
+  virtual void SetBusyTimeout(long seconds) = 0;
+
+  /// Splits and prepares a batch; batches without schema changes are cached by
+  /// their text. A procedure body may use its @parameters.
+  virtual std::shared_ptr<CompiledBatch> Compile(std::string_view tsql, bool procedureBody) = 0;
+  /// Runs one SQL step with the batch's positional values (and a body's named ones).
+  virtual StepOutcome Run(const CompiledBatch& batch, const Step& step, const std::vector<Variant>& positional,
+                          const NamedValues* named) = 0;
+
+  virtual void Begin(bool writeLock) = 0;
+  virtual void Commit() = 0;
+  virtual void Rollback() = 0;
+  virtual void Savepoint(const std::string& name) = 0;
+  virtual void Release(const std::string& name) = 0;
+  /// Undoes the work since the savepoint; the savepoint stays.
+  virtual void RollbackTo(const std::string& name) = 0;
+  /// Whether the database holds an open transaction.
+  virtual bool InTransaction() const = 0;
+
+  /// The stored definition of an installed procedure.
+  virtual std::optional<std::string> InstalledProcedure(const std::string& name) = 0;
+  virtual void InstallProcedure(const std::string& name, const std::string& definition) = 0;
+  virtual void RemoveProcedure(const std::string& name) = 0;
+  virtual bool ObjectExists(const std::string& name) = 0;
+  virtual bool TableHasIdentity(const std::string& table) = 0;
+};
+
+/// Opens an SQLite database file; raises EOleException when it cannot.
+std::unique_ptr<IDriverSession> OpenSqliteSession(const ConnectionOptions& options, SessionState& state);
+
+}  // namespace korvane::ado::detail

@@ -1,0 +1,33 @@
+#include "platform/ado/error.h"
+
+#include <utility>
+
+#include "foundation/format.h"
+
+namespace korvane::ado {
+
+namespace {
+constexpr const char* kAdoSource = "ADODB";
+}
+
+Errors::Errors() = default;
+Errors::~Errors() = default;
+
+const Error& Errors::Item(long index) const {
+  if (index < 0 || index >= Count())
+    throw EOleException("Item cannot be found in the collection corresponding to the requested name or ordinal.",
+                        kErrItemNotFound);
+  return entries_[static_cast<size_t>(index)];
+}
+
+EOleException::EOleException(Error error) : Exception(error.Description), error_(std::move(error)) {}
+
+EOleException::EOleException(std::string message, std::int32_t errorCode) : Exception(message) {
+  error_.Number = errorCode;
+  error_.Description = std::move(message);
+  error_.Source = kAdoSource;
+}
+
+EOleException::~EOleException() = default;
+
+}  // namespace korvane::ado

@@ -1,0 +1,1287 @@
+#include "platform/ado/sqlite_rewriter.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "foundation/format.h"
+#include "foundation/text.h"
+
+namespace korvane::ado::detail {
+
+using tsql::IdentifierText;
+using tsql::IsPunct;
+using tsql::IsSignificant;
+using tsql::IsWord;
+using tsql::NotSupported;
+using tsql::StatementKind;
+using tsql::SyntaxError;
+using tsql::Token;
+using tsql::TokenKind;
+
+ISchema::~ISchema() = default;
+
+namespace {
+
+enum class Rule { Rename, DatePart, Template, Cast, Convert };
+
+struct FunctionRow {
+  std::string_view Name;
+  Rule FunctionRule;
+  std::string_view Target;
+  int Arguments;
+  bool ReturnsDate;
+};
+
+constexpr FunctionRow kFunctions[] = {
+#define TSQL_FUNCTION(name, rule, target, arguments, date) {#name, Rule::rule, target, arguments, date},
+#define TSQL_VARIABLE(name, replacement)
+#define TSQL_TABLE_HINT(name)
+#define TSQL_DATEPART(name, part)
+#define TSQL_OBJECT_PROPERTY(property, types)
+#include "platform/ado/tsql_sqlite.def"
+#undef TSQL_FUNCTION
+#undef TSQL_VARIABLE
+#undef TSQL_TABLE_HINT
+#undef TSQL_DATEPART
+#undef TSQL_OBJECT_PROPERTY
+};
+
+struct NamePair {
+  std::string_view Name;
+  std::string_view Value;
+};
+
+constexpr NamePair kVariables[] = {
+#define TSQL_FUNCTION(name, rule, target, arguments, date)
+#define TSQL_VARIABLE(name, replacement) {#name, replacement},
+#define TSQL_TABLE_HINT(name)
+#define TSQL_DATEPART(name, part)
+#define TSQL_OBJECT_PROPERTY(property, types)
+#include "platform/ado/tsql_sqlite.def"
+#undef TSQL_FUNCTION
+#undef TSQL_VARIABLE
+#undef TSQL_TABLE_HINT
+#undef TSQL_DATEPART
+#undef TSQL_OBJECT_PROPERTY
+};
+
+constexpr std::string_view kTableHints[] = {
+#define TSQL_FUNCTION(name, rule, target, arguments, date)
+#define TSQL_VARIABLE(name, replacement)
+#define TSQL_TABLE_HINT(name) #name,
+#define TSQL_DATEPART(name, part)
+#define TSQL_OBJECT_PROPERTY(property, types)
+#include "platform/ado/tsql_sqlite.def"
+#undef TSQL_FUNCTION
+#undef TSQL_VARIABLE
+#undef TSQL_TABLE_HINT
+#undef TSQL_DATEPART
+#undef TSQL_OBJECT_PROPERTY
+};
+
+constexpr NamePair kDateParts[] = {
+#define TSQL_FUNCTION(name, rule, target, arguments, date)
+#define TSQL_VARIABLE(name, replacement)
+#define TSQL_TABLE_HINT(name)
+#define TSQL_DATEPART(name, part) {#name, part},
+#define TSQL_OBJECT_PROPERTY(property, types)
+#include "platform/ado/tsql_sqlite.def"
+#undef TSQL_FUNCTION
+#undef TSQL_VARIABLE
+#undef TSQL_TABLE_HINT
+#undef TSQL_DATEPART
+#undef TSQL_OBJECT_PROPERTY
+};
+
+constexpr NamePair kObjectProperties[] = {
+#define TSQL_FUNCTION(name, rule, target, arguments, date)
+#define TSQL_VARIABLE(name, replacement)
+#define TSQL_TABLE_HINT(name)
+#define TSQL_DATEPART(name, part)
+#define TSQL_OBJECT_PROPERTY(property, types) {#property, types},
+#include "platform/ado/tsql_sqlite.def"
+#undef TSQL_FUNCTION
+#undef TSQL_VARIABLE
+#undef TSQL_TABLE_HINT
+#undef TSQL_DATEPART
+#undef TSQL_OBJECT_PROPERTY
+};
+
+const FunctionRow* FindFunction(std::string_view name) {
+  for (const auto& row : kFunctions)
+    if (AsciiSameText(row.Name, name)) return &row;
+  return nullptr;
+}
+
+bool IsTableHint(const Token& token) {
+  if (token.Kind != TokenKind::Word) return false;
+  for (auto hint : kTableHints)
+    if (AsciiSameText(hint, token.Text)) return true;
+  return false;
+}
+
+bool IsCharacterType(const std::string& type) {
+  static constexpr std::string_view kTypes[] = {"CHAR", "VARCHAR", "NCHAR",     "NVARCHAR",
+                                                "TEXT", "NTEXT",   "CHARACTER", "SYSNAME"};
+  for (auto t : kTypes)
+    if (AsciiSameText(t, type)) return true;
+  return false;
+}
+
+bool IsDateType(const std::string& type) {
+  static constexpr std::string_view kTypes[] = {"DATETIME", "SMALLDATETIME", "DATE", "DATETIME2", "TIME"};
+  for (auto t : kTypes)
+    if (AsciiSameText(t, type)) return true;
+  return false;
+}
+
+bool IsName(const Token& token) { return token.Kind == TokenKind::Word || token.Kind == TokenKind::QuotedId; }
+
+class Rewriter {
+ public:
+  Rewriter(const std::vector<Token>& tokens, const tsql::Statement& statement, ISchema& schema, bool allowVariables)
+      : tokens_(tokens),
+        statement_(statement),
+        schema_(schema),
+        allowVariables_(allowVariables),
+        skip_(tokens.size(), false) {}
+
+  SqliteStatement Rewrite() {
+    const size_t b = statement_.Begin;
+    const size_t e = EndOfStatement();
+    switch (statement_.Kind) {
+      case StatementKind::Select:
+        CheckSelectInto(b, e);
+        result_.Hints = SelectListHints(b, e);
+        result_.ReturnsRows = true;
+        result_.Texts.push_back(Expression(b, e));
+        break;
+      case StatementKind::Insert:
+        RewriteInsert(b, e);
+        break;
+      case StatementKind::Update:
+        result_.CountsRows = true;
+        result_.Texts.push_back(Expression(b, e));
+        break;
+      case StatementKind::Delete:
+        RewriteDelete(b, e);
+        break;
+      case StatementKind::CreateTable:
+        RewriteCreateTable(b, e);
+        break;
+      case StatementKind::CreateIndex:
+        RewriteCreateIndex(b, e);
+        break;
+      case StatementKind::DropIndex:
+        RewriteDropIndex(b, e);
+        break;
+      case StatementKind::AlterTable:
+        RewriteAlterTable(b, e);
+        break;
+      case StatementKind::CreateView:
+      case StatementKind::DropTable:
+      case StatementKind::DropView:
+        result_.SchemaChange = true;
+        result_.Texts.push_back(Expression(b, e));
+        break;
+      case StatementKind::Return: {
+        result_.IsReturn = true;
+        const size_t value = NextSig(b + 1, e);
+        result_.Texts.push_back(value < e ? "SELECT " + Expression(value, e) : std::string("SELECT 0"));
+        break;
+      }
+      default:
+        NotSupported("statement");
+    }
+    result_.ParamCount = ordinal_;
+    return std::move(result_);
+  }
+
+ private:
+  // The statement without a closing ";".
+  size_t EndOfStatement() const {
+    size_t e = statement_.End;
+    size_t last = LastSig(statement_.Begin, e);
+    if (last < e && IsPunct(tokens_[last], ";")) e = last;
+    return e;
+  }
+
+  size_t NextSig(size_t i, size_t e) const {
+    while (i < e && !IsSignificant(tokens_[i])) ++i;
+    return i;
+  }
+
+  size_t PrevSig(size_t i, size_t b) const {
+    while (i > b) {
+      --i;
+      if (IsSignificant(tokens_[i])) return i;
+    }
+    return SIZE_MAX;
+  }
+
+  size_t LastSig(size_t b, size_t e) const {
+    size_t last = e;
+    for (size_t i = b; i < e; ++i)
+      if (IsSignificant(tokens_[i])) last = i;
+    return last;
+  }
+
+  size_t MatchParen(size_t open, size_t e) const {
+    int depth = 0;
+    for (size_t i = open; i < e; ++i) {
+      if (IsPunct(tokens_[i], "(")) ++depth;
+      if (IsPunct(tokens_[i], ")") && --depth == 0) return i;
+    }
+    SyntaxError("Incorrect syntax near '('.");
+  }
+
+  // Ranges between commas at the top level of [b, e).
+  std::vector<std::pair<size_t, size_t>> SplitTopLevel(size_t b, size_t e) const {
+    std::vector<std::pair<size_t, size_t>> parts;
+    int depth = 0;
+    size_t start = b;
+    for (size_t i = b; i < e; ++i) {
+      if (IsPunct(tokens_[i], "(")) ++depth;
+      if (IsPunct(tokens_[i], ")")) --depth;
+      if (depth == 0 && IsPunct(tokens_[i], ",")) {
+        parts.emplace_back(start, i);
+        start = i + 1;
+      }
+    }
+    if (NextSig(start, e) < e || !parts.empty()) parts.emplace_back(start, e);
+    return parts;
+  }
+
+  std::string TokenText(size_t i) const { return std::string(tokens_[i].Text); }
+
+  // Whether the token at i is a "dbo" schema prefix followed by "." and a name.
+  bool IsSchemaPrefix(size_t i, size_t e) const {
+    const Token& t = tokens_[i];
+    if (!IsName(t) || !AsciiSameText(IdentifierText(t), "dbo")) return false;
+    const size_t dot = NextSig(i + 1, e);
+    if (dot >= e || !IsPunct(tokens_[dot], ".")) return false;
+    const size_t name = NextSig(dot + 1, e);
+    return name < e && IsName(tokens_[name]);
+  }
+
+  // A possibly qualified table name at i; answers its last part and moves past it.
+  std::string ReadTableName(size_t& i, size_t e) const {
+    i = NextSig(i, e);
+    if (i >= e || !IsName(tokens_[i])) SyntaxError("Incorrect syntax near the table name.");
+    std::string name = IdentifierText(tokens_[i++]);
+    for (;;) {
+      const size_t dot = NextSig(i, e);
+      if (dot >= e || !IsPunct(tokens_[dot], ".")) break;
+      size_t next = NextSig(dot + 1, e);
+      while (next < e && IsPunct(tokens_[next], ".")) next = NextSig(next + 1, e);
+      if (next >= e || !IsName(tokens_[next])) break;
+      name = IdentifierText(tokens_[next]);
+      i = next + 1;
+    }
+    return name;
+  }
+
+  std::string NextParam() {
+    std::string marker = "?";
+    marker += std::to_string(++ordinal_);
+    return marker;
+  }
+
+  // Comments are kept as block comments: statements are rebuilt in pieces, and
+  // a line comment would swallow what follows it on the line.
+  static std::string Comment(const Token& t) {
+    std::string_view body = t.Text.substr(2);
+    if (t.Text.substr(0, 2) == "/*") body.remove_suffix(2);
+    std::string text = "/*";
+    for (size_t k = 0; k < body.size(); ++k) {
+      if ((body[k] == '*' && k + 1 < body.size() && body[k + 1] == '/') ||
+          (body[k] == '/' && k + 1 < body.size() && body[k + 1] == '*')) {
+        text += ' ';
+        ++k;
+        continue;
+      }
+      text += body[k];
+    }
+    return text + "*/";
+  }
+
+  static std::string HexLiteral(const Token& t) {
+    std::string digits(t.Text.substr(2));
+    if (digits.size() % 2) digits.insert(digits.begin(), '0');
+    return "X'" + digits + "'";
+  }
+
+  // The general rewrite of a range: names, literals, functions, hints, TOP.
+  std::string Expression(size_t b, size_t e) {
+    std::string out;
+    std::string limit;
+    bool limitWritten = false;
+    const size_t last = LastSig(b, e);
+    size_t i = b;
+    while (i < e) {
+      if (skip_[i]) {
+        ++i;
+        continue;
+      }
+      const Token& t = tokens_[i];
+      switch (t.Kind) {
+        case TokenKind::Space:
+          out += t.Text;
+          ++i;
+          break;
+        case TokenKind::Comment:
+          out += Comment(t);
+          ++i;
+          break;
+        case TokenKind::String:
+        case TokenKind::Number:
+          out += t.Text;
+          ++i;
+          break;
+        case TokenKind::NString:
+          out += t.Text.substr(1);
+          ++i;
+          break;
+        case TokenKind::Hex:
+          out += HexLiteral(t);
+          ++i;
+          break;
+        case TokenKind::Param:
+          out += NextParam();
+          ++i;
+          break;
+        case TokenKind::Variable:
+          if (!allowVariables_) SyntaxError(Format("Must declare the scalar variable \"%s\".", TokenText(i).c_str()));
+          out += t.Text;
+          ++i;
+          break;
+        case TokenKind::SysVariable:
+          out += SystemVariable(t);
+          ++i;
+          break;
+        case TokenKind::QuotedId:
+          if (IsSchemaPrefix(i, e)) {
+            i = NextSig(i + 1, e) + 1;
+            break;
+          }
+          out += QuoteName(IdentifierText(t));
+          ++i;
+          break;
+        case TokenKind::Word: {
+          const size_t mark = out.size();
+          const bool date = IsDateCall(i, e);
+          i = Word(i, e, out, limit);
+          if (date) i = DateArithmetic(i, e, out, mark);
+          break;
+        }
+        case TokenKind::Punct:
+          i = Punct(i, e, out);
+          break;
+      }
+      if (!limit.empty() && !limitWritten && i > last) {
+        out += " LIMIT " + limit;
+        limitWritten = true;
+      }
+    }
+    return out;
+  }
+
+  // Whether the word at i starts a call that gives a date.
+  bool IsDateCall(size_t i, size_t e) const {
+    if (IsWord(tokens_[i], "CURRENT_TIMESTAMP")) return true;
+    const size_t open = NextSig(i + 1, e);
+    if (open >= e || !IsPunct(tokens_[open], "(")) return false;
+    const FunctionRow* row = FindFunction(tokens_[i].Text);
+    if (!row) return false;
+    if (row->ReturnsDate) return true;
+    if (row->FunctionRule == Rule::Cast || row->FunctionRule == Rule::Convert)
+      return CastsToDate(*row, open, MatchParen(open, e));
+    return false;
+  }
+
+  // A date plus or minus days (or a date standing for days since 1900-01-01):
+  // "DATEADD(hour,h,0) + DATEADD(minute,m,0)", "GETDATE() - 1". The date
+  // written from mark on becomes the first argument of korv_dateplus.
+  size_t DateArithmetic(size_t i, size_t e, std::string& out, size_t mark) {
+    for (;;) {
+      const size_t op = NextSig(i, e);
+      if (op >= e || !(IsPunct(tokens_[op], "+") || IsPunct(tokens_[op], "-"))) return i;
+      size_t begin = NextSig(op + 1, e);
+      if (begin >= e) SyntaxError("Incorrect syntax near '" + TokenText(op) + "'.");
+      size_t end = begin;
+      if (IsPunct(tokens_[end], "-") || IsPunct(tokens_[end], "+")) end = NextSig(end + 1, e);
+      if (end >= e) SyntaxError("Incorrect syntax near '" + TokenText(op) + "'.");
+      if (IsPunct(tokens_[end], "(")) {
+        end = MatchParen(end, e) + 1;
+      } else if (tokens_[end].Kind == TokenKind::Word && NextSig(end + 1, e) < e &&
+                 IsPunct(tokens_[NextSig(end + 1, e)], "(")) {
+        end = MatchParen(NextSig(end + 1, e), e) + 1;
+      } else {
+        ++end;
+        // a.b: a qualified column
+        while (NextSig(end, e) < e && IsPunct(tokens_[NextSig(end, e)], ".")) {
+          end = NextSig(NextSig(end, e) + 1, e) + 1;
+        }
+      }
+      const size_t next = NextSig(end, e);
+      if (next < e && (IsPunct(tokens_[next], "*") || IsPunct(tokens_[next], "/") || IsPunct(tokens_[next], "%")))
+        NotSupported("date arithmetic beside " + TokenText(next));
+      const std::string left = out.substr(mark);
+      out.resize(mark);
+      out +=
+          "korv_dateplus(" + left + "," + Expression(begin, end) + "," + (IsPunct(tokens_[op], "-") ? "-1" : "1") + ")";
+      i = end;
+    }
+  }
+
+  std::string SystemVariable(const Token& t) const {
+    const auto name = t.Text.substr(2);
+    for (const auto& v : kVariables)
+      if (AsciiSameText(v.Name, name)) return std::string(v.Value);
+    NotSupported(AsciiUpperCase(t.Text));
+  }
+
+  size_t Word(size_t i, size_t e, std::string& out, std::string& limit) {
+    const Token& t = tokens_[i];
+    if (IsSchemaPrefix(i, e)) return NextSig(i + 1, e) + 1;
+    if (t.Text.front() == '#') {
+      out += QuoteName(std::string(t.Text));
+      return i + 1;
+    }
+    if (IsWord(t, "SELECT")) return Select(i, e, out, limit);
+    if (IsOneOf(t, {"UNION", "EXCEPT", "INTERSECT"}) && !limit.empty()) NotSupported("TOP in a UNION");
+    if (IsWord(t, "WITH")) {
+      const size_t open = NextSig(i + 1, e);
+      if (open < e && IsPunct(tokens_[open], "(")) return SkipHints(open, e);
+    }
+    if (IsWord(t, "CURRENT_TIMESTAMP")) {
+      out += "korv_getdate()";
+      return i + 1;
+    }
+    if (IsWord(t, "OUTPUT")) NotSupported("OUTPUT");
+    const size_t open = NextSig(i + 1, e);
+    if (open < e && IsPunct(tokens_[open], "(")) {
+      if (const FunctionRow* row = FindFunction(t.Text)) return Function(*row, i, open, e, out);
+    }
+    out += t.Text;
+    return i + 1;
+  }
+
+  static bool IsOneOf(const Token& t, std::initializer_list<std::string_view> words) {
+    for (auto w : words)
+      if (IsWord(t, w)) return true;
+    return false;
+  }
+
+  size_t Select(size_t i, size_t e, std::string& out, std::string& limit) {
+    out += tokens_[i].Text;
+    size_t k = NextSig(i + 1, e);
+    if (k < e && IsOneOf(tokens_[k], {"ALL", "DISTINCT"})) k = NextSig(k + 1, e);
+    if (k >= e || !IsWord(tokens_[k], "TOP")) return i + 1;
+    if (!limit.empty()) NotSupported("TOP in a UNION");
+    // Everything from SELECT [DISTINCT] up to TOP is written; TOP and its count go.
+    for (size_t j = i + 1; j < k; ++j)
+      out += tokens_[j].Kind == TokenKind::Comment ? Comment(tokens_[j]) : TokenText(j);
+    size_t count = NextSig(k + 1, e);
+    if (count >= e) SyntaxError("Incorrect syntax near 'TOP'.");
+    size_t after = count + 1;
+    if (tokens_[count].Kind == TokenKind::Number) {
+      limit = TokenText(count);
+    } else if (tokens_[count].Kind == TokenKind::Param) {
+      limit = NextParam();
+    } else if (IsPunct(tokens_[count], "(")) {
+      const size_t close = MatchParen(count, e);
+      limit = "(" + Expression(count + 1, close) + ")";
+      after = close + 1;
+    } else {
+      SyntaxError("Incorrect syntax near 'TOP'.");
+    }
+    const size_t next = NextSig(after, e);
+    if (next < e && IsWord(tokens_[next], "PERCENT")) NotSupported("TOP ... PERCENT");
+    if (next < e && IsWord(tokens_[next], "WITH")) {
+      const size_t ties = NextSig(next + 1, e);
+      if (ties < e && IsWord(tokens_[ties], "TIES")) NotSupported("TOP ... WITH TIES");
+    }
+    return after;
+  }
+
+  // WITH ( hint, ... ) after a table name: locking hints are dropped.
+  size_t SkipHints(size_t open, size_t e) {
+    const size_t close = MatchParen(open, e);
+    for (size_t k = NextSig(open + 1, close); k < close; k = NextSig(k + 1, close)) {
+      const Token& hint = tokens_[k];
+      if (IsPunct(hint, ",")) continue;
+      if (IsWord(hint, "INDEX")) {
+        // INDEX(name) or INDEX = name: the planner chooses its own.
+        const size_t next = NextSig(k + 1, close);
+        if (next < close && IsPunct(tokens_[next], "(")) {
+          k = MatchParen(next, close);
+        } else if (next < close && IsPunct(tokens_[next], "=")) {
+          k = NextSig(next + 1, close);
+        }
+        continue;
+      }
+      if (!IsTableHint(hint)) NotSupported("the table hint " + AsciiUpperCase(hint.Text));
+    }
+    return close + 1;
+  }
+
+  size_t Punct(size_t i, size_t e, std::string& out) {
+    const Token& t = tokens_[i];
+    if (IsPunct(t, "(")) {
+      const size_t close = MatchParen(i, e);
+      // An old-style hint without WITH: "FROM T (NOLOCK)".
+      const size_t inner = NextSig(i + 1, close);
+      if (inner < close && NextSig(inner + 1, close) == close && IsTableHint(tokens_[inner])) {
+        const size_t before = PrevSig(i, statement_.Begin);
+        if (before != SIZE_MAX && IsName(tokens_[before])) return close + 1;
+      }
+      out += "(" + Expression(i + 1, close) + ")";
+      return close + 1;
+    }
+    if (IsPunct(t, ")")) SyntaxError("Incorrect syntax near ')'.");
+    if (IsPunct(t, "*=") || IsPunct(t, "=*")) NotSupported("the outer join operator " + TokenText(i));
+    if (IsPunct(t, "!<")) {
+      out += ">=";
+      return i + 1;
+    }
+    if (IsPunct(t, "!>")) {
+      out += "<=";
+      return i + 1;
+    }
+    if (IsPunct(t, "+")) {
+      // "+" joins texts in T-SQL; next to a string literal it can only mean that.
+      const size_t before = PrevSig(i, statement_.Begin);
+      const size_t after = NextSig(i + 1, e);
+      auto isText = [&](size_t k) {
+        return k != SIZE_MAX && k < e &&
+               (tokens_[k].Kind == TokenKind::String || tokens_[k].Kind == TokenKind::NString);
+      };
+      if (isText(before) || isText(after)) {
+        out += "||";
+        return i + 1;
+      }
+    }
+    out += t.Text;
+    return i + 1;
+  }
+
+  std::vector<std::string> Arguments(size_t open, size_t close) {
+    std::vector<std::string> args;
+    for (const auto& [b, e] : SplitTopLevel(open + 1, close)) args.push_back(Expression(b, e));
+    return args;
+  }
+
+  size_t Function(const FunctionRow& row, size_t name, size_t open, size_t e, std::string& out) {
+    const size_t close = MatchParen(open, e);
+    const std::string fname = AsciiUpperCase(tokens_[name].Text);
+    auto checkCount = [&](size_t count) {
+      if (row.Arguments >= 0 && count != static_cast<size_t>(row.Arguments))
+        SyntaxError(Format("The %s function requires %d argument(s).", fname.c_str(), row.Arguments));
+    };
+    switch (row.FunctionRule) {
+      case Rule::Rename: {
+        auto args = Arguments(open, close);
+        checkCount(args.size());
+        out += std::string(row.Target) + "(" + Join(args) + ")";
+        break;
+      }
+      case Rule::DatePart: {
+        auto parts = SplitTopLevel(open + 1, close);
+        checkCount(parts.size());
+        const size_t partToken = NextSig(parts[0].first, parts[0].second);
+        std::string spelling = partToken < parts[0].second ? IdentifierText(tokens_[partToken]) : "";
+        if (partToken < parts[0].second && tokens_[partToken].Kind == TokenKind::String)
+          spelling = tsql::StringValue(tokens_[partToken]);
+        const std::string part = DatePartName(spelling);
+        if (part.empty()) SyntaxError(Format("Invalid parameter 1 specified for %s.", fname.c_str()));
+        std::vector<std::string> args{QuoteText(part)};
+        for (size_t k = 1; k < parts.size(); ++k) args.push_back(Expression(parts[k].first, parts[k].second));
+        out += std::string(row.Target) + "(" + Join(args) + ")";
+        break;
+      }
+      case Rule::Template: {
+        auto args = Arguments(open, close);
+        checkCount(args.size());
+        std::string text(row.Target);
+        for (size_t k = args.size(); k-- > 0;) {
+          const std::string marker = "$" + std::to_string(k + 1);
+          for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + args[k].size()))
+            text.replace(at, marker.size(), args[k]);
+        }
+        out += text;
+        break;
+      }
+      case Rule::Cast: {
+        // CAST(x AS type): find the AS at the top level.
+        int depth = 0;
+        size_t as = close;
+        for (size_t k = open + 1; k < close; ++k) {
+          if (IsPunct(tokens_[k], "(")) ++depth;
+          if (IsPunct(tokens_[k], ")")) --depth;
+          if (depth == 0 && IsWord(tokens_[k], "AS")) as = k;
+        }
+        if (as == close) SyntaxError("Incorrect syntax near 'CAST'.");
+        out += CastText(open + 1, as, as + 1, close);
+        break;
+      }
+      case Rule::Convert: {
+        auto parts = SplitTopLevel(open + 1, close);
+        if (parts.size() == 3) NotSupported("CONVERT with a style");
+        if (parts.size() != 2) SyntaxError("Incorrect syntax near 'CONVERT'.");
+        out += CastText(parts[1].first, parts[1].second, parts[0].first, parts[0].second);
+        break;
+      }
+    }
+    return close + 1;
+  }
+
+  std::string CastText(size_t valueBegin, size_t valueEnd, size_t typeBegin, size_t typeEnd) {
+    const size_t typeToken = NextSig(typeBegin, typeEnd);
+    if (typeToken >= typeEnd) SyntaxError("Incorrect syntax near 'AS'.");
+    const std::string value = Expression(valueBegin, valueEnd);
+    if (IsDateType(IdentifierText(tokens_[typeToken]))) return "korv_datetime(" + value + ")";
+    return "CAST(" + value + " AS " + Expression(typeBegin, typeEnd) + ")";
+  }
+
+  static std::string Join(const std::vector<std::string>& parts) {
+    std::string text;
+    for (size_t k = 0; k < parts.size(); ++k) {
+      if (k) text += ",";
+      text += parts[k];
+    }
+    return text;
+  }
+
+  void CheckSelectInto(size_t b, size_t e) const {
+    int depth = 0;
+    for (size_t i = b; i < e; ++i) {
+      if (IsPunct(tokens_[i], "(")) ++depth;
+      if (IsPunct(tokens_[i], ")")) --depth;
+      if (depth == 0 && IsWord(tokens_[i], "FROM")) return;
+      if (depth == 0 && IsWord(tokens_[i], "INTO")) NotSupported("SELECT ... INTO");
+    }
+  }
+
+  // Date and naming hints for the items of the outermost select list.
+  std::vector<ColumnHint> SelectListHints(size_t b, size_t e) const {
+    size_t k = NextSig(b, e);
+    if (k >= e || !IsWord(tokens_[k], "SELECT")) return {};
+    k = NextSig(k + 1, e);
+    if (k < e && IsOneOf(tokens_[k], {"ALL", "DISTINCT"})) k = NextSig(k + 1, e);
+    if (k < e && IsWord(tokens_[k], "TOP")) {
+      k = NextSig(k + 1, e);
+      k = (k < e && IsPunct(tokens_[k], "(")) ? MatchParen(k, e) + 1 : k + 1;
+    }
+    // The list ends at FROM or another clause on the top level.
+    size_t end = e;
+    int depth = 0;
+    for (size_t i = k; i < e; ++i) {
+      if (IsPunct(tokens_[i], "(")) ++depth;
+      if (IsPunct(tokens_[i], ")")) --depth;
+      if (depth == 0 &&
+          IsOneOf(tokens_[i], {"FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "EXCEPT", "INTERSECT", "INTO"})) {
+        end = i;
+        break;
+      }
+    }
+    std::vector<ColumnHint> hints;
+    for (const auto& [ib, ie] : SplitTopLevel(k, end)) {
+      const size_t first = NextSig(ib, ie);
+      const size_t last = LastSig(ib, ie);
+      if (first >= ie) return {};
+      if (IsPunct(tokens_[last], "*")) return {};  // a star: the column count is not known here
+      if (IsName(tokens_[first]) && tokens_[first].Kind == TokenKind::Word) {
+        const size_t eq = NextSig(first + 1, ie);
+        if (eq < ie && IsPunct(tokens_[eq], "=")) NotSupported("alias = expression in a select list");
+      }
+      ColumnHint hint;
+      size_t exprEnd = last + 1;
+      const size_t beforeLast = PrevSig(last, ib);
+      const bool alias =
+          last != first && (IsName(tokens_[last]) || tokens_[last].Kind == TokenKind::String) &&
+          beforeLast != SIZE_MAX && !IsPunct(tokens_[beforeLast], ".") &&
+          (IsWord(tokens_[beforeLast], "AS") || IsName(tokens_[beforeLast]) || IsPunct(tokens_[beforeLast], ")") ||
+           tokens_[beforeLast].Kind == TokenKind::Number || tokens_[beforeLast].Kind == TokenKind::String);
+      if (alias) exprEnd = IsWord(tokens_[beforeLast], "AS") ? beforeLast : last;
+      const size_t exprLast = LastSig(ib, exprEnd);
+      bool simpleColumn = IsName(tokens_[first]) && !IsWord(tokens_[first], "NULL");
+      for (size_t i = first; i <= exprLast && i < ie; ++i)
+        if (IsSignificant(tokens_[i]) && !IsName(tokens_[i]) && !IsPunct(tokens_[i], ".")) simpleColumn = false;
+      hint.Unnamed = !alias && !simpleColumn;
+      if (tokens_[first].Kind == TokenKind::Word) {
+        if (IsWord(tokens_[first], "CURRENT_TIMESTAMP") && exprLast == first) hint.Date = true;
+        const size_t open = NextSig(first + 1, ie);
+        const FunctionRow* row = FindFunction(tokens_[first].Text);
+        // A date call, alone or with days added.
+        if (row && open < ie && IsPunct(tokens_[open], "(")) {
+          const size_t close = MatchParen(open, ie);
+          const size_t after = NextSig(close + 1, exprLast + 1);
+          const bool alone = close == exprLast;
+          const bool plusDays = after <= exprLast && (IsPunct(tokens_[after], "+") || IsPunct(tokens_[after], "-"));
+          if (alone || plusDays)
+            hint.Date = row->ReturnsDate || ((row->FunctionRule == Rule::Cast || row->FunctionRule == Rule::Convert) &&
+                                             CastsToDate(*row, open, close));
+        }
+      }
+      hints.push_back(hint);
+    }
+    return hints;
+  }
+
+  bool CastsToDate(const FunctionRow& row, size_t open, size_t close) const {
+    if (row.FunctionRule == Rule::Convert) {
+      const size_t type = NextSig(open + 1, close);
+      return type < close && IsDateType(IdentifierText(tokens_[type]));
+    }
+    int depth = 0;
+    for (size_t k = open + 1; k < close; ++k) {
+      if (IsPunct(tokens_[k], "(")) ++depth;
+      if (IsPunct(tokens_[k], ")")) --depth;
+      if (depth == 0 && IsWord(tokens_[k], "AS")) {
+        const size_t type = NextSig(k + 1, close);
+        return type < close && IsDateType(IdentifierText(tokens_[type]));
+      }
+    }
+    return false;
+  }
+
+  // INSERT [INTO] table [WITH (hints)] [(columns)] VALUES ... | SELECT ... | DEFAULT VALUES
+  void RewriteInsert(size_t b, size_t e) {
+    result_.CountsRows = true;
+    size_t i = NextSig(b + 1, e);
+    if (i < e && IsWord(tokens_[i], "INTO")) ++i;
+    const std::string table = ReadTableName(i, e);
+    size_t k = NextSig(i, e);
+    if (k < e && IsWord(tokens_[k], "WITH")) {
+      const size_t open = NextSig(k + 1, e);
+      if (open < e && IsPunct(tokens_[open], "(")) k = NextSig(SkipHints(open, e), e);
+    }
+    std::vector<std::string> columns;
+    bool columnList = false;
+    if (k < e && IsPunct(tokens_[k], "(")) {
+      const size_t first = NextSig(k + 1, e);
+      if (first < e && !IsWord(tokens_[first], "SELECT")) {
+        const size_t close = MatchParen(k, e);
+        for (const auto& [cb, ce] : SplitTopLevel(k + 1, close)) {
+          const size_t name = NextSig(cb, ce);
+          if (name >= ce || !IsName(tokens_[name])) SyntaxError("Incorrect syntax near '('.");
+          columns.push_back(IdentifierText(tokens_[name]));
+        }
+        columnList = true;
+        k = NextSig(close + 1, e);
+      }
+    }
+    if (k >= e) SyntaxError("Incorrect syntax near the end of the INSERT statement.");
+    if (IsOneOf(tokens_[k], {"EXEC", "EXECUTE"})) NotSupported("INSERT ... EXEC");
+
+    result_.InsertTable = table;
+    const auto identity = schema_.Identity(table);
+    result_.InsertHasIdentity = identity.has_value();
+    std::string identityValue;
+    if (identity) {
+      const bool named = std::any_of(columns.begin(), columns.end(),
+                                     [&](const std::string& c) { return AsciiSameText(c, identity->Column); });
+      result_.ExplicitIdentity = named;
+      if (!columnList) {
+        // T-SQL leaves the identity column out of a positional insert.
+        for (auto& column : schema_.Columns(table))
+          if (!AsciiSameText(column, identity->Column)) columns.push_back(column);
+        columnList = true;
+      }
+      if (!named && !identity->Native()) {
+        identityValue = "korv_next_identity(" + QuoteText(table) + "," + QuoteText(identity->Column) + "," +
+                        std::to_string(identity->Seed) + "," + std::to_string(identity->Increment) + ")";
+        columns.insert(columns.begin(), identity->Column);
+      }
+    }
+
+    std::string out = "INSERT INTO " + QuoteName(table);
+    if (columnList) {
+      out += " (";
+      for (size_t c = 0; c < columns.size(); ++c) out += (c ? "," : "") + QuoteName(columns[c]);
+      out += ")";
+    }
+    out += " ";
+    if (IsWord(tokens_[k], "DEFAULT")) {
+      out += identityValue.empty() ? "DEFAULT VALUES" : "VALUES (" + identityValue + ")";
+    } else if (IsWord(tokens_[k], "VALUES")) {
+      out += "VALUES ";
+      size_t r = NextSig(k + 1, e);
+      bool firstRow = true;
+      while (r < e) {
+        if (!IsPunct(tokens_[r], "(")) SyntaxError("Incorrect syntax near 'VALUES'.");
+        const size_t close = MatchParen(r, e);
+        out += firstRow ? "(" : ",(";
+        if (!identityValue.empty()) out += identityValue + ",";
+        out += Expression(r + 1, close) + ")";
+        firstRow = false;
+        r = NextSig(close + 1, e);
+        if (r < e && IsPunct(tokens_[r], ",")) r = NextSig(r + 1, e);
+      }
+    } else {
+      std::string query = Expression(k, e);
+      if (!identityValue.empty()) {
+        const size_t distinct = NextSig(k + 1, e);
+        if (distinct < e && IsWord(tokens_[distinct], "DISTINCT")) NotSupported("INSERT ... SELECT DISTINCT");
+        if (!AsciiSameText(std::string_view(query).substr(0, 6), "SELECT"))
+          NotSupported("INSERT into this identity column from a query");
+        query.insert(6, " " + identityValue + ",");
+      }
+      out += query;
+    }
+    result_.Texts.push_back(out);
+  }
+
+  void RewriteDelete(size_t b, size_t e) {
+    result_.CountsRows = true;
+    const size_t next = NextSig(b + 1, e);
+    if (next < e && IsName(tokens_[next]) && !IsWord(tokens_[next], "FROM")) {
+      // FROM is optional in T-SQL.
+      result_.Texts.push_back("DELETE FROM" + Expression(b + 1, e));
+      return;
+    }
+    result_.Texts.push_back(Expression(b, e));
+  }
+
+  struct ColumnText {
+    std::string Text;
+    std::optional<IdentityInfo> Identity;
+  };
+
+  // One column definition: name, type, then constraints.
+  ColumnText ColumnDefinition(size_t b, size_t e) {
+    ColumnText column;
+    size_t i = NextSig(b, e);
+    if (i >= e || !IsName(tokens_[i])) SyntaxError("Incorrect syntax in a column definition.");
+    const std::string name = IdentifierText(tokens_[i]);
+    size_t typeToken = NextSig(i + 1, e);
+    if (typeToken >= e) SyntaxError(Format("Column '%s' has no data type.", name.c_str()));
+    // "[dbo].[udt]" types are not ours to know.
+    const std::string type = IdentifierText(tokens_[typeToken]);
+    size_t rest = typeToken + 1;
+    const size_t args = NextSig(rest, e);
+    if (args < e && IsPunct(tokens_[args], "(")) rest = MatchParen(args, e) + 1;
+    const std::string typeText = Expression(typeToken, rest);
+
+    // Find IDENTITY, COLLATE and the keywords an identity column makes redundant.
+    bool notNull = false;
+    std::optional<IdentityInfo> identity;
+    std::string collation;
+    std::vector<size_t> dropped;
+    for (size_t k = NextSig(rest, e); k < e; k = NextSig(k + 1, e)) {
+      const Token& t = tokens_[k];
+      if (IsPunct(t, "(")) {
+        k = MatchParen(k, e);
+        continue;
+      }
+      if (IsWord(t, "IDENTITY")) {
+        IdentityInfo info;
+        info.Column = name;
+        dropped.push_back(k);
+        const size_t open = NextSig(k + 1, e);
+        if (open < e && IsPunct(tokens_[open], "(")) {
+          const size_t close = MatchParen(open, e);
+          auto parts = SplitTopLevel(open + 1, close);
+          if (parts.size() != 2) SyntaxError("Incorrect syntax near 'IDENTITY'.");
+          info.Seed = IntegerIn(parts[0].first, parts[0].second);
+          info.Increment = IntegerIn(parts[1].first, parts[1].second);
+          for (size_t d = open; d <= close; ++d) dropped.push_back(d);
+          k = close;
+        }
+        if (info.Increment <= 0) NotSupported("an IDENTITY increment below 1");
+        identity = info;
+      } else if (IsWord(t, "COLLATE")) {
+        const size_t value = NextSig(k + 1, e);
+        if (value >= e) SyntaxError("Incorrect syntax near 'COLLATE'.");
+        const std::string requested = AsciiUpperCase(IdentifierText(tokens_[value]));
+        collation = requested.find("_CS") != std::string::npos || requested.find("_BIN") != std::string::npos
+                        ? "BINARY"
+                        : "NOCASE";
+        dropped.push_back(k);
+        dropped.push_back(value);
+        k = value;
+      } else if (IsOneOf(t, {"CLUSTERED", "NONCLUSTERED", "ROWGUIDCOL"})) {
+        dropped.push_back(k);
+      } else if (IsWord(t, "NOT")) {
+        const size_t null = NextSig(k + 1, e);
+        if (null < e && IsWord(tokens_[null], "NULL")) notNull = true;
+      }
+    }
+    if (identity) {
+      // The identity column is the row's own number; the other constraints it
+      // carries in T-SQL (PRIMARY KEY, UNIQUE) are implied.
+      for (size_t k = NextSig(rest, e); k < e; k = NextSig(k + 1, e)) {
+        const Token& t = tokens_[k];
+        if (IsOneOf(t, {"PRIMARY", "KEY", "UNIQUE", "NOT", "NULL"})) dropped.push_back(k);
+        if (IsWord(t, "CONSTRAINT")) {
+          dropped.push_back(k);
+          const size_t constraintName = NextSig(k + 1, e);
+          if (constraintName < e) dropped.push_back(constraintName);
+        }
+      }
+    }
+    for (size_t d : dropped) skip_[d] = true;
+    std::string constraints = ColumnConstraints(rest, e);
+    for (size_t d : dropped) skip_[d] = false;
+
+    if (identity) {
+      column.Text = QuoteName(name) + " INTEGER PRIMARY KEY AUTOINCREMENT" +
+                    Format(" /*IDENTITY(%lld,%lld)*/", static_cast<long long>(identity->Seed),
+                           static_cast<long long>(identity->Increment)) +
+                    (notNull ? " NOT NULL" : "") + constraints;
+    } else {
+      if (collation.empty() && IsCharacterType(type)) collation = "NOCASE";
+      column.Text = QuoteName(name) + " " + typeText + (collation.empty() ? "" : " COLLATE " + collation) + constraints;
+    }
+    column.Identity = identity;
+    return column;
+  }
+
+  // Column constraints; a function call as DEFAULT gets the parentheses SQLite needs.
+  std::string ColumnConstraints(size_t b, size_t e) {
+    std::string out;
+    size_t i = b;
+    while (i < e) {
+      if (!skip_[i] && IsWord(tokens_[i], "DEFAULT")) {
+        const size_t value = NextSig(i + 1, e);
+        const size_t open = value < e ? NextSig(value + 1, e) : e;
+        if (value < e && tokens_[value].Kind == TokenKind::Word && open < e && IsPunct(tokens_[open], "(")) {
+          const size_t close = MatchParen(open, e);
+          out += " DEFAULT (" + Expression(value, close + 1) + ")";
+          i = close + 1;
+          continue;
+        }
+        out += Expression(i, i + 1);
+        ++i;
+        continue;
+      }
+      const size_t next = i + 1;
+      if (IsPunct(tokens_[i], "(")) {
+        const size_t close = MatchParen(i, e);
+        out += Expression(i, close + 1);
+        i = close + 1;
+        continue;
+      }
+      out += Expression(i, next);
+      i = next;
+    }
+    // Drop runs of spaces left by removed keywords.
+    std::string squeezed;
+    for (char c : out) {
+      if (c == ' ' && !squeezed.empty() && squeezed.back() == ' ') continue;
+      squeezed += c;
+    }
+    while (!squeezed.empty() && squeezed.back() == ' ') squeezed.pop_back();
+    return squeezed.empty() || squeezed.front() == ' ' ? squeezed : " " + squeezed;
+  }
+
+  std::int64_t IntegerIn(size_t b, size_t e) const {
+    size_t k = NextSig(b, e);
+    bool negative = false;
+    if (k < e && IsPunct(tokens_[k], "-")) {
+      negative = true;
+      k = NextSig(k + 1, e);
+    }
+    std::int64_t value = 0;
+    if (k >= e || tokens_[k].Kind != TokenKind::Number)
+      SyntaxError("Incorrect syntax: an identity seed and increment are whole numbers.");
+    const auto& text = tokens_[k].Text;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size())
+      SyntaxError("Incorrect syntax: an identity seed and increment are whole numbers.");
+    return negative ? -value : value;
+  }
+
+  // Table constraints: CLUSTERED and NONCLUSTERED are storage choices SQLite lacks.
+  std::string TableConstraint(size_t b, size_t e) {
+    std::vector<size_t> dropped;
+    for (size_t k = b; k < e; ++k) {
+      if (IsOneOf(tokens_[k], {"CLUSTERED", "NONCLUSTERED"})) dropped.push_back(k);
+      if (IsWord(tokens_[k], "WITH")) NotSupported("constraint options WITH (...)");
+      if (IsWord(tokens_[k], "ON") && k > b) {
+        // ON [PRIMARY]: the file group.
+        const size_t group = NextSig(k + 1, e);
+        if (group < e && IsName(tokens_[group]) && !IsOneOf(tokens_[group], {"DELETE", "UPDATE"})) {
+          dropped.push_back(k);
+          dropped.push_back(group);
+        }
+      }
+    }
+    for (size_t d : dropped) skip_[d] = true;
+    std::string text = Expression(b, e);
+    for (size_t d : dropped) skip_[d] = false;
+    return text;
+  }
+
+  void SkipStorageOptions(size_t i, size_t e) const {
+    // ON [PRIMARY], TEXTIMAGE_ON [PRIMARY] after the column list.
+    for (size_t k = NextSig(i, e); k < e; k = NextSig(k + 1, e)) {
+      if (IsOneOf(tokens_[k], {"ON", "TEXTIMAGE_ON"})) {
+        k = NextSig(k + 1, e);
+        if (k >= e || !IsName(tokens_[k])) SyntaxError("Incorrect syntax near 'ON'.");
+        continue;
+      }
+      NotSupported("'" + TokenText(k) + "' after a table definition");
+    }
+  }
+
+  static bool IsTableConstraintStart(const Token& t) {
+    return IsOneOf(t, {"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN", "CHECK"});
+  }
+
+  void RewriteCreateTable(size_t b, size_t e) {
+    result_.SchemaChange = true;
+    size_t i = NextSig(b + 1, e);  // TABLE
+    i = i + 1;
+    const std::string table = ReadTableName(i, e);
+    const bool temporary = !table.empty() && table.front() == '#';
+    const size_t open = NextSig(i, e);
+    if (open >= e || !IsPunct(tokens_[open], "(")) SyntaxError("Incorrect syntax near the table name.");
+    const size_t close = MatchParen(open, e);
+    std::vector<std::string> elements;
+    std::optional<IdentityInfo> identity;
+    for (const auto& [cb, ce] : SplitTopLevel(open + 1, close)) {
+      const size_t first = NextSig(cb, ce);
+      if (first >= ce) SyntaxError("Incorrect syntax near ','.");
+      if (IsTableConstraintStart(tokens_[first])) {
+        elements.push_back(TableConstraint(first, ce));
+        continue;
+      }
+      auto column = ColumnDefinition(cb, ce);
+      if (column.Identity) {
+        if (identity) SyntaxError(Format("Multiple identity columns specified for table '%s'.", table.c_str()));
+        identity = column.Identity;
+      }
+      elements.push_back(column.Text);
+    }
+    SkipStorageOptions(close + 1, e);
+    if (identity) {
+      // A primary key on the identity column is the column itself.
+      std::vector<std::string> kept;
+      for (auto& element : elements) {
+        const std::string upper = AsciiUpperCase(element);
+        if (upper.find("PRIMARY KEY") != std::string::npos && upper.find("AUTOINCREMENT") == std::string::npos) {
+          const auto openList = element.find('(');
+          const auto closeList = element.rfind(')');
+          const std::string keyColumns =
+              openList == std::string::npos ? "" : element.substr(openList + 1, closeList - openList - 1);
+          if (AsciiSameText(StripQuotes(keyColumns), identity->Column)) continue;
+          NotSupported("a primary key beside an IDENTITY column");
+        }
+        kept.push_back(element);
+      }
+      elements = std::move(kept);
+    }
+    std::string text = std::string("CREATE ") + (temporary ? "TEMP " : "") + "TABLE " + QuoteName(table) + " (";
+    for (size_t k = 0; k < elements.size(); ++k) text += (k ? ", " : "") + elements[k];
+    text += ")";
+    result_.Texts.push_back(text);
+    if (identity && identity->Seed - identity->Increment != 0) {
+      // The sequence holds the last number given; the first row gets the seed.
+      result_.Texts.push_back(Format("INSERT INTO %s.sqlite_sequence(name, seq) VALUES (%s, %lld)",
+                                     temporary ? "temp" : "main", QuoteText(table).c_str(),
+                                     static_cast<long long>(identity->Seed - identity->Increment)));
+    }
+  }
+
+  static std::string StripQuotes(std::string text) {
+    std::string out;
+    for (char c : text)
+      if (c != '"' && c != ' ' && c != '[' && c != ']') out += c;
+    return out;
+  }
+
+  // CREATE [UNIQUE] [CLUSTERED|NONCLUSTERED] INDEX name ON table (columns)
+  void RewriteCreateIndex(size_t b, size_t e) {
+    result_.SchemaChange = true;
+    bool unique = false;
+    size_t i = NextSig(b + 1, e);
+    while (i < e && !IsWord(tokens_[i], "INDEX")) {
+      if (IsWord(tokens_[i], "UNIQUE")) unique = true;
+      i = NextSig(i + 1, e);
+    }
+    i = NextSig(i + 1, e);
+    if (i >= e || !IsName(tokens_[i])) SyntaxError("Incorrect syntax near 'INDEX'.");
+    const std::string index = IdentifierText(tokens_[i]);
+    i = NextSig(i + 1, e);
+    if (i >= e || !IsWord(tokens_[i], "ON")) SyntaxError("Incorrect syntax near the index name.");
+    ++i;
+    const std::string table = ReadTableName(i, e);
+    const size_t open = NextSig(i, e);
+    if (open >= e || !IsPunct(tokens_[open], "(")) SyntaxError("Incorrect syntax near the table name.");
+    const size_t close = MatchParen(open, e);
+    for (size_t k = NextSig(close + 1, e); k < e; k = NextSig(k + 1, e)) {
+      if (IsWord(tokens_[k], "ON")) {
+        k = NextSig(k + 1, e);
+        continue;
+      }
+      if (IsWord(tokens_[k], "WITH")) {
+        const size_t options = NextSig(k + 1, e);
+        k = options < e && IsPunct(tokens_[options], "(") ? MatchParen(options, e) : NotSupportedAt(k);
+        continue;
+      }
+      NotSupportedAt(k);
+    }
+    result_.Texts.push_back(std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " +
+                            QuoteName(IndexName(table, index)) + " ON " + QuoteName(table) + " (" +
+                            Expression(open + 1, close) + ")");
+  }
+
+  [[noreturn]] size_t NotSupportedAt(size_t k) const { NotSupported("'" + TokenText(k) + "' in this statement"); }
+
+  // Index names belong to their table in T-SQL; SQLite's are global.
+  static std::string IndexName(const std::string& table, const std::string& index) { return table + "." + index; }
+
+  // DROP INDEX table.index [, ...] or DROP INDEX index ON table
+  void RewriteDropIndex(size_t b, size_t e) {
+    result_.SchemaChange = true;
+    size_t i = NextSig(b + 1, e) + 1;  // after INDEX
+    for (;;) {
+      std::vector<std::string> parts;
+      i = NextSig(i, e);
+      while (i < e && IsName(tokens_[i])) {
+        parts.push_back(IdentifierText(tokens_[i]));
+        i = NextSig(i + 1, e);
+        if (i < e && IsPunct(tokens_[i], ".")) {
+          i = NextSig(i + 1, e);
+          continue;
+        }
+        break;
+      }
+      if (i < e && IsWord(tokens_[i], "ON") && parts.size() == 1) {
+        ++i;
+        parts.insert(parts.begin(), ReadTableName(i, e));
+        i = NextSig(i, e);
+      }
+      if (parts.size() < 2) SyntaxError("Incorrect syntax: DROP INDEX names the table and the index.");
+      result_.Texts.push_back("DROP INDEX " + QuoteName(IndexName(parts[parts.size() - 2], parts.back())));
+      if (i < e && IsPunct(tokens_[i], ",")) {
+        ++i;
+        continue;
+      }
+      if (i < e) NotSupportedAt(i);
+      break;
+    }
+  }
+
+  // ALTER TABLE table [WITH CHECK | WITH NOCHECK] ADD ... | DROP ...
+  void RewriteAlterTable(size_t b, size_t e) {
+    result_.SchemaChange = true;
+    size_t i = NextSig(b + 1, e) + 1;
+    const std::string table = ReadTableName(i, e);
+    i = NextSig(i, e);
+    if (i < e && IsWord(tokens_[i], "WITH")) {
+      const size_t check = NextSig(i + 1, e);
+      if (check < e && IsOneOf(tokens_[check], {"CHECK", "NOCHECK"})) i = NextSig(check + 1, e);
+    }
+    if (i >= e) SyntaxError("Incorrect syntax near the table name.");
+    if (IsWord(tokens_[i], "ADD")) {
+      for (const auto& [ib, ie] : SplitTopLevel(i + 1, e)) AlterAdd(table, ib, ie);
+      return;
+    }
+    if (IsWord(tokens_[i], "DROP")) {
+      const size_t what = NextSig(i + 1, e);
+      if (what < e && IsWord(tokens_[what], "CONSTRAINT")) {
+        for (const auto& [ib, ie] : SplitTopLevel(what + 1, e)) {
+          const size_t name = NextSig(ib, ie);
+          if (name >= ie || !IsName(tokens_[name])) SyntaxError("Incorrect syntax near 'CONSTRAINT'.");
+          result_.Texts.push_back("DROP INDEX " + QuoteName(IndexName(table, IdentifierText(tokens_[name]))));
+        }
+        return;
+      }
+      if (what < e && IsWord(tokens_[what], "COLUMN")) {
+        result_.Texts.push_back("ALTER TABLE " + QuoteName(table) + " DROP" + Expression(i + 1, e));
+        return;
+      }
+    }
+    NotSupported("ALTER TABLE ... " + AsciiUpperCase(tokens_[i].Text));
+  }
+
+  void AlterAdd(const std::string& table, size_t b, size_t e) {
+    size_t k = NextSig(b, e);
+    if (k >= e) SyntaxError("Incorrect syntax near 'ADD'.");
+    std::string constraintName;
+    if (IsWord(tokens_[k], "CONSTRAINT")) {
+      const size_t name = NextSig(k + 1, e);
+      if (name >= e || !IsName(tokens_[name])) SyntaxError("Incorrect syntax near 'CONSTRAINT'.");
+      constraintName = IdentifierText(tokens_[name]);
+      k = NextSig(name + 1, e);
+    }
+    if (k < e && IsOneOf(tokens_[k], {"PRIMARY", "UNIQUE"})) {
+      const bool primary = IsWord(tokens_[k], "PRIMARY");
+      size_t open = NextSig(k + 1, e);
+      while (open < e && !IsPunct(tokens_[open], "(")) open = NextSig(open + 1, e);
+      if (open >= e) SyntaxError("Incorrect syntax: a key names its columns.");
+      const size_t close = MatchParen(open, e);
+      if (primary) {
+        const auto identity = schema_.Identity(table);
+        const auto parts = SplitTopLevel(open + 1, close);
+        if (identity && parts.size() == 1) {
+          const size_t column = NextSig(parts[0].first, parts[0].second);
+          if (column < parts[0].second && AsciiSameText(IdentifierText(tokens_[column]), identity->Column))
+            return;  // the identity column is the row's key already
+        }
+      }
+      if (constraintName.empty()) constraintName = (primary ? "PK_" : "UQ_") + table;
+      result_.Texts.push_back("CREATE UNIQUE INDEX " + QuoteName(IndexName(table, constraintName)) + " ON " +
+                              QuoteName(table) + " (" + Expression(open + 1, close) + ")");
+      return;
+    }
+    if (k < e && IsOneOf(tokens_[k], {"FOREIGN", "CHECK", "DEFAULT"}))
+      NotSupported("ALTER TABLE ADD CONSTRAINT ... " + AsciiUpperCase(tokens_[k].Text));
+    if (!constraintName.empty()) SyntaxError("Incorrect syntax near the constraint name.");
+    auto column = ColumnDefinition(k, e);
+    if (column.Identity) NotSupported("ALTER TABLE ADD of an IDENTITY column");
+    result_.Texts.push_back("ALTER TABLE " + QuoteName(table) + " ADD COLUMN " + column.Text);
+  }
+
+  const std::vector<Token>& tokens_;
+  const tsql::Statement& statement_;
+  ISchema& schema_;
+  bool allowVariables_;
+  std::vector<bool> skip_;
+  int ordinal_ = 0;
+  SqliteStatement result_;
+};
+
+}  // namespace
+
+std::string QuoteName(const std::string& name) {
+  std::string quoted = "\"";
+  for (char c : name) {
+    quoted += c;
+    if (c == '"') quoted += '"';
+  }
+  return quoted + "\"";
+}
+
+std::string QuoteText(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    quoted += c;
+    if (c == '\'') quoted += '\'';
+  }
+  return quoted + "'";
+}
+
+std::string DatePartName(const std::string& spelling) {
+  for (const auto& row : kDateParts)
+    if (AsciiSameText(row.Name, spelling)) return std::string(row.Value);
+  return {};
+}
+
+int ObjectPropertyMatches(const std::string& property, const std::string& objectType) {
+  std::string type = objectType;
+  while (!type.empty() && type.back() == ' ') type.pop_back();
+  for (const auto& row : kObjectProperties)
+    if (AsciiSameText(row.Name, property)) return AsciiSameText(row.Value, type) ? 1 : 0;
+  return -1;
+}
+
+SqliteStatement RewriteForSqlite(const std::vector<tsql::Token>& tokens, const tsql::Statement& statement,
+                                 ISchema& schema, bool allowVariables) {
+  return Rewriter(tokens, statement, schema, allowVariables).Rewrite();
+}
+
+}  // namespace korvane::ado::detail

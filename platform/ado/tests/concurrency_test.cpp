@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include "platform/ado/connection.h"
+#include "platform/ado/error.h"
+#include "platform/ado/field.h"
+#include "platform/ado/recordset.h"
+#include "platform/ado/tests/test_database.h"
+
+namespace korvane::ado {
+namespace {
+
+using testing::Rows;
+using testing::TempDatabase;
+
+TEST(Concurrency, ABusyDatabaseIsADeadlockForTheOneThatGivesUp) {
+  TempDatabase database;
+  auto holder = database.Connect();
+  holder->Execute("CREATE TABLE T (A INT)");
+  auto other = database.Connect();
+  other->SetCommandTimeout(1);
+
+  holder->BeginTrans();
+  holder->Execute("INSERT INTO T VALUES (1)");
+  for (const char* sql : {"INSERT INTO T VALUES (2)", "BEGIN TRAN"}) {
+    SCOPED_TRACE(sql);
+    try {
+      other->Execute(sql);
+      ADD_FAILURE() << "not blocked";
+    } catch (const EOleException& e) {
+      EXPECT_EQ(e.NativeError(), kNativeDeadlock);
+      EXPECT_NE(std::string(e.what()).find("deadlock"), std::string::npos) << e.what();
+      ASSERT_EQ(other->Errors().Count(), 1);
+      EXPECT_EQ(other->Errors().Item(0).NativeError, 1205);
+    }
+    EXPECT_EQ(other->TransactionCount(), 0);
+  }
+  // Readers are not blocked by the writer and see what was committed.
+  EXPECT_EQ(Rows(*other, "SELECT count(*) FROM T"), std::vector<std::string>{"0"});
+  holder->CommitTrans();
+  other->Execute("INSERT INTO T VALUES (2)");
+  EXPECT_EQ(Rows(*other, "SELECT sum(A) FROM T"), std::vector<std::string>{"3"});
+}
+
+TEST(Concurrency, AWriterWaitsForTheLockWithinItsTimeout) {
+  TempDatabase database;
+  auto holder = database.Connect();
+  holder->Execute("CREATE TABLE T (A INT)");
+  holder->BeginTrans();
+  holder->Execute("INSERT INTO T VALUES (1)");
+  std::string failure;
+  std::thread waiter([&] {
+    try {
+      auto other = database.Connect();
+      other->SetCommandTimeout(30);
+      other->Execute("INSERT INTO T VALUES (2)");
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  holder->CommitTrans();
+  waiter.join();
+  EXPECT_EQ(failure, "");
+  EXPECT_EQ(Rows(*holder, "SELECT sum(A) FROM T"), std::vector<std::string>{"3"});
+}
+
+TEST(Concurrency, ConcurrentWritersGetDistinctIdentities) {
+  TempDatabase database;
+  database.Connect()->Execute("CREATE TABLE Q (UNIQUEID INT IDENTITY(1,1) PRIMARY KEY, WRITER INT, N INT)");
+  constexpr int kThreads = 8;
+  constexpr int kInserts = 200;
+  std::vector<std::vector<std::int64_t>> identities(kThreads);
+  std::vector<std::string> failures(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      try {
+        auto connection = database.Connect();
+        for (int n = 0; n < kInserts; ++n) {
+          connection->Execute("INSERT INTO Q (WRITER, N) VALUES (" + std::to_string(t) + ", " + std::to_string(n) +
+                              ")");
+          identities[t].push_back(connection->Execute("SELECT @@IDENTITY")->Fields().Item(0L).Value().AsInt64());
+        }
+      } catch (const std::exception& e) {
+        failures[t] = e.what();
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  std::set<std::int64_t> distinct;
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(failures[t], "") << "writer " << t;
+    distinct.insert(identities[t].begin(), identities[t].end());
+  }
+  EXPECT_EQ(distinct.size(), static_cast<size_t>(kThreads * kInserts));
+  EXPECT_EQ(*distinct.rbegin(), kThreads * kInserts);
+  auto check = database.Connect();
+  EXPECT_EQ(Rows(*check, "SELECT count(*), count(DISTINCT UNIQUEID) FROM Q"), std::vector<std::string>{"1600|1600"});
+}
+
+TEST(Concurrency, SessionNumbersAreDistinctAndComeBackFromDeadProcesses) {
+  TempDatabase database;
+  auto first = database.Connect();
+  auto second = database.Connect();
+  EXPECT_GE(first->SessionId(), 1);
+  EXPECT_LE(second->SessionId(), 32767);
+  EXPECT_NE(first->SessionId(), second->SessionId());
+  EXPECT_EQ(Rows(*first, "SELECT @@SPID"), std::vector<std::string>{std::to_string(first->SessionId())});
+
+  // A number held by a process that has ended is given back.
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(database.Path().c_str(), &raw), SQLITE_OK);
+  sqlite3_busy_timeout(raw, 5000);
+  const std::string stale =
+      "INSERT INTO korvane_sessions (spid, pid, opened) VALUES (32767, " + std::to_string(child) + ", '')";
+  ASSERT_EQ(sqlite3_exec(raw, stale.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(raw);
+  auto third = database.Connect();
+  EXPECT_EQ(Rows(*third, "SELECT count(*) FROM korvane_sessions WHERE spid = 32767"), std::vector<std::string>{"0"});
+  const int freed = second->SessionId();
+  second->Close();
+  EXPECT_EQ(Rows(*third, "SELECT count(*) FROM korvane_sessions WHERE spid = " + std::to_string(freed)),
+            std::vector<std::string>{"0"});
+}
+
+}  // namespace
+}  // namespace korvane::ado

@@ -1,0 +1,173 @@
+#include "platform/ado/connection.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "platform/ado/error.h"
+#include "platform/ado/field.h"
+#include "platform/ado/recordset.h"
+#include "platform/ado/tests/test_database.h"
+
+namespace korvane::ado {
+namespace {
+
+using testing::Rows;
+using testing::TempDatabase;
+
+TEST(Connection, OpensTheFileTheStringNamesAndReportsTheBackend) {
+  TempDatabase database;
+  Connection connection;
+  const std::string text = database.ConnectionString() + ";Persist Security Info=False;Application Name=Korvane";
+  EXPECT_EQ(connection.State(), adStateClosed);
+  connection.Open(text);
+  EXPECT_EQ(connection.State(), adStateOpen);
+  EXPECT_EQ(connection.ConnectionString(), text);
+  EXPECT_EQ(connection.Property("DBMS Name").AsString(), "SQLite");
+  EXPECT_EQ(connection.Property("dbms version").AsString(), sqlite3_libversion());
+  EXPECT_THROW(connection.Property("Server Name"), EOleException);
+  // The file is in write-ahead-log mode, so readers never wait for a writer.
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(database.Path().c_str(), &raw), SQLITE_OK);
+  sqlite3_stmt* mode = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &mode, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");
+  sqlite3_finalize(mode);
+  sqlite3_close(raw);
+  EXPECT_THROW(connection.SetConnectionString("x"), EOleException);
+  connection.Close();
+  EXPECT_EQ(connection.State(), adStateClosed);
+  EXPECT_THROW(connection.Property("DBMS Name"), EOleException);
+}
+
+TEST(Connection, RefusesStringsItCannotOpenAndKeepsTheErrors) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::int32_t number;
+  } cases[] = {
+      {"other provider", "Provider=SQLOLEDB.1;Data Source=server;Password=secret", kErrProviderNotFound},
+      {"no provider", "Data Source=x.db;Password=secret", kErrProviderNotFound},
+      {"no file", "Provider=SQLite;Password=secret", kErrProviderFailure},
+      {"no directory", "Provider=SQLite;Data Source=/nonexistent/dir/x.db;Pwd=secret", kErrProviderFailure},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Connection connection;
+    try {
+      connection.Open(c.text);
+      ADD_FAILURE() << "opened";
+    } catch (const EOleException& e) {
+      EXPECT_EQ(e.ErrorCode(), c.number);
+      EXPECT_EQ(std::string(e.what()).find("secret"), std::string::npos) << e.what();
+      ASSERT_EQ(connection.Errors().Count(), 1);
+      EXPECT_EQ(connection.Errors().Item(0).Description, e.what());
+    }
+    EXPECT_EQ(connection.State(), adStateClosed);
+  }
+}
+
+TEST(Connection, RedactsEveryPasswordItem) {
+  struct Case {
+    const char* text;
+    const char* redacted;
+  } cases[] = {
+      {"Provider=SQLite;Data Source=a.db;Password=secret;User ID=sa",
+       "Provider=SQLite;Data Source=a.db;Password=;User ID=sa"},
+      {"Pwd=\"se;cret\";Data Source=a.db", "Pwd=;Data Source=a.db"},
+      {"Provider=X;Jet OLEDB:Database Password='p''w'", "Provider=X;Jet OLEDB:Database Password="},
+      {"Provider=SQLite;Data Source=a.db", "Provider=SQLite;Data Source=a.db"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Connection::RedactPassword(c.text), c.redacted);
+  }
+}
+
+TEST(Connection, ErrorsCarryTheServerNumbers) {
+  TempDatabase database;
+  auto connection = database.Connect();
+  connection->Execute("CREATE TABLE T (K INT NOT NULL UNIQUE, R INT REFERENCES T(K))");
+  connection->Execute("INSERT INTO T (K) VALUES (1)");
+  struct Case {
+    const char* sql;
+    std::int32_t native;
+    std::int32_t number;
+    const char* state;
+  } cases[] = {
+      {"INSERT INTO T (K) VALUES (1)", 2627, kErrIntegrityViolation, "23000"},
+      {"INSERT INTO T (K) VALUES (NULL)", 515, kErrIntegrityViolation, "23000"},
+      {"INSERT INTO T (K, R) VALUES (2, 99)", 547, kErrIntegrityViolation, "23000"},
+      {"SELECT 'unclosed", 102, kErrInCommand, "42000"},
+      {"SELECT * FROM NOWHERE", 1, kErrInCommand, "42000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    EXPECT_THROW(connection->Execute(c.sql), EOleException);
+    ASSERT_EQ(connection->Errors().Count(), 1);
+    const Error& error = connection->Errors().Item(0);
+    EXPECT_EQ(error.NativeError, c.native);
+    EXPECT_EQ(error.Number, c.number);
+    EXPECT_EQ(error.SQLState, c.state);
+  }
+  connection->Errors().Clear();
+  EXPECT_EQ(connection->Errors().Count(), 0);
+  EXPECT_THROW(connection->Errors().Item(0), EOleException);
+}
+
+TEST(Connection, ExecuteAnswersRowsAffectedAndNoRecordset) {
+  TempDatabase database;
+  auto connection = database.Connect();
+  connection->Execute("CREATE TABLE T (A INT)");
+  long affected = 0;
+  auto none = connection->Execute("INSERT INTO T VALUES (1), (2), (3)", &affected, adCmdText | adExecuteNoRecords);
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(affected, 3);
+  auto closed = connection->Execute("UPDATE T SET A = A + 1 WHERE A > 1", &affected);
+  ASSERT_NE(closed, nullptr);
+  EXPECT_EQ(closed->State(), adStateClosed);
+  EXPECT_EQ(affected, 2);
+  connection->Execute("SELECT A FROM T", &affected);
+  EXPECT_EQ(affected, -1);
+  connection->Close();
+  EXPECT_THROW(connection->Execute("SELECT 1"), EOleException);
+  connection->Open();
+  EXPECT_EQ(Rows(*connection, "SELECT sum(A) FROM T"), std::vector<std::string>{"8"});
+}
+
+TEST(Connection, TransactionsNestAndRollBackOneLevel) {
+  TempDatabase database;
+  auto connection = database.Connect();
+  connection->Execute("CREATE TABLE T (A INT)");
+  EXPECT_EQ(connection->BeginTrans(), 1);
+  connection->Execute("INSERT INTO T VALUES (1)");
+  EXPECT_EQ(connection->BeginTrans(), 2);
+  connection->Execute("INSERT INTO T VALUES (2)");
+  EXPECT_EQ(connection->TransactionCount(), 2);
+  connection->RollbackTrans();
+  EXPECT_EQ(Rows(*connection, "SELECT @@TRANCOUNT, sum(A) FROM T"), std::vector<std::string>{"1|1"});
+  connection->CommitTrans();
+  EXPECT_EQ(connection->TransactionCount(), 0);
+  EXPECT_THROW(connection->CommitTrans(), EOleException);
+  EXPECT_EQ(connection->Errors().Item(0).NativeError, 3902);
+  // What a transaction left open is undone when the connection closes.
+  connection->BeginTrans();
+  connection->Execute("INSERT INTO T VALUES (50)");
+  connection->Close();
+  connection->Open();
+  EXPECT_EQ(Rows(*connection, "SELECT sum(A) FROM T"), std::vector<std::string>{"1"});
+}
+
+TEST(Connection, SeesATableAnotherConnectionCreatedAfterAFailedTry) {
+  TempDatabase database;
+  auto first = database.Connect();
+  auto second = database.Connect();
+  const char* insert = "INSERT INTO LATE VALUES ('x')";
+  EXPECT_THROW(first->Execute(insert), EOleException);
+  second->Execute("CREATE TABLE LATE (UNIQUEID INT IDENTITY(5,1) PRIMARY KEY, NAME VARCHAR(10))");
+  first->Execute(insert);
+  EXPECT_EQ(Rows(*first, "SELECT UNIQUEID, NAME, @@IDENTITY FROM LATE"), std::vector<std::string>{"5|x|5"});
+}
+
+}  // namespace
+}  // namespace korvane::ado
