@@ -23,7 +23,11 @@ int HexValue(char c) {
   return -1;
 }
 
-std::string ErrorText(int error) { return std::strerror(error); }
+// "<what> "<file>". <system message>" with the error number of the failed call.
+[[noreturn]] void ThrowFileError(const char* what, const std::string& name) {
+  const int error = errno;
+  throw EInOutError(Format("%s \"%s\". %s", what, name.c_str(), std::strerror(error)), error);
+}
 
 // Closes its descriptor on every path.
 class FileDescriptor {
@@ -100,11 +104,9 @@ Variant BufferToVariantArray(const void* buffer, std::int64_t length) {
 std::vector<std::uint8_t> ReadFileBytes(std::string_view fileName) {
   const std::string name(fileName);
   FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.Get() < 0)
-    throw EInOutError(Format("Cannot open file \"%s\". %s", name.c_str(), ErrorText(errno).c_str()), errno);
+  if (file.Get() < 0) ThrowFileError("Cannot open file", name);
   struct stat info {};
-  if (::fstat(file.Get(), &info) != 0)
-    throw EInOutError(Format("Cannot read \"%s\". %s", name.c_str(), ErrorText(errno).c_str()), errno);
+  if (::fstat(file.Get(), &info) != 0) ThrowFileError("Cannot read file", name);
   if (static_cast<std::uint64_t>(info.st_size) > MaxHelperFileBytes)
     throw EInOutError(Format("File \"%s\" holds %lld bytes, more than %llu", name.c_str(),
                              static_cast<long long>(info.st_size), static_cast<unsigned long long>(MaxHelperFileBytes)),
@@ -116,7 +118,7 @@ std::vector<std::uint8_t> ReadFileBytes(std::string_view fileName) {
     const ssize_t got = ::read(file.Get(), chunk, sizeof chunk);
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw EInOutError(Format("Cannot read \"%s\". %s", name.c_str(), ErrorText(errno).c_str()), errno);
+      ThrowFileError("Cannot read file", name);
     }
     if (got == 0) break;
     if (bytes.size() + static_cast<std::size_t>(got) > MaxHelperFileBytes)
@@ -131,19 +133,17 @@ std::vector<std::uint8_t> ReadFileBytes(std::string_view fileName) {
 void WriteFileBytes(std::string_view fileName, std::span<const std::uint8_t> bytes) {
   const std::string name(fileName);
   FileDescriptor file(::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (file.Get() < 0)
-    throw EInOutError(Format("Cannot create file \"%s\". %s", name.c_str(), ErrorText(errno).c_str()), errno);
+  if (file.Get() < 0) ThrowFileError("Cannot create file", name);
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t put = ::write(file.Get(), bytes.data() + done, bytes.size() - done);
     if (put < 0) {
       if (errno == EINTR) continue;
-      throw EInOutError(Format("Cannot write \"%s\". %s", name.c_str(), ErrorText(errno).c_str()), errno);
+      ThrowFileError("Cannot write file", name);
     }
     done += static_cast<std::size_t>(put);
   }
-  if (file.Close() != 0)
-    throw EInOutError(Format("Cannot write \"%s\". %s", name.c_str(), ErrorText(errno).c_str()), errno);
+  if (file.Close() != 0) ThrowFileError("Cannot write file", name);
 }
 
 std::string ReadFileToString(std::string_view fileName, bool deleteAfter) {
