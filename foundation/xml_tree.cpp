@@ -4,10 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/date_text.h"
 #include "foundation/format.h"
 #include "foundation/hours_text.h"
-#include "foundation/locale_settings.h"
 #include "foundation/text.h"
+#include "foundation/variant.h"
 
 namespace korvane {
 namespace {
@@ -77,107 +78,6 @@ std::int32_t LeadingInteger(std::string_view text) {
   return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
-// --- Stand-in for the date and time text unit's locale scanners, until it is merged.
-
-class Scanner {
- public:
-  explicit Scanner(std::string_view text) : text_(text) {}
-
-  void SkipBlanks() {
-    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
-  }
-  bool AtEnd() {
-    SkipBlanks();
-    return pos_ == text_.size();
-  }
-  bool Number(int& value, int& digits) {
-    SkipBlanks();
-    value = 0;
-    digits = 0;
-    while (pos_ < text_.size() && IsDigit(text_[pos_])) {
-      if (++digits > 9) return false;
-      value = value * 10 + (text_[pos_++] - '0');
-    }
-    return digits > 0;
-  }
-  bool Char(char c) {
-    SkipBlanks();
-    if (pos_ < text_.size() && text_[pos_] == c) {
-      ++pos_;
-      return true;
-    }
-    return false;
-  }
-  bool Word(std::string_view word) {
-    SkipBlanks();
-    if (word.empty() || !AsciiSameText(text_.substr(pos_, word.size()), word)) return false;
-    pos_ += word.size();
-    return true;
-  }
-  size_t Position() const { return pos_; }
-  void Rewind(size_t pos) { pos_ = pos; }
-
- private:
-  std::string_view text_;
-  size_t pos_ = 0;
-};
-
-int PlaceTwoDigitYear(int year, int window) {
-  const int base = CurrentYear() - window;
-  year += base / 100 * 100;
-  if (window > 0 && year < base) year += 100;
-  return year;
-}
-
-bool ScanDate(Scanner& in, const LocaleSettings& locale, TDateTime& date) {
-  int numbers[3] = {};
-  int digits[3] = {};
-  int count = 0;
-  if (!in.Number(numbers[0], digits[0])) return false;
-  for (count = 1; count < 3 && in.Char(locale.DateSeparator); ++count)
-    if (!in.Number(numbers[count], digits[count])) return false;
-  char order = 'M';
-  for (char c : locale.ShortDateFormat) {
-    const char upper = AsciiUpper(c);
-    if (upper == 'D' || upper == 'M' || upper == 'Y') {
-      order = upper;
-      break;
-    }
-  }
-  int year = CurrentYear(), month = 0, day = 0, yearDigits = 4;
-  if (count == 3) {
-    const int y = order == 'Y' ? 0 : 2;
-    year = numbers[y];
-    yearDigits = digits[y];
-    month = order == 'D' ? numbers[1] : (order == 'Y' ? numbers[1] : numbers[0]);
-    day = order == 'D' ? numbers[0] : (order == 'Y' ? numbers[2] : numbers[1]);
-  } else if (count == 2 && order != 'Y') {
-    month = order == 'D' ? numbers[1] : numbers[0];
-    day = order == 'D' ? numbers[0] : numbers[1];
-  } else {
-    return false;
-  }
-  if (yearDigits <= 2) year = PlaceTwoDigitYear(year, locale.TwoDigitYearCenturyWindow);
-  return TryEncodeDate(year, month, day, date);
-}
-
-bool ScanTime(Scanner& in, const LocaleSettings& locale, TDateTime& time) {
-  int hour = 0, minute = 0, second = 0, digits = 0;
-  if (!in.Number(hour, digits)) return false;
-  if (in.Char(locale.TimeSeparator)) {
-    if (!in.Number(minute, digits)) return false;
-    if (in.Char(locale.TimeSeparator) && !in.Number(second, digits)) return false;
-  }
-  int offset = -1;
-  if (in.Word(locale.TimeAMString) || in.Word("AM")) offset = 0;
-  else if (in.Word(locale.TimePMString) || in.Word("PM")) offset = 12;
-  if (offset >= 0) {
-    if (hour < 1 || hour > 12) return false;
-    hour = hour % 12 + offset;
-  }
-  return TryEncodeTime(hour, minute, second, 0, time);
-}
-
 struct DateTimeText {
   bool hasDate = false;
   bool hasTime = false;
@@ -185,24 +85,29 @@ struct DateTimeText {
   TDateTime time = 0;
 };
 
-// A date, a date followed by a time, or a time alone.
+bool AtEnd(std::string_view text, int pos) { return static_cast<size_t>(pos) > text.size(); }
+
+// A date with its year, optionally followed by a time; a time alone; or a day
+// and month of the current year. The scanners step over trailing blanks.
 DateTimeText ReadDateTime(std::string_view text) {
-  const auto locale = CurrentLocale();
   DateTimeText result;
-  Scanner in(text);
-  if (ScanDate(in, *locale, result.date)) {
-    if (in.AtEnd()) {
-      result.hasDate = true;
-      return result;
-    }
-    if (ScanTime(in, *locale, result.time) && in.AtEnd()) {
-      result.hasDate = result.hasTime = true;
-      return result;
-    }
+  int pos = 1;
+  if (ScanDate(text, pos, result.date, sdTwoDigitYear)) {
+    result.hasDate = true;
+    if (AtEnd(text, pos)) return result;
+    result.hasTime = ScanTime(text, pos, result.time) && AtEnd(text, pos);
+    if (result.hasTime) return result;
+    result = DateTimeText{};
   }
-  in.Rewind(0);
-  result.date = 0;
-  result.hasTime = ScanTime(in, *locale, result.time) && in.AtEnd();
+  pos = 1;
+  if (ScanTime(text, pos, result.time) && AtEnd(text, pos)) {
+    result.hasTime = true;
+    return result;
+  }
+  result = DateTimeText{};
+  pos = 1;
+  result.hasDate = ScanDate(text, pos, result.date, sdTwoDigitYear | sdNoYear) && AtEnd(text, pos);
+  if (!result.hasDate) result.date = 0;
   return result;
 }
 
@@ -317,15 +222,15 @@ bool TQelXMLCollection::ValueAsBoolean() const {
   return value_ == "1" || AsciiSameText(value_, "TRUE") || AsciiSameText(value_, "YES");
 }
 
-XmlBinaryValue TQelXMLCollection::ValueAsBinary() const {
-  if (value_.size() <= 2 || value_.compare(0, 2, "0x") != 0) return std::nullopt;
+Variant TQelXMLCollection::ValueAsBinary() const {
+  if (value_.size() <= 2 || value_.compare(0, 2, "0x") != 0) return Variant::Null();
   std::vector<std::uint8_t> bytes((value_.size() - 2) / 2);
   for (size_t i = 0; i < bytes.size(); ++i) {
     const int high = HexDigit(value_[2 + 2 * i]);
     const int low = HexDigit(value_[3 + 2 * i]);
     bytes[i] = (high < 0 || low < 0) ? 0 : static_cast<std::uint8_t>(high * 16 + low);
   }
-  return bytes;
+  return Variant::FromBytes(std::move(bytes));
 }
 
 }  // namespace korvane

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,9 +34,7 @@ struct TPropertyPairingsRec {
 };
 using TPropertyPairingsAry = std::vector<TPropertyPairingsRec>;
 
-/// A binary element value: empty (null) or a byte array. Stands for the variant
-/// that ValueAsBinary answers and VariantToHex takes.
-using XmlBinaryValue = std::optional<std::vector<std::uint8_t>>;
+class Variant;
 
 /// One element of a tree. An element owns its children; dropping the root drops
 /// the whole tree. Indexes are 0-based; an index outside the array throws
@@ -100,10 +97,10 @@ class KORVANE_API IQelXMLCollection : public IInterface {
   virtual TDateTime ValueAsDateTime() const = 0;
   /// True for "1", and for "TRUE" or "YES" in any letter case.
   virtual bool ValueAsBoolean() const = 0;
-  /// Null unless the value is longer than 2 bytes and begins with "0x"; then
-  /// (length - 2) / 2 bytes from the hex pairs that follow. A pair that is not
-  /// hex gives 0; an odd last digit is ignored.
-  virtual XmlBinaryValue ValueAsBinary() const = 0;
+  /// Null unless the value is longer than 2 bytes and begins with "0x"; then a
+  /// byte array of (length - 2) / 2 bytes from the hex pairs that follow. A
+  /// pair that is not hex gives 0; an odd last digit is ignored.
+  virtual Variant ValueAsBinary() const = 0;
 };
 
 /// The element implementation; make it with std::make_shared.
@@ -140,7 +137,7 @@ class KORVANE_API TQelXMLCollection final : public IQelXMLCollection {
   std::int32_t ValueAsMinutes() const override;
   TDateTime ValueAsDateTime() const override;
   bool ValueAsBoolean() const override;
-  XmlBinaryValue ValueAsBinary() const override;
+  Variant ValueAsBinary() const override;
 
  private:
   std::vector<std::shared_ptr<IQelXMLCollection>> children_;
@@ -179,8 +176,8 @@ class KORVANE_API IQelXMLWriter : public IInterface {
   virtual std::string BytesToHex(std::span<const std::uint8_t> bytes) const = 0;
   /// As many blanks as the nesting depth; throws EInOutError when not open.
   virtual void WriteIndent() = 0;
-  /// BytesToHex of a byte array; empty text for null.
-  virtual std::string VariantToHex(const XmlBinaryValue& value) const = 0;
+  /// BytesToHex of all bytes of a byte array; empty text for any other value.
+  virtual std::string VariantToHex(const Variant& value) const = 0;
 
   // The element writers below do nothing while the writer is not open.
 

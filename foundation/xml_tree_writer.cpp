@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "foundation/format.h"
+#include "foundation/variant.h"
 #include "foundation/xml_tree.h"
 
 namespace korvane {
@@ -39,7 +40,7 @@ class TQelXMLWriter final : public IQelXMLWriter {
 
   std::string BytesToHex(std::span<const std::uint8_t> bytes) const override;
   void WriteIndent() override;
-  std::string VariantToHex(const XmlBinaryValue& value) const override;
+  std::string VariantToHex(const Variant& value) const override;
   void OpenElement(std::string_view name) override;
   void OpenElementWithAttribute(std::string_view name, std::string_view attributeName,
                                 std::string_view attributeValue) override;
@@ -110,8 +111,8 @@ void TQelXMLWriter::WriteIndent() {
   Emit(Indent());
 }
 
-std::string TQelXMLWriter::VariantToHex(const XmlBinaryValue& value) const {
-  return value ? BytesToHex(*value) : std::string();
+std::string TQelXMLWriter::VariantToHex(const Variant& value) const {
+  return value.Type() == VarType::ByteArray ? BytesToHex(value.AsBytes()) : std::string();
 }
 
 void TQelXMLWriter::OpenElement(std::string_view name) { OpenElementWithAttributes(name, {}); }

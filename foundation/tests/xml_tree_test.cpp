@@ -7,6 +7,7 @@
 
 #include "foundation/datetime.h"
 #include "foundation/locale_settings.h"
+#include "foundation/variant.h"
 #include "foundation/xml_tree.h"
 
 namespace korvane {
@@ -130,7 +131,7 @@ TEST_F(XmlFiles, WrittenTreeReadsBackTheSame) {
     writer->StartDocument("Setup");
     writer->OpenElementWithAttribute("Employee", "id", "7");
     writer->WriteElement("Name", tricky);
-    writer->WriteElement("Key", writer->VariantToHex(key));
+    writer->WriteElement("Key", writer->VariantToHex(Variant::FromBytes(key)));
     writer->WriteElement("Empty", "");
     writer->CloseElement("Employee");
     writer->EndDocument("Setup");
@@ -146,7 +147,7 @@ TEST_F(XmlFiles, WrittenTreeReadsBackTheSame) {
   const auto employee = setup->FindChild("employee");
   ASSERT_NE(employee, nullptr);
   EXPECT_EQ(Outline(*employee), "EMPLOYEE(NAME=" + tricky + " KEY=0x007FA5FF EMPTY=)");
-  EXPECT_EQ(employee->FindChild("Key")->ValueAsBinary(), key);
+  EXPECT_EQ(employee->FindChild("Key")->ValueAsBinary(), Variant::FromBytes(key));
   EXPECT_EQ(employee->PropertyCount(), 0);  // attributes are not read
 }
 
@@ -336,14 +337,14 @@ TEST(XmlElement, IntegerFloatBooleanAndMinutesValues) {
 
 TEST(XmlElement, BinaryValuesReadHexPairs) {
   using Bytes = std::vector<std::uint8_t>;
-  const std::pair<const char*, XmlBinaryValue> cases[] = {
-      {"0x0A0B", Bytes{10, 11}},
-      {"0xff00e", Bytes{255, 0}},      // odd last digit ignored
-      {"0x0AZZ0B", Bytes{10, 0, 11}},  // a bad pair is 0 and the rest still reads
-      {"0x1", Bytes{}},
-      {"0x", std::nullopt},
-      {"0X0A", std::nullopt},
-      {"0A0B", std::nullopt},
+  const std::pair<const char*, Variant> cases[] = {
+      {"0x0A0B", Variant::FromBytes(Bytes{10, 11})},
+      {"0xff00e", Variant::FromBytes(Bytes{255, 0})},      // odd last digit ignored
+      {"0x0AZZ0B", Variant::FromBytes(Bytes{10, 0, 11})},  // a bad pair is 0 and the rest still reads
+      {"0x1", Variant::FromBytes(Bytes{})},
+      {"0x", Variant::Null()},
+      {"0X0A", Variant::Null()},
+      {"0A0B", Variant::Null()},
   };
   for (const auto& [value, expected] : cases) {
     SCOPED_TRACE(value);
@@ -351,7 +352,9 @@ TEST(XmlElement, BinaryValuesReadHexPairs) {
   }
   auto writer = MakeQelXMLWriterObj();
   EXPECT_EQ(writer->BytesToHex(Bytes{0x00, 0xAB, 0x0F}), "0x00AB0F");
-  EXPECT_EQ(writer->VariantToHex(std::nullopt), "");
+  EXPECT_EQ(writer->VariantToHex(Variant::FromBytes(Bytes{})), "0x");
+  EXPECT_EQ(writer->VariantToHex(Variant::Null()), "");
+  EXPECT_EQ(writer->VariantToHex(Variant("0A0B")), "");
 }
 
 TEST(XmlElement, DatesAndTimesReadInTheLocaleFormsOrFallBackToNow) {
