@@ -15,7 +15,8 @@ constexpr int kCumulativeDays[2][13] = {
     {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366},
 };
 
-// Day number counting 0001-01-01 as day 1.
+}  // namespace
+
 std::int64_t DayNumber(int year, int month, int day) {
   const std::int64_t y = year - 1;
   return y * 365 + y / 4 - y / 100 + y / 400 + kCumulativeDays[IsLeapYear(year) ? 1 : 0][month - 1] + day;
@@ -42,6 +43,8 @@ bool DayNumberToDate(std::int64_t dayNumber, int& year, int& month, int& day) {
   day = static_cast<int>(d - kCumulativeDays[leap][month - 1] + 1);
   return true;
 }
+
+namespace {
 
 class SystemClock final : public IClock {
  public:

@@ -40,6 +40,12 @@ KORVANE_API bool DecodeDateFully(TDateTime value, int& year, int& month, int& da
 /// Time of day rounded to the nearest millisecond.
 KORVANE_API void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& msec);
 
+/// Day number counting 0001-01-01 as day 1; no checks of the parts.
+KORVANE_API std::int64_t DayNumber(int year, int month, int day);
+/// Year, month and day of a day number (0001-01-01 is 1); false, with zeros,
+/// outside 0001-01-01..9999-12-31.
+KORVANE_API bool DayNumberToDate(std::int64_t dayNumber, int& year, int& month, int& day);
+
 /// 1 (Sunday) .. 7 (Saturday).
 KORVANE_API int DayOfWeek(TDateTime value);
 /// The date part (toward zero) and the time part of a value.

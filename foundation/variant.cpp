@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "foundation/canonical_date.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/locale_settings.h"
@@ -138,63 +139,6 @@ std::string CurrencyText(Currency value) {
     text += digits;
   }
   return negative ? "-" + text : text;
-}
-
-// The database's canonical form; the regional date text replaces it for users.
-std::string CanonicalDateText(TDateTime value) {
-  // The whole part is the day and the fraction's magnitude the time of day,
-  // also before day zero; the signed milliseconds keep that reading.
-  const std::int64_t ms = DateTimeToMSecs(value);
-  const std::int64_t day = ms / MSecsPerDay;
-  const std::int64_t msOfDay = ms < 0 ? -(ms % MSecsPerDay) : ms % MSecsPerDay;
-  int year = 0, month = 0, dayOfMonth = 0;
-  if (!DecodeDate(static_cast<TDateTime>(day), year, month, dayOfMonth))
-    throw EConvertError(Format("%g is not a valid date", value));
-  return Format("%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, dayOfMonth, static_cast<int>(msOfDay / 3'600'000),
-                static_cast<int>(msOfDay / 60'000 % 60), static_cast<int>(msOfDay / 1000 % 60),
-                static_cast<int>(msOfDay % 1000));
-}
-
-bool ReadDigits(std::string_view text, size_t& pos, size_t count, int& out) {
-  if (pos + count > text.size()) return false;
-  out = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const char c = text[pos + i];
-    if (c < '0' || c > '9') return false;
-    out = out * 10 + (c - '0');
-  }
-  pos += count;
-  return true;
-}
-
-// 'YYYY-MM-DD', optionally followed by ' HH:MM', ':SS' and '.f' to '.fff'.
-bool ParseCanonicalDate(std::string_view text, TDateTime& out) {
-  text = TrimSpaces(text);
-  size_t pos = 0;
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
-  if (!ReadDigits(text, pos, 4, year) || pos >= text.size() || text[pos++] != '-' || !ReadDigits(text, pos, 2, month) ||
-      pos >= text.size() || text[pos++] != '-' || !ReadDigits(text, pos, 2, day))
-    return false;
-  if (pos < text.size()) {
-    if (text[pos] != ' ' && text[pos] != 'T') return false;
-    ++pos;
-    if (!ReadDigits(text, pos, 2, hour) || pos >= text.size() || text[pos++] != ':' ||
-        !ReadDigits(text, pos, 2, minute))
-      return false;
-    if (pos < text.size()) {
-      if (text[pos++] != ':' || !ReadDigits(text, pos, 2, second)) return false;
-      if (pos < text.size()) {
-        if (text[pos++] != '.') return false;
-        const size_t digits = text.size() - pos;
-        if (digits < 1 || digits > 3 || !ReadDigits(text, pos, digits, msec)) return false;
-        for (size_t i = digits; i < 3; ++i) msec *= 10;
-      }
-    }
-  }
-  TDateTime date = 0, time = 0;
-  if (!TryEncodeDate(year, month, day, date) || !TryEncodeTime(hour, minute, second, msec, time)) return false;
-  out = date < 0 ? date - time : date + time;
-  return true;
 }
 
 }  // namespace
@@ -428,7 +372,7 @@ TDateTime Variant::AsDate() const {
       return double_;
     case VarType::String: {
       TDateTime result = 0;
-      if (!ParseCanonicalDate(text_, result)) CastError(type_, VarType::Date);
+      if (!ParseCanonicalDate(TrimSpaces(text_), result)) CastError(type_, VarType::Date);
       return result;
     }
     case VarType::Null:
@@ -463,7 +407,7 @@ std::string Variant::AsString() const {
     case VarType::Currency:
       return CurrencyText({int_});
     case VarType::Date:
-      return CanonicalDateText(double_);
+      return FormatCanonicalDate(double_);
     default:
       CastError(type_, VarType::String);
   }

@@ -210,3 +210,37 @@ TEST(Interface, CastsByTypeAndRaisesTheCastError) {
 
 }  // namespace
 }  // namespace korvane
+
+#include "foundation/canonical_date.h"
+
+namespace korvane {
+namespace {
+
+TEST(CanonicalDate, WritesAndReadsTheDatabaseForm) {
+  struct Case {
+    TDateTime value;
+    const char* text;
+  } cases[] = {
+      {EncodeDate(2026, 12, 17) + EncodeTime(9, 5, 7, 42), "2026-12-17 09:05:07.042"},
+      {-1.25, "1899-12-29 06:00:00.000"},  // before day zero the fraction is still the time of day
+      {EncodeTime(23, 59, 59, 999), "1899-12-30 23:59:59.999"},
+      {EncodeDate(1, 1, 1), "0001-01-01 00:00:00.000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FormatCanonicalDate(c.value), c.text);
+    TDateTime back = 0;
+    ASSERT_TRUE(ParseCanonicalDate(c.text, back));
+    EXPECT_EQ(LinearMSecs(back), LinearMSecs(c.value));
+  }
+  TDateTime out = 0;
+  for (const char* bad : {"2026-02-29", "2026-12-17 24:00", "2026-12-17 09:05:07.0421", "26-12-17", "2026/12/17"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(ParseCanonicalDate(bad, out));
+  }
+  EXPECT_TRUE(ParseCanonicalDate("2026-12-17T09:05", out));
+  EXPECT_THROW(FormatCanonicalDate(3.0e6), EConvertError);
+}
+
+}  // namespace
+}  // namespace korvane

@@ -9,7 +9,7 @@
 #include "foundation/format.h"
 #include "foundation/text.h"
 #include "foundation/trace.h"
-#include "platform/ado/date_text.h"
+#include "foundation/canonical_date.h"
 #include "platform/ado/error.h"
 #include "platform/ado/sqlite_catalog.h"
 #include "platform/ado/sqlite_session.h"
@@ -178,7 +178,7 @@ Variant DateVariant(sqlite3_stmt* stmt, int column, int storage) {
   if (storage == SQLITE_TEXT) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
     std::int64_t ms = 0;
-    if (text && ParseCanonical(text, ms)) return Variant::FromDate(FromLinearMSecs(ms));
+    if (text && ParseCanonicalDate(text, ms)) return Variant::FromDate(FromLinearMSecs(ms));
     return TextVariant(stmt, column);
   }
   if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
@@ -474,7 +474,7 @@ void BindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Variant& value,
     case VarType::Date:
     case VarType::String: {
       const std::string& text =
-          keep.emplace_back(value.Type() == VarType::Date ? FormatCanonical(value.AsDate()) : value.AsString());
+          keep.emplace_back(value.Type() == VarType::Date ? FormatCanonicalDate(value.AsDate()) : value.AsString());
       rc = sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
       break;
     }
@@ -557,7 +557,7 @@ void SqliteSession::AllocateSession() {
   StatementUse use(insert);
   sqlite3_bind_int64(insert, 1, spid);
   sqlite3_bind_int64(insert, 2, getpid());
-  BindText(insert, 3, FormatCanonical(Now()));
+  BindText(insert, 3, FormatCanonicalDate(Now()));
   const int rc = sqlite3_step(insert);
   if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc);
   state_.SessionId = static_cast<int>(spid);
@@ -825,7 +825,7 @@ void SqliteSession::InstallProcedure(const std::string& name, const std::string&
   StatementUse use(stmt);
   BindText(stmt, 1, name);
   BindText(stmt, 2, definition);
-  BindText(stmt, 3, FormatCanonical(Now()));
+  BindText(stmt, 3, FormatCanonicalDate(Now()));
   const int rc = sqlite3_step(stmt);
   if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc);
 }

@@ -8,7 +8,7 @@
 #include "foundation/datetime.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
-#include "platform/ado/date_text.h"
+#include "foundation/canonical_date.h"
 #include "platform/ado/sqlite_session.h"
 #include "platform/ado/tsql.h"
 
@@ -29,7 +29,7 @@ void ResultText(sqlite3_context* context, const std::string& text) {
 
 void ResultDate(sqlite3_context* context, std::int64_t linearMSecs) {
   std::string text;
-  if (!FormatCanonical(linearMSecs, text)) {
+  if (!FormatCanonicalDate(linearMSecs, text)) {
     sqlite3_result_error(context, "Adding a value to a 'datetime' column caused an overflow.", -1);
     return;
   }
@@ -47,7 +47,7 @@ bool DateArgument(sqlite3_context* context, sqlite3_value* value, std::int64_t& 
       return true;
     case SQLITE_TEXT: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-      if (text && ParseCanonical(text, ms)) return true;
+      if (text && ParseCanonicalDate(text, ms)) return true;
       break;
     }
     default:
@@ -73,7 +73,7 @@ Parts Split(std::int64_t ms) {
   Parts p;
   p.DayIndex = FloorDiv(ms, MSecsPerDay);
   p.TimeMs = ms - p.DayIndex * MSecsPerDay;
-  SplitDayNumber(p.DayIndex + DateDelta, p.Year, p.Month, p.Day);
+  DayNumberToDate(p.DayIndex + DateDelta, p.Year, p.Month, p.Day);
   return p;
 }
 

@@ -1,18 +1,12 @@
-#include "platform/ado/date_text.h"
+#include "foundation/canonical_date.h"
 
 #include <cmath>
 
 #include "foundation/exception.h"
 #include "foundation/format.h"
 
-namespace korvane::ado::detail {
-
+namespace korvane {
 namespace {
-
-constexpr int kCumulativeDays[2][13] = {
-    {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365},
-    {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366},
-};
 
 bool ReadDigits(std::string_view text, size_t& pos, size_t count, int& out) {
   if (pos + count > text.size()) return false;
@@ -34,16 +28,6 @@ bool Expect(std::string_view text, size_t& pos, char c) {
 
 }  // namespace
 
-std::int64_t DayNumber(int year, int month, int day) {
-  const std::int64_t y = year - 1;
-  return y * 365 + y / 4 - y / 100 + y / 400 + kCumulativeDays[IsLeapYear(year) ? 1 : 0][month - 1] + day;
-}
-
-bool SplitDayNumber(std::int64_t dayNumber, int& year, int& month, int& day) {
-  TDateTime value = static_cast<TDateTime>(dayNumber - DateDelta);
-  return DecodeDate(value, year, month, day);
-}
-
 std::int64_t LinearMSecs(TDateTime value) {
   if (!std::isfinite(value)) return 0;
   const double whole = std::trunc(value);
@@ -63,7 +47,7 @@ TDateTime FromLinearMSecs(std::int64_t msecs) {
   return day >= 0 ? static_cast<double>(day) + time : static_cast<double>(day) - time;
 }
 
-bool FormatCanonical(std::int64_t linearMSecs, std::string& out) {
+bool FormatCanonicalDate(std::int64_t linearMSecs, std::string& out) {
   std::int64_t day = linearMSecs / MSecsPerDay;
   std::int64_t rest = linearMSecs % MSecsPerDay;
   if (rest < 0) {
@@ -71,19 +55,19 @@ bool FormatCanonical(std::int64_t linearMSecs, std::string& out) {
     --day;
   }
   int year = 0, month = 0, dayOfMonth = 0;
-  if (!SplitDayNumber(day + DateDelta, year, month, dayOfMonth)) return false;
+  if (!DayNumberToDate(day + DateDelta, year, month, dayOfMonth)) return false;
   out = Format("%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, dayOfMonth, static_cast<int>(rest / 3'600'000),
                static_cast<int>(rest / 60'000 % 60), static_cast<int>(rest / 1000 % 60), static_cast<int>(rest % 1000));
   return true;
 }
 
-std::string FormatCanonical(TDateTime value) {
+std::string FormatCanonicalDate(TDateTime value) {
   std::string text;
-  if (!FormatCanonical(LinearMSecs(value), text)) throw EConvertError(Format("%g is not a valid date", value));
+  if (!FormatCanonicalDate(LinearMSecs(value), text)) throw EConvertError(Format("%g is not a valid date", value));
   return text;
 }
 
-bool ParseCanonical(std::string_view text, std::int64_t& linearMSecs) {
+bool ParseCanonicalDate(std::string_view text, std::int64_t& linearMSecs) {
   size_t pos = 0;
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
   if (!ReadDigits(text, pos, 4, year) || !Expect(text, pos, '-') || !ReadDigits(text, pos, 2, month) ||
@@ -111,4 +95,11 @@ bool ParseCanonical(std::string_view text, std::int64_t& linearMSecs) {
   return true;
 }
 
-}  // namespace korvane::ado::detail
+bool ParseCanonicalDate(std::string_view text, TDateTime& value) {
+  std::int64_t msecs = 0;
+  if (!ParseCanonicalDate(text, msecs)) return false;
+  value = FromLinearMSecs(msecs);
+  return true;
+}
+
+}  // namespace korvane
