@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <latch>
 #include <memory>
@@ -17,8 +18,10 @@
 #include "foundation/canonical_date.h"
 #include "foundation/datetime.h"
 #include "foundation/text.h"
+#include "platform/ado/command.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/error.h"
+#include "platform/ado/parameter.h"
 
 namespace korvane {
 namespace {
@@ -98,7 +101,19 @@ TEST(LibraryResources, ProcedureTextsAreFoundByTypeAndName) {
   EXPECT_FALSE(FindLibraryResource("HELPDATA", "NEXTNE").has_value());
 }
 
-TEST_F(ProceduresTest, EveryTextInstallsItsProcedureAgainAndAgain) {
+// The parameter names a procedure's text declares, before its AS.
+std::vector<std::string> DeclaredParameters(std::string_view text) {
+  std::vector<std::string> names;
+  const std::string_view header = text.substr(0, text.find(" AS\n"));
+  for (std::size_t at = header.find('@'); at != std::string_view::npos; at = header.find('@', at + 1)) {
+    std::size_t end = at + 1;
+    while (end < header.size() && (std::isalnum(static_cast<unsigned char>(header[end])) || header[end] == '_')) ++end;
+    names.emplace_back(header.substr(at, end - at));
+  }
+  return names;
+}
+
+TEST_F(ProceduresTest, EveryTextInstallsItsProcedureWithTheRoutinesParameters) {
   RegisterDatabaseProcedures();  // a second registration changes nothing
   for (const auto& procedure : kProcedures) {
     SCOPED_TRACE(procedure.Procedure);
@@ -106,6 +121,14 @@ TEST_F(ProceduresTest, EveryTextInstallsItsProcedureAgainAndAgain) {
     EXPECT_EQ(Rows(*connection_,
                    std::string("SELECT OBJECTPROPERTY(OBJECT_ID('") + procedure.Procedure + "'), 'IsProcedure')"),
               std::vector<std::string>{"1"});
+    ado::Command command;
+    command.SetActiveConnection(connection_);
+    command.SetCommandText(procedure.Procedure);
+    command.SetCommandType(ado::adCmdStoredProc);
+    command.Parameters().Refresh();
+    std::vector<std::string> described;
+    for (long i = 1; i < command.Parameters().Count(); ++i) described.push_back(command.Parameters().Item(i).Name());
+    EXPECT_EQ(described, DeclaredParameters(*FindMemoDataResource(procedure.Resource)));
   }
 }
 
