@@ -1,0 +1,9 @@
+#pragma once
+// The groups of routines RegisterDatabaseProcedures registers.
+
+namespace korvane::detail {
+
+void RegisterQueueClaimProcedures();
+void RegisterAccrualProcedures();
+
+}  // namespace korvane::detail
