@@ -101,11 +101,20 @@ class KORVANE_API IQelDBConnection : public virtual IInterface {
                                       std::shared_ptr<IQelDBResultSet>& resultSet) = 0;
   virtual bool ReadOnlyResultSet(std::string_view sql, std::shared_ptr<IQelDBResultSet>& resultSet) = 0;
   virtual bool UpdatableResultSet(std::string_view sql, std::shared_ptr<IQelDBResultSet>& resultSet) = 0;
+  /// At most one row of the table: its column descriptions.
+  virtual bool TableResultSet(std::string_view tableName, std::shared_ptr<IQelDBResultSet>& resultSet) = 0;
   /// Nested named transactions; End and Abort answer false when none is open here.
   virtual bool BeginTransaction() = 0;
   virtual bool EndTransaction() = 0;
   virtual bool AbortTransaction() = 0;
   virtual bool TryExecute(std::string_view sql) = 0;
+  /// Calls a stored procedure with the elements of an array of values; true
+  /// when its return value is not -1. False, running nothing, when values is
+  /// not an array. paramNames is not used; result is cleared.
+  virtual bool ExecuteStoredProc(std::string_view name, const Variant& values, const Variant& paramNames,
+                                 Variant& result) = 0;
+  /// As ExecuteStoredProc; autoId receives the return value (-1 before the call).
+  virtual bool ExecuteStoredProcInsert(std::string_view name, const Variant& values, std::int32_t& autoId) = 0;
   virtual bool ObjectExists(std::string_view name) = 0;
   virtual bool StoredProcExists(std::string_view name) = 0;
   virtual bool CreateDatabase(std::string_view name, std::string_view location) = 0;
@@ -116,6 +125,9 @@ class KORVANE_API IQelDBConnection : public virtual IInterface {
   virtual std::shared_ptr<ado::Connection> GetADOConnection() = 0;
   /// Traces every entry of the ADO connection's error collection.
   virtual void LogADOErrors() = 0;
+  /// Fills a record set of value rows, reporting progress; false when cancelled.
+  virtual bool ReadOnlyResultSetProgressCallback(std::string_view sql, std::shared_ptr<IQelDBRecordSet>& recordSet,
+                                                 const TQelDBProgressCallback& callback) = 0;
   virtual std::string GetProviderVersionName() = 0;
   virtual bool IsSQLServer2000() = 0;
   /// "@RETURN_VALUE" on SQL Server 2000 and later, else "RETURN_VALUE".
@@ -152,6 +164,15 @@ class KORVANE_API IQelDBConnection : public virtual IInterface {
   virtual void RemoteCount(std::int32_t& count, std::string_view text) = 0;
   virtual void RemoteNotify(const Variant& value, std::string_view text) = 0;
   virtual bool GetReservedFlag() = 0;
+  /// Runs the preamble, the query and the postamble; answers the query's rows.
+  virtual bool ExecuteAndGetResultSetPreamblePostamble(std::string_view preamble, std::string_view sql,
+                                                       std::shared_ptr<IQelDBResultSet>& resultSet, std::int32_t kind,
+                                                       std::string_view postamble) = 0;
+  /// The last identity value the connection generated.
+  virtual std::int32_t SelectIdentity() = 0;
+  /// Calls a stored procedure with its parameters as the server describes
+  /// them; answers its return value.
+  virtual std::int32_t ExecuteCustomStProc(std::string_view name, std::span<const Variant> values) = 0;
 };
 
 }  // namespace korvane

@@ -58,10 +58,14 @@ class KORVANE_API TQelDBConnection : public IQelDBConnection, public std::enable
                               std::shared_ptr<IQelDBResultSet>& resultSet) override;
   bool ReadOnlyResultSet(std::string_view sql, std::shared_ptr<IQelDBResultSet>& resultSet) override;
   bool UpdatableResultSet(std::string_view sql, std::shared_ptr<IQelDBResultSet>& resultSet) override;
+  bool TableResultSet(std::string_view tableName, std::shared_ptr<IQelDBResultSet>& resultSet) override;
   bool BeginTransaction() override;
   bool EndTransaction() override;
   bool AbortTransaction() override;
   bool TryExecute(std::string_view sql) override;
+  bool ExecuteStoredProc(std::string_view name, const Variant& values, const Variant& paramNames,
+                         Variant& result) override;
+  bool ExecuteStoredProcInsert(std::string_view name, const Variant& values, std::int32_t& autoId) override;
   bool ObjectExists(std::string_view name) override;
   bool StoredProcExists(std::string_view name) override;
   bool CreateDatabase(std::string_view name, std::string_view location) override;
@@ -71,6 +75,8 @@ class KORVANE_API TQelDBConnection : public IQelDBConnection, public std::enable
   bool IsSQLProvider() override;
   std::shared_ptr<ado::Connection> GetADOConnection() override;
   void LogADOErrors() override;
+  bool ReadOnlyResultSetProgressCallback(std::string_view sql, std::shared_ptr<IQelDBRecordSet>& recordSet,
+                                         const TQelDBProgressCallback& callback) override;
   std::string GetProviderVersionName() override;
   bool IsSQLServer2000() override;
   std::string GetReturnValueName() override;
@@ -99,6 +105,11 @@ class KORVANE_API TQelDBConnection : public IQelDBConnection, public std::enable
   void RemoteCount(std::int32_t& count, std::string_view text) override;
   void RemoteNotify(const Variant& value, std::string_view text) override;
   bool GetReservedFlag() override;
+  bool ExecuteAndGetResultSetPreamblePostamble(std::string_view preamble, std::string_view sql,
+                                               std::shared_ptr<IQelDBResultSet>& resultSet, std::int32_t kind,
+                                               std::string_view postamble) override;
+  std::int32_t SelectIdentity() override;
+  std::int32_t ExecuteCustomStProc(std::string_view name, std::span<const Variant> values) override;
 
  private:
   std::shared_ptr<ado::Connection> ADO();
@@ -113,6 +124,7 @@ class KORVANE_API TQelDBConnection : public IQelDBConnection, public std::enable
   TDateTime ServerClock(const char* sql);
   bool RunTransactionStatement(const char* verb, std::string& statement);
   bool CopyRecordset(ado::Recordset& recordset, std::int32_t maxRows, std::shared_ptr<IQelDBResultSet>& resultSet);
+  std::shared_ptr<ado::Command> StoredProcCommand(std::string_view name);
 
   std::int32_t providerType_ = kProviderSQLServer;
   std::int32_t sqlServer2000_ = 0;

@@ -165,6 +165,11 @@ bool TQelDBConnection::CopyRecordset(ado::Recordset& recordset, std::int32_t max
                                      std::shared_ptr<IQelDBResultSet>& resultSet) {
   auto copy = std::make_shared<TQelDBResultSet>();
   copy->SetConnection(weak_from_this().lock());
+  if (recordset.State() != ado::adStateOpen) {
+    // A statement that answers no rows (a preamble, an UPDATE) gives an empty set.
+    resultSet = std::move(copy);
+    return true;
+  }
   if (recordset.CacheSize() == 1) recordset.SetCacheSize(kCacheSize);
   const long count = recordset.RecordCount();
   if (count >= 0) DebugOut(Format("%ld Records Returned", count));
@@ -178,6 +183,83 @@ bool TQelDBConnection::CopyRecordset(ado::Recordset& recordset, std::int32_t max
   }
   resultSet = std::move(copy);
   return true;
+}
+
+bool TQelDBConnection::TableResultSet(std::string_view tableName, std::shared_ptr<IQelDBResultSet>& resultSet) {
+  resultSet.reset();
+  const std::string table(tableName);
+  const CursorSettings settings = providerType_ == kProviderBtrieve
+                                      ? CursorSettings{ado::adOpenKeyset, ado::adUseServer, ado::adLockOptimistic}
+                                      : CursorSettings{ado::adOpenStatic, ado::adUseClient, ado::adLockBatchOptimistic};
+  try {
+    ado::Recordset rows;
+    Prepare(rows, settings);
+    rows.Open(table, ADO(), settings.Type, settings.Lock, ado::adCmdTable);
+    try {
+      return CopyRecordset(rows, 1, resultSet);
+    } catch (...) {
+      Raise("ActOnAdoResultSet", CurrentExceptionMessage());
+    }
+  } catch (...) {
+    Raise("DEVONLY TQelDBConnection.TableResultSet", CurrentExceptionMessage() + " on " + table);
+  }
+}
+
+bool TQelDBConnection::ReadOnlyResultSetProgressCallback(std::string_view sql,
+                                                         std::shared_ptr<IQelDBRecordSet>& recordSet,
+                                                         const TQelDBProgressCallback& callback) {
+  const std::string text(sql);
+  auto rowsRead = std::make_shared<TQelDBRecordSet>();
+  recordSet = rowsRead;
+  auto report = [&](std::int32_t percent, bool& cancel) {
+    if (callback) callback(*this, 0, percent, 0, cancel);
+  };
+  bool cancel = false;
+  std::string failure;
+  bool failed = false;
+  try {
+    ado::Recordset rows;
+    Prepare(rows, {ado::adOpenStatic, ado::adUseServer, ado::adLockReadOnly});
+    rows.Open(text, ADO(), ado::adOpenStatic, ado::adLockReadOnly, ado::adCmdText);
+    const long total = rows.State() == ado::adStateOpen ? rows.RecordCount() : 0;
+    std::int64_t index = 0;
+    std::int32_t stored = 0;
+    while (rows.State() == ado::adStateOpen && !rows.Eof() && !cancel) {
+      std::shared_ptr<TQelDBRow> row = std::make_shared<TQelDBRow>();
+      try {
+        ado::Fields& fields = rows.Fields();
+        for (long f = 0; f < fields.Count(); ++f) row->SetValue(static_cast<std::int32_t>(f), fields.Item(f).Value());
+      } catch (...) {
+        row.reset();  // a row that cannot be read is left out
+      }
+      if (total > 0) report(static_cast<std::int32_t>((index + 1) * 100 / total), cancel);
+      if (row) rowsRead->SetRow(stored++, row);
+      ++index;
+      rows.MoveNext();
+    }
+  } catch (...) {
+    failed = true;
+    failure = CurrentExceptionMessage();
+  }
+  bool ignored = false;
+  report(100, ignored);
+  if (failed) Raise("DEVONLY TQelDBConnection.ReadOnlyResultSetProgressCallback", failure + " on " + text);
+  return !cancel;
+}
+
+bool TQelDBConnection::ExecuteAndGetResultSetPreamblePostamble(std::string_view preamble, std::string_view sql,
+                                                               std::shared_ptr<IQelDBResultSet>& resultSet,
+                                                               std::int32_t kind, std::string_view postamble) {
+  resultSet.reset();
+  try {
+    std::shared_ptr<IQelDBResultSet> discarded;
+    ExecuteAndGetResultSet(preamble, kind, discarded);
+    const bool result = ExecuteAndGetResultSet(sql, kind, resultSet);
+    ExecuteAndGetResultSet(postamble, kind, discarded);
+    return result;
+  } catch (...) {
+    Raise("ExecuteAndGetResultSetPreamblePostamble", CurrentExceptionMessage());
+  }
 }
 
 }  // namespace korvane

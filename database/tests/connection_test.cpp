@@ -19,6 +19,7 @@ namespace {
 
 using testing::Connected;
 using testing::FakeThreadConnection;
+using testing::FlakyProcedure;
 using testing::Rows;
 using testing::TempDatabase;
 
@@ -110,26 +111,6 @@ TEST(Connection, ScriptFilesRunAsOneBatch) {
   EXPECT_EQ(Rows(*connection, "SELECT sum(A) FROM T"), std::vector<std::string>{"3"});
   EXPECT_NO_THROW(connection->ExecuteScriptFile((database.Directory() / "missing.sql").string()));
 }
-
-// A procedure that fails with a chosen message a chosen number of times, so
-// that the tries of a statement can be counted.
-struct FlakyProcedure {
-  static inline int calls = 0;
-  static inline int failures = 0;
-  static inline std::string message;
-
-  explicit FlakyProcedure(IQelDBConnection& connection) {
-    ado::ProcedureDefinition definition;
-    definition.Name = "test_flaky";
-    definition.Routine = [](ado::ProcedureCall& call) -> int {
-      if (++calls <= failures) call.RaiseError(message, 13);
-      return 0;
-    };
-    ado::RegisterProcedure(definition);
-    connection.Execute("CREATE PROCEDURE test_flaky AS RETURN 0");
-  }
-  ~FlakyProcedure() { ado::UnregisterProcedure("test_flaky"); }
-};
 
 TEST(Connection, ADeadlockIsTriedAgainOnlyOutsideATransaction) {
   const char* victim =

@@ -5,9 +5,12 @@
 
 #include "database/qeldb_connection.h"
 #include "database/result_set_intf.h"
+#include "foundation/format.h"
 #include "foundation/trace.h"
+#include "foundation/variant.h"
 #include "platform/ado/command.h"
 #include "platform/ado/connection.h"
+#include "platform/ado/procedure.h"
 
 namespace korvane::testing {
 
@@ -53,6 +56,20 @@ bool FakeThreadConnection::ClearADOConnection() {
 
 void FakeThreadConnection::SetDataRegistry(std::shared_ptr<IDataRegistry> registry) { registry_ = std::move(registry); }
 
+FlakyProcedure::FlakyProcedure(IQelDBConnection& connection) {
+  ado::ProcedureDefinition definition;
+  definition.Name = "test_flaky";
+  definition.Routine = [](ado::ProcedureCall& call) -> int {
+    if (++calls <= failures) call.RaiseError(message, 13);
+    call.SelectValues({"calls"}, {{Variant(calls)}});
+    return 0;
+  };
+  ado::RegisterProcedure(definition);
+  connection.Execute("CREATE PROCEDURE test_flaky AS RETURN 0");
+}
+
+FlakyProcedure::~FlakyProcedure() { ado::UnregisterProcedure("test_flaky"); }
+
 std::shared_ptr<IQelDBConnection> Connected(const TempDatabase& database) {
   auto connection = std::make_shared<TQelDBConnection>(std::make_shared<FakeThreadConnection>());
   EXPECT_TRUE(connection->Connect(database.ConnectionString()));
@@ -68,7 +85,17 @@ std::vector<std::string> Rows(IQelDBConnection& connection, const std::string& s
     std::string line;
     for (std::int32_t f = 0; f < record->FieldCount(); ++f) {
       auto field = record->GetField(f);
-      line += (f ? "|" : "") + (field->GetValue().IsNull() ? std::string("NULL") : field->GetValue().AsString());
+      const Variant value = field->GetValue();
+      std::string cell;
+      if (value.IsNull()) {
+        cell = "NULL";
+      } else if (value.Type() == VarType::ByteArray) {
+        cell = "0x";
+        for (std::uint8_t b : value.AsBytes()) cell += Format("%02X", b);
+      } else {
+        cell = value.AsString();
+      }
+      line += (f ? "|" : "") + cell;
     }
     lines.push_back(line);
   }

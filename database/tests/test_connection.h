@@ -46,10 +46,22 @@ class FakeThreadConnection : public IThreadConnection {
   long threadId_;
 };
 
+/// A procedure "test_flaky" that fails with `message` on its first
+/// `failures` calls and then answers one row; registered and installed while
+/// the object lives, so that the tries of a statement can be counted.
+struct FlakyProcedure {
+  static inline int calls = 0;
+  static inline int failures = 0;
+  static inline std::string message;
+
+  explicit FlakyProcedure(IQelDBConnection& connection);
+  ~FlakyProcedure();
+};
+
 /// A connection object with a holder of its own, connected to the database.
 std::shared_ptr<IQelDBConnection> Connected(const TempDatabase& database);
 
-/// Every row of a query, cells joined by "|", NULL for null.
+/// Every row of a query, cells joined by "|", NULL for null, bytes as 0x hex.
 std::vector<std::string> Rows(IQelDBConnection& connection, const std::string& sql);
 
 }  // namespace korvane::testing
