@@ -122,13 +122,14 @@ TEST(Connection, ADeadlockIsTriedAgainOnlyOutsideATransaction) {
     int failures;
     bool inTransaction;
     int expectedCalls;
+    std::vector<std::string> avoidance;  // the retry lines traced
     bool succeeds;
   } cases[] = {
-      {"three tries in all", victim, 5, false, 3, false},
-      {"the second try succeeds", victim, 1, false, 2, true},
-      {"only the lower-case word counts", "Deadlock found", 5, false, 1, false},
-      {"another error is not tried again", "Invalid column name", 5, false, 1, false},
-      {"inside a transaction one try", victim, 5, true, 1, false},
+      {"three tries in all", victim, 5, false, 3, {"0", "1", "2"}, false},
+      {"the second try succeeds", victim, 1, false, 2, {"0"}, true},
+      {"only the lower-case word counts", "Deadlock found", 5, false, 1, {}, false},
+      {"another error is not tried again", "Invalid column name", 5, false, 1, {}, false},
+      {"inside a transaction one try", victim, 5, true, 1, {}, false},
   };
   TempDatabase database;
   auto connection = Connected(database);
@@ -147,8 +148,13 @@ TEST(Connection, ADeadlockIsTriedAgainOnlyOutsideATransaction) {
                 Format("TQelDBConnection.Execute [%s on EXEC test_flaky]", c.message));
     }
     EXPECT_EQ(FlakyProcedure::calls, c.expectedCalls);
-    EXPECT_EQ(trace.Contains("Deadlock Avoidance " + std::to_string(c.expectedCalls - 1)),
-              !c.inTransaction && c.message == victim && c.failures >= c.expectedCalls);
+    std::vector<std::string> avoidance;
+    for (const auto& line : trace.Messages())
+      if (line.rfind("Deadlock Avoidance ", 0) == 0) {
+        EXPECT_EQ(line.substr(20), " on EXEC test_flaky");
+        avoidance.push_back(line.substr(19, 1));
+      }
+    EXPECT_EQ(avoidance, c.avoidance);
     if (c.inTransaction) connection->AbortTransaction();
   }
 }
