@@ -1,0 +1,105 @@
+#include "database/tests/test_connection.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "database/qeldb_connection.h"
+#include "database/result_set_intf.h"
+#include "foundation/format.h"
+#include "foundation/trace.h"
+#include "foundation/variant.h"
+#include "platform/ado/command.h"
+#include "platform/ado/connection.h"
+#include "platform/ado/procedure.h"
+
+namespace korvane::testing {
+
+TempDatabase::TempDatabase() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "qeldb-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
+  directory_ = pattern;
+  path_ = directory_ / "korvane.db";
+}
+
+TempDatabase::~TempDatabase() {
+  std::error_code ignored;
+  std::filesystem::remove_all(directory_, ignored);
+}
+
+FakeThreadConnection::FakeThreadConnection() : threadId_(CurrentThreadId()) {}
+FakeThreadConnection::~FakeThreadConnection() = default;
+
+std::shared_ptr<ado::Connection> FakeThreadConnection::GetADOConnection() {
+  if (!connection_) connection_ = std::make_shared<ado::Connection>();
+  return connection_;
+}
+
+void FakeThreadConnection::SetADOConnection(std::shared_ptr<ado::Connection> connection) {
+  connection_ = std::move(connection);
+  registry_.reset();
+}
+
+std::shared_ptr<IDataRegistry> FakeThreadConnection::GetDataRegistry() { return registry_; }
+
+std::shared_ptr<ado::Command> FakeThreadConnection::GetCommand(std::intptr_t) {
+  auto command = std::make_shared<ado::Command>();
+  command->SetActiveConnection(GetADOConnection());
+  return command;
+}
+
+long FakeThreadConnection::GetThreadId() { return threadId_; }
+
+bool FakeThreadConnection::ClearADOConnection() {
+  connection_.reset();
+  return true;
+}
+
+void FakeThreadConnection::SetDataRegistry(std::shared_ptr<IDataRegistry> registry) { registry_ = std::move(registry); }
+
+FlakyProcedure::FlakyProcedure(IQelDBConnection& connection) {
+  ado::ProcedureDefinition definition;
+  definition.Name = "test_flaky";
+  definition.Routine = [](ado::ProcedureCall& call) -> int {
+    if (++calls <= failures) call.RaiseError(message, 13);
+    call.SelectValues({"calls"}, {{Variant(calls)}});
+    return 0;
+  };
+  ado::RegisterProcedure(definition);
+  connection.Execute("CREATE PROCEDURE test_flaky AS RETURN 0");
+}
+
+FlakyProcedure::~FlakyProcedure() { ado::UnregisterProcedure("test_flaky"); }
+
+std::shared_ptr<IQelDBConnection> Connected(const TempDatabase& database) {
+  auto connection = std::make_shared<TQelDBConnection>(std::make_shared<FakeThreadConnection>());
+  EXPECT_TRUE(connection->Connect(database.ConnectionString()));
+  return connection;
+}
+
+std::vector<std::string> Rows(IQelDBConnection& connection, const std::string& sql) {
+  std::shared_ptr<IQelDBResultSet> rows;
+  EXPECT_TRUE(connection.ExecuteAndGetResultSet(sql, 0, rows));
+  std::vector<std::string> lines;
+  for (std::int32_t r = 0; r < rows->RecordCount(); ++r) {
+    auto record = rows->GetRecord(r);
+    std::string line;
+    for (std::int32_t f = 0; f < record->FieldCount(); ++f) {
+      auto field = record->GetField(f);
+      const Variant value = field->GetValue();
+      std::string cell;
+      if (value.IsNull()) {
+        cell = "NULL";
+      } else if (value.Type() == VarType::ByteArray) {
+        cell = "0x";
+        for (std::uint8_t b : value.AsBytes()) cell += Format("%02X", b);
+      } else {
+        cell = value.AsString();
+      }
+      line += (f ? "|" : "") + cell;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace korvane::testing

@@ -1,0 +1,67 @@
+#pragma once
+// What the connection tests share: a database file of their own and a small
+// stand-in for the per-thread holder of the ADO connection.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database/connection_intf.h"
+
+namespace korvane::testing {
+
+/// A fresh database file in a directory of its own, removed afterwards.
+class TempDatabase {
+ public:
+  TempDatabase();
+  ~TempDatabase();
+  TempDatabase(const TempDatabase&) = delete;
+  TempDatabase& operator=(const TempDatabase&) = delete;
+
+  std::string ConnectionString() const { return "Provider=SQLite;Data Source=" + path_.string(); }
+  const std::filesystem::path& Directory() const { return directory_; }
+
+ private:
+  std::filesystem::path directory_;
+  std::filesystem::path path_;
+};
+
+/// Holds one ADO connection, made on first demand; no settings store, no cache.
+class FakeThreadConnection : public IThreadConnection {
+ public:
+  FakeThreadConnection();
+  ~FakeThreadConnection() override;
+
+  std::shared_ptr<ado::Connection> GetADOConnection() override;
+  void SetADOConnection(std::shared_ptr<ado::Connection> connection) override;
+  std::shared_ptr<IDataRegistry> GetDataRegistry() override;
+  std::shared_ptr<ado::Command> GetCommand(std::intptr_t key) override;
+  long GetThreadId() override;
+  bool ClearADOConnection() override;
+  void SetDataRegistry(std::shared_ptr<IDataRegistry> registry) override;
+
+ private:
+  std::shared_ptr<ado::Connection> connection_;
+  std::shared_ptr<IDataRegistry> registry_;
+  long threadId_;
+};
+
+/// A procedure "test_flaky" that fails with `message` on its first
+/// `failures` calls and then answers one row; registered and installed while
+/// the object lives, so that the tries of a statement can be counted.
+struct FlakyProcedure {
+  static inline int calls = 0;
+  static inline int failures = 0;
+  static inline std::string message;
+
+  explicit FlakyProcedure(IQelDBConnection& connection);
+  ~FlakyProcedure();
+};
+
+/// A connection object with a holder of its own, connected to the database.
+std::shared_ptr<IQelDBConnection> Connected(const TempDatabase& database);
+
+/// Every row of a query, cells joined by "|", NULL for null, bytes as 0x hex.
+std::vector<std::string> Rows(IQelDBConnection& connection, const std::string& sql);
+
+}  // namespace korvane::testing
