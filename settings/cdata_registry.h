@@ -76,8 +76,8 @@ class KORVANE_API CDataRegistry final : public IDataRegistry5, public std::enabl
   RegBool WriteBoolean(HDKEY key, std::string_view name, std::int32_t value) override;
   RegBool ReadString(HDKEY key, std::string_view name, std::string_view defaultText, char* buffer,
                      std::uint32_t bufferSize, std::uint32_t* length) override;
-  RegBool ReadBinary(HDKEY key, std::string_view name, const void* defaultData, std::uint32_t defaultSize,
-                     void* buffer, std::uint32_t bufferSize, std::uint32_t* size) override;
+  RegBool ReadBinary(HDKEY key, std::string_view name, const void* defaultData, std::uint32_t defaultSize, void* buffer,
+                     std::uint32_t bufferSize, std::uint32_t* size) override;
   RegBool ReadDWORD(HDKEY key, std::string_view name, std::uint32_t defaultValue, std::uint32_t& value) override;
   RegBool ReadDate(HDKEY key, std::string_view name, std::uint32_t defaultValue, std::uint32_t& value) override;
   RegBool ReadTime(HDKEY key, std::string_view name, std::uint32_t defaultValue, std::uint32_t& value) override;

@@ -66,8 +66,8 @@ RegBool CDataRegistry::WriteValue(HDKEY key, std::string_view name, std::uint8_t
       stats_.Count(RegistryStat::DatabaseWritesTotal);
       std::shared_ptr<ado::Recordset> rows;
       try {
-        rows = Run(Proc::WriteValueComplete,
-                   {Variant(key), Variant(type), Variant(static_cast<std::int32_t>(size)), Variant(name), std::move(bytes)});
+        rows = Run(Proc::WriteValueComplete, {Variant(key), Variant(type), Variant(static_cast<std::int32_t>(size)),
+                                              Variant(name), std::move(bytes)});
       } catch (...) {
         dataParameter.SetValue(Variant::Null());  // the kept command holds no copy of the value
         throw;
@@ -119,8 +119,8 @@ RegBool CDataRegistry::ReadValue(HDKEY key, std::string_view name, void* buffer,
   return ToRegBool(ok);
 }
 
-RegBool CDataRegistry::ReadStatistic(std::string_view name, void* buffer, std::uint32_t bufferSize,
-                                     std::uint32_t* size, std::uint8_t* type) {
+RegBool CDataRegistry::ReadStatistic(std::string_view name, void* buffer, std::uint32_t bufferSize, std::uint32_t* size,
+                                     std::uint8_t* type) {
   const int row = CRegistryStatistics::Find(name);
   if (row < 0) {
     Fail(HDERR_VALUE_NOT_FOUND);
@@ -143,7 +143,9 @@ RegBool CDataRegistry::ReadFromDatabase(HDKEY key, std::string_view name, void* 
                                         std::uint32_t* size, std::uint8_t* type) {
   if (!IsValidRegistryText(name)) return ToRegBool(Fail(HDERR_INVALID_ARGUMENT));
   stats_.Count(RegistryStat::DatabaseReadsTotal);
-  auto rows = TracedStep("ReadValue - OpenRecordSet", [&] { return Run(Proc::ReadValue, {Variant(key), Variant(name)}); });
+  auto rows = TracedStep("ReadValue - OpenRecordSet", [&] {
+    return Run(Proc::ReadValue, {Variant(key), Variant(name)});
+  });
   if (!TracedStep("ReadValue - Records.BOF|Records.EOF", [&] { return HasRow(rows); }))
     return ToRegBool(Fail(HDERR_VALUE_NOT_FOUND));
   const auto storedType = TracedStep("ReadValue - lpnType^ =", [&] { return Column(rows, 0).AsByte(); });
@@ -309,9 +311,8 @@ RegBool CDataRegistry::ReadString(HDKEY key, std::string_view name, std::string_
   return kRegFalse;
 }
 
-RegBool CDataRegistry::ReadBinary(HDKEY key, std::string_view name, const void* defaultData,
-                                  std::uint32_t defaultSize, void* buffer, std::uint32_t bufferSize,
-                                  std::uint32_t* size) {
+RegBool CDataRegistry::ReadBinary(HDKEY key, std::string_view name, const void* defaultData, std::uint32_t defaultSize,
+                                  void* buffer, std::uint32_t bufferSize, std::uint32_t* size) {
   std::uint32_t stored = 0;
   std::uint8_t type = 0;
   if (ReadValue(key, name, buffer, bufferSize, &stored, &type) && type == HD_BINARY) {
@@ -354,8 +355,7 @@ RegBool CDataRegistry::ReadDouble(HDKEY key, std::string_view name, double defau
 RegBool CDataRegistry::ReadFloat(HDKEY key, std::string_view name, float defaultValue, float& value) {
   return ReadScalar(key, name, HD_SINGLE, defaultValue, value);
 }
-RegBool CDataRegistry::ReadCurrency(HDKEY key, std::string_view name, std::int64_t defaultValue,
-                                    std::int64_t& value) {
+RegBool CDataRegistry::ReadCurrency(HDKEY key, std::string_view name, std::int64_t defaultValue, std::int64_t& value) {
   return ReadScalar(key, name, HD_CURRENCY, defaultValue, value);
 }
 RegBool CDataRegistry::ReadBoolean(HDKEY key, std::string_view name, std::uint8_t defaultValue, std::uint8_t& value) {

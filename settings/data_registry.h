@@ -152,7 +152,8 @@ class KORVANE_API IDataRegistry2 : public virtual IDataRegistry {
   /// Null record or description: 18; a field that cannot be fetched, a text
   /// (type 1) without its NUL inside the field, or a counted text (type 200)
   /// whose length passes the field: 19.
-  virtual RegBool WriteRecord(HDKEY key, const void* record, const std::shared_ptr<IDataRegistryStructure>& structure) = 0;
+  virtual RegBool WriteRecord(HDKEY key, const void* record,
+                              const std::shared_ptr<IDataRegistryStructure>& structure) = 0;
   virtual RegBool ReadWord(HDKEY key, std::string_view name, std::uint16_t defaultValue, std::uint16_t& value) = 0;
   virtual RegBool ReadByte(HDKEY key, std::string_view name, std::uint8_t defaultValue, std::uint8_t& value) = 0;
   /// Fills the described fields from the key's values; a missing or

@@ -59,9 +59,7 @@ void CRegistryStatistics::Uncount(RegistryStat row) {
   }
 }
 
-float CRegistryStatistics::Time(RegistryStat row) const {
-  return std::bit_cast<float>(Bits(static_cast<int>(row)));
-}
+float CRegistryStatistics::Time(RegistryStat row) const { return std::bit_cast<float>(Bits(static_cast<int>(row))); }
 
 void CRegistryStatistics::SetTime(RegistryStat row, float value) {
   Row(row).store(std::bit_cast<std::uint32_t>(value), std::memory_order_relaxed);

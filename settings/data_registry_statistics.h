@@ -69,8 +69,8 @@ class CRegistryStatistics {
  private:
   std::atomic<std::uint32_t>& Row(RegistryStat row) { return rows_[static_cast<std::size_t>(row)]; }
   void SetTime(RegistryStat row, float value);
-  void AddTime(float milliseconds, RegistryStat total, RegistryStat average, RegistryStat maximum,
-               RegistryStat minimum, RegistryStat count);
+  void AddTime(float milliseconds, RegistryStat total, RegistryStat average, RegistryStat maximum, RegistryStat minimum,
+               RegistryStat count);
 
   std::array<std::atomic<std::uint32_t>, kRows> rows_;
 };

@@ -77,12 +77,13 @@ constexpr const char* kEnumKeysText =
 
 // The order a rebuild installs the routines in; hd_readkey comes last.
 constexpr const char* kInstallOrder[] = {
-    "hd_internal_createkey", "hd_internal_openkey", "hd_updatekey",     "hd_writekey",          "hd_createkey",
-    "hd_deletekey",          "hd_enumvalues",       "hd_existsvalueinfo", "hd_findtypeownername", "hd_openkey",
-    "hd_queryexistskey",     "hd_queryexistsvalue", "hd_queryinfokey",  "hd_queryinfovalue",    "hd_updatevalue",
-    "hd_writevalue",         "hd_deletevalue",      "hd_exists",        "hd_findtypeid",        "hd_findtypeowner",
-    "hd_readvalue",          "hd_updatedata",       "hd_writedata",     "hd_duplicate_key",     "hd_writevalue_complete",
-    "hd_readkey",
+    "hd_internal_createkey",  "hd_internal_openkey", "hd_updatekey",      "hd_writekey",
+    "hd_createkey",           "hd_deletekey",        "hd_enumvalues",     "hd_existsvalueinfo",
+    "hd_findtypeownername",   "hd_openkey",          "hd_queryexistskey", "hd_queryexistsvalue",
+    "hd_queryinfokey",        "hd_queryinfovalue",   "hd_updatevalue",    "hd_writevalue",
+    "hd_deletevalue",         "hd_exists",           "hd_findtypeid",     "hd_findtypeowner",
+    "hd_readvalue",           "hd_updatedata",       "hd_writedata",      "hd_duplicate_key",
+    "hd_writevalue_complete", "hd_readkey",
 };
 
 // The tables, their indexes and the root key. Foreign keys are declared with

@@ -62,8 +62,7 @@ int DeleteKey(ProcedureCall& call) {
     try {
       const std::vector<int> keys = CollectSubtree(call, key, nullptr);
       ForEachChunk(keys, [&](const std::string& markers, std::vector<Variant> params) {
-        call.Execute("DELETE FROM hd_data WHERE ValueID IN (SELECT ID FROM hd_values WHERE KeyID IN (" + markers +
-                         "))",
+        call.Execute("DELETE FROM hd_data WHERE ValueID IN (SELECT ID FROM hd_values WHERE KeyID IN (" + markers + "))",
                      std::move(params));
       });
       ForEachChunk(keys, [&](const std::string& markers, std::vector<Variant> params) {
@@ -103,10 +102,10 @@ int QueryInfoKey(ProcedureCall& call) {
       "SELECT count(*), ISNULL(MAX(DataSize), 0), ISNULL(MAX(DATALENGTH(Name)), 0) FROM hd_values WHERE KeyID = ?",
       {Variant(key)});
   auto& v = values->Fields();
-  call.SelectValues({"Status", "SubKeys", "Values", "MaxDataSize", "MaxNameLength"},
-                    {{Variant(0), Variant(subKeys->Fields().Item(0L).Value().AsInteger()),
-                      Variant(v.Item(0L).Value().AsInteger()), Variant(v.Item(1L).Value().AsInteger()),
-                      Variant(v.Item(2L).Value().AsInteger())}});
+  call.SelectValues(
+      {"Status", "SubKeys", "Values", "MaxDataSize", "MaxNameLength"},
+      {{Variant(0), Variant(subKeys->Fields().Item(0L).Value().AsInteger()), Variant(v.Item(0L).Value().AsInteger()),
+        Variant(v.Item(1L).Value().AsInteger()), Variant(v.Item(2L).Value().AsInteger())}});
   return 0;
 }
 
@@ -184,7 +183,8 @@ int CopyKey(ProcedureCall& call, int source, int destination) {
                                     f.Item(0L).Value().AsString(), f.Item(3L).Value());
       if (stored != 0) return stored;
     }
-    auto children = call.Query("SELECT ID, Name FROM hd_keys WHERE OwnerID = ? AND ID <> 0 ORDER BY ID", {Variant(from)});
+    auto children =
+        call.Query("SELECT ID, Name FROM hd_keys WHERE OwnerID = ? AND ID <> 0 ORDER BY ID", {Variant(from)});
     for (; !children->Eof(); children->MoveNext()) {
       const int child = children->Fields().Item(0L).Value().AsInteger();
       const std::string name = children->Fields().Item(1L).Value().AsString();
@@ -303,21 +303,26 @@ std::vector<ProcedureDefinition> KeyProcedures() {
   output.HasDefault = true;
   output.Default = Variant::Null();
   std::vector<ProcedureDefinition> list;
-  list.push_back(MakeProcedure("hd_internal_openkey", {Int("@idParent"), Path("@strPath"), output},
-                        [](ProcedureCall& c) { return InternalWalk(c, false); }, ProcedureAccess::ReadOnly));
-  list.push_back(MakeProcedure("hd_internal_createkey", {Int("@idParent"), Path("@strPath"), output},
-                        [](ProcedureCall& c) { return InternalWalk(c, true); }, ProcedureAccess::ReadWrite));
-  list.push_back(MakeProcedure("hd_openkey", {Int("@idKey"), Path("@strPath")},
-                        [](ProcedureCall& c) { return Walk(c, false); }, ProcedureAccess::ReadOnly));
-  list.push_back(MakeProcedure("hd_createkey", {Int("@idKey"), Path("@strPath")},
-                        [](ProcedureCall& c) { return Walk(c, true); }, ProcedureAccess::ReadWrite));
-  list.push_back(MakeProcedure("hd_deletekey", {Int("@idOwner"), Path("@strPath")}, DeleteKey, ProcedureAccess::ReadWrite));
+  list.push_back(MakeProcedure(
+      "hd_internal_openkey", {Int("@idParent"), Path("@strPath"), output},
+      [](ProcedureCall& c) { return InternalWalk(c, false); }, ProcedureAccess::ReadOnly));
+  list.push_back(MakeProcedure(
+      "hd_internal_createkey", {Int("@idParent"), Path("@strPath"), output},
+      [](ProcedureCall& c) { return InternalWalk(c, true); }, ProcedureAccess::ReadWrite));
+  list.push_back(MakeProcedure(
+      "hd_openkey", {Int("@idKey"), Path("@strPath")}, [](ProcedureCall& c) { return Walk(c, false); },
+      ProcedureAccess::ReadOnly));
+  list.push_back(MakeProcedure(
+      "hd_createkey", {Int("@idKey"), Path("@strPath")}, [](ProcedureCall& c) { return Walk(c, true); },
+      ProcedureAccess::ReadWrite));
+  list.push_back(
+      MakeProcedure("hd_deletekey", {Int("@idOwner"), Path("@strPath")}, DeleteKey, ProcedureAccess::ReadWrite));
   list.push_back(
       MakeProcedure("hd_queryexistskey", {Int("@idKey"), Path("@szKey")}, QueryExistsKey, ProcedureAccess::ReadOnly));
   list.push_back(MakeProcedure("hd_queryinfokey", {Int("@KeyId")}, QueryInfoKey, ProcedureAccess::ReadOnly));
   list.push_back(MakeProcedure("hd_readkey", {Int("@idOwner"), Path("@strPath")}, ReadKey, ProcedureAccess::ReadOnly));
   list.push_back(MakeProcedure("hd_duplicate_key", {Int("@idSource"), Int("@idDestination")}, DuplicateKey,
-                        ProcedureAccess::ReadWrite));
+                               ProcedureAccess::ReadWrite));
   return list;
 }
 

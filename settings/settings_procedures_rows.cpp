@@ -200,8 +200,8 @@ std::vector<ProcedureDefinition> RowProcedures() {
   list.push_back(MakeProcedure("hd_updatevalue",
                                {IntParam("@KeyID"), TypeParam("@DataType"), IntParam("@DataSize"), name("@Name")},
                                UpdateValue, ProcedureAccess::ReadWrite));
-  list.push_back(
-      MakeProcedure("hd_updatedata", {IntParam("@KeyID"), ImageParam("@Data")}, UpdateData, ProcedureAccess::ReadWrite));
+  list.push_back(MakeProcedure("hd_updatedata", {IntParam("@KeyID"), ImageParam("@Data")}, UpdateData,
+                               ProcedureAccess::ReadWrite));
   list.push_back(MakeProcedure("hd_findtypeowner", {IntParam("@TypeId"), IntParam("@OwnerID")}, FindTypeOwner,
                                ProcedureAccess::ReadOnly));
   list.push_back(
@@ -211,8 +211,8 @@ std::vector<ProcedureDefinition> RowProcedures() {
   list.push_back(MakeProcedure("hd_writevalue",
                                {IntParam("@OwnerID"), TypeParam("@DataType"), IntParam("@DataSize"), name("@Name")},
                                WriteValue, ProcedureAccess::ReadWrite));
-  list.push_back(
-      MakeProcedure("hd_writedata", {IntParam("@OwnerID"), ImageParam("@Data")}, WriteData, ProcedureAccess::ReadWrite));
+  list.push_back(MakeProcedure("hd_writedata", {IntParam("@OwnerID"), ImageParam("@Data")}, WriteData,
+                               ProcedureAccess::ReadWrite));
   return list;
 }
 

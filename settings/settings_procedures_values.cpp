@@ -124,19 +124,20 @@ int StoreValue(ProcedureCall& call, int key, int type, int size, const std::stri
 std::vector<ProcedureDefinition> ValueProcedures() {
   using ado::ProcedureAccess;
   std::vector<ProcedureDefinition> list;
-  list.push_back(MakeProcedure("hd_writevalue_complete",
-                        {Int("@OwnerID"), TypeParam("@DataType"), Int("@DataSize"), Name("@Name"),
-                         ImageParam("@Data")},
-                        WriteValueComplete, ProcedureAccess::ReadWrite));
+  list.push_back(
+      MakeProcedure("hd_writevalue_complete",
+                    {Int("@OwnerID"), TypeParam("@DataType"), Int("@DataSize"), Name("@Name"), ImageParam("@Data")},
+                    WriteValueComplete, ProcedureAccess::ReadWrite));
   list.push_back(MakeProcedure("hd_readvalue", {Int("@KeyID"), Name("@Name")}, ReadValue, ProcedureAccess::ReadOnly));
   list.push_back(
       MakeProcedure("hd_queryinfovalue", {Int("@idKey"), Name("@Name")}, QueryInfoValue, ProcedureAccess::ReadOnly));
+  list.push_back(MakeProcedure("hd_queryexistsvalue", {Int("@idKey"), Name("@szName")}, QueryExistsValue,
+                               ProcedureAccess::ReadOnly));
   list.push_back(
-      MakeProcedure("hd_queryexistsvalue", {Int("@idKey"), Name("@szName")}, QueryExistsValue, ProcedureAccess::ReadOnly));
-  list.push_back(MakeProcedure("hd_deletevalue", {Int("@idKey"), Name("@strValue")}, DeleteValue, ProcedureAccess::ReadWrite));
+      MakeProcedure("hd_deletevalue", {Int("@idKey"), Name("@strValue")}, DeleteValue, ProcedureAccess::ReadWrite));
   list.push_back(MakeProcedure("hd_enumvalues", {Int("@OwnerID")}, EnumValues, ProcedureAccess::ReadOnly));
-  list.push_back(
-      MakeProcedure("hd_existsvalueinfo", {Int("@OwnerID"), Name("@Name")}, ExistsValueInfo, ProcedureAccess::ReadOnly));
+  list.push_back(MakeProcedure("hd_existsvalueinfo", {Int("@OwnerID"), Name("@Name")}, ExistsValueInfo,
+                               ProcedureAccess::ReadOnly));
   return list;
 }
 

@@ -75,8 +75,9 @@ TEST_F(RegistryBags, RecordsAreWrittenWholeOrNotAtAll) {
   record[25] = 0x12;
   ASSERT_TRUE(r.WriteRecord(key, record.data(), fields));
   auto observer = database_.Connect();
-  EXPECT_EQ(Rows(*observer, "SELECT v.Name, v.DataType, d.Data FROM hd_values v JOIN hd_data d ON d.ValueID = v.ID "
-                            "ORDER BY v.ID"),
+  EXPECT_EQ(Rows(*observer,
+                 "SELECT v.Name, v.DataType, d.Data FROM hd_values v JOIN hd_data d ON d.ValueID = v.ID "
+                 "ORDER BY v.ID"),
             (Strings{"Number|4|0x2A000000", "Text|1|0x6E616D6500", "Counted|1|0x616263", "Chars|1|0x5758595A",
                      "Word|11|0x3412"}));
   // A counted text comes back terminated.
@@ -199,7 +200,8 @@ TEST_F(RegistryBags, ReadKeyNestsEverySubkeyAsABag) {
   EXPECT_EQ(Dump(*bag), "one=4:01000000 Sub=15:{inner=11:0300} two=12:02");
 
   // Deeper trees, more than nine siblings, and a sub-key that shares a value's name.
-  for (int i = 0; i < 11; ++i) r.WriteByte(r.CreateKey(sub, "K" + std::to_string(i)), "v", static_cast<std::uint8_t>(i));
+  for (int i = 0; i < 11; ++i)
+    r.WriteByte(r.CreateKey(sub, "K" + std::to_string(i)), "v", static_cast<std::uint8_t>(i));
   r.WriteByte(r.CreateKey(sub, "K1\\Deep\\Deeper"), "d", 9);
   r.WriteByte(sub, "K2", 0xFF);
   ASSERT_TRUE(r.ReadKey(top, "Sub", read));

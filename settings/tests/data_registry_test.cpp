@@ -1,5 +1,3 @@
-#include "settings/cdata_registry.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +12,7 @@
 #include "foundation/trace.h"
 #include "platform/ado/error.h"
 #include "platform/ado/procedure.h"
+#include "settings/cdata_registry.h"
 #include "settings/data_enumerator.h"
 #include "settings/tests/settings_db_support.h"
 
@@ -159,8 +158,9 @@ TEST_F(DataRegistry, TypedValuesRoundTripAndReadsCheckTheirType) {
   ASSERT_TRUE(r.WriteByte(key, "Byte", 0x7F));
 
   // Stored bytes and types as other modules read them.
-  EXPECT_EQ(Rows(*observer_, "SELECT v.Name, v.DataType, v.DataSize, d.Data FROM hd_values v JOIN hd_data d ON "
-                             "d.ValueID = v.ID ORDER BY v.ID"),
+  EXPECT_EQ(Rows(*observer_,
+                 "SELECT v.Name, v.DataType, v.DataSize, d.Data FROM hd_values v JOIN hd_data d ON "
+                 "d.ValueID = v.ID ORDER BY v.ID"),
             (Strings{"Text|1|6|0x68656C6C6F00", "Bin|2|3|0x010203", "DWord|4|4|0xD4C3B2A1", "Date|5|4|0x70940000",
                      "Time|6|4|0x002E9302", "Stamp|7|8|0x7094000058020000", "Double|8|8|0x0000000000000440",
                      "Float|9|4|0x0000A0BF", "Money|10|8|0xEB32A4F8FFFFFFFF", "Flag|3|1|0xFF", "Word|11|2|0xEFBE",

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/ado/error.h"
-#include "settings/value_types.h"
 #include "settings/tests/settings_db_support.h"
+#include "settings/value_types.h"
 
 namespace korvane {
 namespace {
@@ -28,8 +28,9 @@ class SettingsProcedures : public ::testing::Test {
   void Write(int key, const std::string& name, std::vector<std::uint8_t> data) {
     const auto size = static_cast<int>(data.size());
     const Variant bytes = data.empty() ? Variant::Null() : Variant::FromBytes(std::move(data));
-    EXPECT_EQ(Call(db_, "hd_writevalue_complete", {Variant(key), Variant(HD_BINARY), Variant(size), Variant(name), bytes}),
-              Strings{"0"});
+    EXPECT_EQ(
+        Call(db_, "hd_writevalue_complete", {Variant(key), Variant(HD_BINARY), Variant(size), Variant(name), bytes}),
+        Strings{"0"});
   }
   std::string Count(const std::string& table) { return Rows(*db_, "SELECT count(*) FROM " + table)[0]; }
 
@@ -165,9 +166,9 @@ TEST_F(SettingsProcedures, ReadKeyListsEachKeyBeforeItsDescendantsInLevelOrder) 
   const Strings rows = Call(db_, "hd_readkey", {Variant(0), Variant("Top")});
   // id|ownerid|key|value|DataType|Data; "0.10" sorts before "0.2".
   const Strings expected = {
-      "1|0|Top|first|2|0x01", "1|0|Top|second|2|NULL", "10|1|K10|NULL|NULL|NULL", "2|1|K2|NULL|NULL|NULL",
-      "11|2|G|g|2|0xAB",      "3|1|K3|NULL|NULL|NULL", "4|1|K4|NULL|NULL|NULL",  "5|1|K5|NULL|NULL|NULL",
-      "6|1|K6|NULL|NULL|NULL", "7|1|K7|NULL|NULL|NULL", "8|1|K8|NULL|NULL|NULL", "9|1|K9|NULL|NULL|NULL",
+      "1|0|Top|first|2|0x01",  "1|0|Top|second|2|NULL", "10|1|K10|NULL|NULL|NULL", "2|1|K2|NULL|NULL|NULL",
+      "11|2|G|g|2|0xAB",       "3|1|K3|NULL|NULL|NULL", "4|1|K4|NULL|NULL|NULL",   "5|1|K5|NULL|NULL|NULL",
+      "6|1|K6|NULL|NULL|NULL", "7|1|K7|NULL|NULL|NULL", "8|1|K8|NULL|NULL|NULL",   "9|1|K9|NULL|NULL|NULL",
   };
   EXPECT_EQ(rows, expected);
 
@@ -180,8 +181,9 @@ TEST_F(SettingsProcedures, ValuesKeepOneDataRowThroughWritesAndDeletes) {
   const int key = Create(0, "K");
   Write(key, "Blob", {1, 2, 3});
   Write(key, "BLOB", {9});  // the same value: names ignore case
-  EXPECT_EQ(Rows(*db_, "SELECT v.Name, v.Version, v.DataSize, d.Version FROM hd_values v JOIN hd_data d ON d.ValueID = v.ID"),
-            Strings{"Blob|1|1|1"});
+  EXPECT_EQ(
+      Rows(*db_, "SELECT v.Name, v.Version, v.DataSize, d.Version FROM hd_values v JOIN hd_data d ON d.ValueID = v.ID"),
+      Strings{"Blob|1|1|1"});
   EXPECT_EQ(Call(db_, "hd_readvalue", {Variant(key), Variant("blob")}), Strings{"2|1|0x09"});
   EXPECT_EQ(Call(db_, "hd_queryinfovalue", {Variant(key), Variant("Blob")}), Strings{"2|1"});
   EXPECT_EQ(Call(db_, "hd_queryexistsvalue", {Variant(key), Variant("Blob")}), Strings{"0"});
@@ -197,10 +199,12 @@ TEST_F(SettingsProcedures, ValuesKeepOneDataRowThroughWritesAndDeletes) {
   EXPECT_EQ(Call(db_, "hd_queryinfokey", {Variant(55)}), Strings{"1|0|0|0|0"});
 
   const std::string longName(129, 'n');
-  EXPECT_EQ(Call(db_, "hd_writevalue_complete", {Variant(key), Variant(HD_SZ), Variant(0), Variant(longName), Variant::Null()}),
+  EXPECT_EQ(Call(db_, "hd_writevalue_complete",
+                 {Variant(key), Variant(HD_SZ), Variant(0), Variant(longName), Variant::Null()}),
             Strings{"15"});
-  EXPECT_EQ(Call(db_, "hd_writevalue_complete", {Variant(404), Variant(HD_SZ), Variant(0), Variant("x"), Variant::Null()}),
-            Strings{"12"});
+  EXPECT_EQ(
+      Call(db_, "hd_writevalue_complete", {Variant(404), Variant(HD_SZ), Variant(0), Variant("x"), Variant::Null()}),
+      Strings{"12"});
 
   // Deleting needs exactly one data row.
   db_->Execute("DELETE FROM hd_data WHERE ValueID = (SELECT ID FROM hd_values WHERE Name = 'Empty')");
@@ -259,14 +263,13 @@ TEST_F(SettingsProcedures, DuplicateKeyCopiesValuesAndSubkeysIntoTheDestination)
   Write(source, "a", {1});
   Write(Create(source, "Sub\\Deep"), "d", {4});
   const int destination = Create(0, "Dest");
-  Write(destination, "A", {9});          // replaced
-  Write(destination, "keep", {8});       // kept
+  Write(destination, "A", {9});                   // replaced
+  Write(destination, "keep", {8});                // kept
   Write(Create(destination, "sub"), "own", {3});  // merged
 
   EXPECT_EQ(Call(db_, "hd_duplicate_key", {Variant(source), Variant(destination)}), Strings{"0"});
   const Strings tree = Call(db_, "hd_readkey", {Variant(destination), Variant("")});
-  const Strings expected = {"4|0|Dest|A|2|0x01", "4|0|Dest|keep|2|0x08", "5|4|sub|own|2|0x03",
-                            "6|5|Deep|d|2|0x04"};
+  const Strings expected = {"4|0|Dest|A|2|0x01", "4|0|Dest|keep|2|0x08", "5|4|sub|own|2|0x03", "6|5|Deep|d|2|0x04"};
   EXPECT_EQ(tree, expected);
   // The source is unchanged.
   EXPECT_EQ(Call(db_, "hd_readkey", {Variant(source), Variant("")}).size(), 3u);
@@ -278,10 +281,8 @@ TEST_F(SettingsProcedures, DuplicateKeyCopiesValuesAndSubkeysIntoTheDestination)
     const char* status;
   };
   const Case cases[] = {
-      {"same key", source, source, "0"},
-      {"into its own subtree", source, 3, "6"},
-      {"from the root", 0, destination, "6"},
-      {"missing source", 404, destination, "12"},
+      {"same key", source, source, "0"},          {"into its own subtree", source, 3, "6"},
+      {"from the root", 0, destination, "6"},     {"missing source", 404, destination, "12"},
       {"missing destination", source, 404, "12"},
   };
   for (const auto& c : cases) {
