@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstdint>
 
 // Explicit little-endian stores and loads for the stored formats of the
@@ -28,5 +29,39 @@ inline std::uint64_t Get64(const std::uint8_t* p) {
   for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
   return v;
 }
+
+/// Little-endian bytes of the scalar types of typed values.
+template <typename T>
+struct Scalar;
+template <>
+struct Scalar<std::uint8_t> {
+  static void Put(std::uint8_t* p, std::uint8_t v) { p[0] = v; }
+  static std::uint8_t Get(const std::uint8_t* p) { return p[0]; }
+};
+template <>
+struct Scalar<std::uint16_t> {
+  static void Put(std::uint8_t* p, std::uint16_t v) { Put16(p, v); }
+  static std::uint16_t Get(const std::uint8_t* p) { return Get16(p); }
+};
+template <>
+struct Scalar<std::uint32_t> {
+  static void Put(std::uint8_t* p, std::uint32_t v) { Put32(p, v); }
+  static std::uint32_t Get(const std::uint8_t* p) { return Get32(p); }
+};
+template <>
+struct Scalar<std::int64_t> {
+  static void Put(std::uint8_t* p, std::int64_t v) { Put64(p, static_cast<std::uint64_t>(v)); }
+  static std::int64_t Get(const std::uint8_t* p) { return static_cast<std::int64_t>(Get64(p)); }
+};
+template <>
+struct Scalar<float> {
+  static void Put(std::uint8_t* p, float v) { Put32(p, std::bit_cast<std::uint32_t>(v)); }
+  static float Get(const std::uint8_t* p) { return std::bit_cast<float>(Get32(p)); }
+};
+template <>
+struct Scalar<double> {
+  static void Put(std::uint8_t* p, double v) { Put64(p, std::bit_cast<std::uint64_t>(v)); }
+  static double Get(const std::uint8_t* p) { return std::bit_cast<double>(Get64(p)); }
+};
 
 }  // namespace korvane::le

@@ -220,11 +220,13 @@ RegBool IDataRegistryMultiValue2::ReadMultiValueTyped(std::string_view name, std
 }
 
 // ---- Exports of the library for bags ----
+// Those marked extern "C" are looked up by name; confstore_exports.h has the
+// forms that answer an interface by identifier.
 
 /// Makes a bag, loaded from buffer when buffer is not null and length > 0
 /// (an empty bag otherwise). Answers 0, or the load's code with bag null.
-KORVANE_API std::uint32_t GetRegistryMultiValue(const void* buffer, std::uint32_t length,
-                                                std::shared_ptr<IDataRegistryMultiValue>& bag);
+extern "C" KORVANE_API std::uint32_t GetRegistryMultiValue(const void* buffer, std::uint32_t length,
+                                                           std::shared_ptr<IDataRegistryMultiValue>& bag);
 
 /// GetRegistryMultiValue asking for interface T: 21 and null when not answered.
 template <typename T>
@@ -254,6 +256,6 @@ HRESULT RMVLoadFromStream(ole::IStream& stream, std::shared_ptr<T>& out) {
 
 /// Writes object's class identifier, then saves it through its persistence
 /// (E_NOINTERFACE when it has none); answers the stream's result.
-KORVANE_API HRESULT RMVSaveToStream(const std::shared_ptr<IInterface>& object, ole::IStream& stream);
+extern "C" KORVANE_API HRESULT RMVSaveToStream(const std::shared_ptr<IInterface>& object, ole::IStream& stream);
 
 }  // namespace korvane

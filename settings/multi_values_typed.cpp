@@ -170,55 +170,17 @@ bool CMultiValues::ReadFixed(std::string_view name, std::uint8_t type, std::uint
   return true;
 }
 
-namespace {
-
-// Little-endian bytes of the scalar types of typed reads.
-template <typename T>
-struct Scalar;
-template <>
-struct Scalar<std::uint8_t> {
-  static void Put(std::uint8_t* p, std::uint8_t v) { p[0] = v; }
-  static std::uint8_t Get(const std::uint8_t* p) { return p[0]; }
-};
-template <>
-struct Scalar<std::uint16_t> {
-  static void Put(std::uint8_t* p, std::uint16_t v) { le::Put16(p, v); }
-  static std::uint16_t Get(const std::uint8_t* p) { return le::Get16(p); }
-};
-template <>
-struct Scalar<std::uint32_t> {
-  static void Put(std::uint8_t* p, std::uint32_t v) { le::Put32(p, v); }
-  static std::uint32_t Get(const std::uint8_t* p) { return le::Get32(p); }
-};
-template <>
-struct Scalar<std::int64_t> {
-  static void Put(std::uint8_t* p, std::int64_t v) { le::Put64(p, static_cast<std::uint64_t>(v)); }
-  static std::int64_t Get(const std::uint8_t* p) { return static_cast<std::int64_t>(le::Get64(p)); }
-};
-template <>
-struct Scalar<float> {
-  static void Put(std::uint8_t* p, float v) { le::Put32(p, std::bit_cast<std::uint32_t>(v)); }
-  static float Get(const std::uint8_t* p) { return std::bit_cast<float>(le::Get32(p)); }
-};
-template <>
-struct Scalar<double> {
-  static void Put(std::uint8_t* p, double v) { le::Put64(p, std::bit_cast<std::uint64_t>(v)); }
-  static double Get(const std::uint8_t* p) { return std::bit_cast<double>(le::Get64(p)); }
-};
-
-}  // namespace
-
 template <typename T>
 RegBool CMultiValues::ReadScalar(std::string_view name, std::uint8_t type, T defaultValue, T& value) {
   return Run([&] {
     // A stored value shorter than T overwrites only the low bytes of value.
     std::array<std::uint8_t, sizeof(T)> bytes;
-    Scalar<T>::Put(bytes.data(), value);
+    le::Scalar<T>::Put(bytes.data(), value);
     if (!ReadFixed(name, type, bytes.data(), sizeof(T))) {
       value = defaultValue;
       return false;
     }
-    value = Scalar<T>::Get(bytes.data());
+    value = le::Scalar<T>::Get(bytes.data());
     return true;
   });
 }

@@ -1,0 +1,100 @@
+#pragma once
+// A fresh settings database per test: a temporary SQLite file holding the
+// store's tables and procedures, removed afterwards.
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/format.h"
+#include "foundation/variant.h"
+#include "platform/ado/command.h"
+#include "platform/ado/connection.h"
+#include "platform/ado/field.h"
+#include "platform/ado/parameter.h"
+#include "platform/ado/recordset.h"
+#include "settings/settings_procedures.h"
+
+namespace korvane::testing {
+
+class SettingsDatabase {
+ public:
+  SettingsDatabase() {
+    static std::atomic<int> counter{0};
+    directory_ = std::filesystem::temp_directory_path() /
+                 Format("korvane-settings-%d-%d", static_cast<int>(getpid()), counter.fetch_add(1));
+    std::filesystem::create_directories(directory_);
+    path_ = (directory_ / "settings.db").string();
+    CreateSettingsStore(*Connect());
+  }
+  ~SettingsDatabase() {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+  SettingsDatabase(const SettingsDatabase&) = delete;
+  SettingsDatabase& operator=(const SettingsDatabase&) = delete;
+
+  std::string ConnectionString() const { return "Provider=SQLite;Data Source=" + path_; }
+  /// A new open connection to the file.
+  std::shared_ptr<ado::Connection> Connect() const {
+    auto connection = std::make_shared<ado::Connection>();
+    connection->Open(ConnectionString());
+    return connection;
+  }
+
+ private:
+  std::filesystem::path directory_;
+  std::string path_;
+};
+
+/// A cell as text: NULL for null, 0x.. for bytes.
+inline std::string CellText(const Variant& value) {
+  if (value.IsNull()) return "NULL";
+  if (value.Type() != VarType::ByteArray) return value.AsString();
+  std::string text = "0x";
+  char digits[3];
+  for (std::uint8_t b : value.AsBytes()) {
+    std::snprintf(digits, sizeof digits, "%02X", b);
+    text += digits;
+  }
+  return text;
+}
+
+/// Every row of the first rowset, cells joined by "|".
+inline std::vector<std::string> RowsOf(std::shared_ptr<ado::Recordset> rows) {
+  while (rows && rows->State() != ado::adStateOpen) rows = rows->NextRecordset();
+  std::vector<std::string> out;
+  if (!rows) return out;
+  for (; !rows->Eof(); rows->MoveNext()) {
+    std::string row;
+    for (long i = 0; i < rows->Fields().Count(); ++i) row += (i ? "|" : "") + CellText(rows->Fields().Item(i).Value());
+    out.push_back(row);
+  }
+  return out;
+}
+
+inline std::vector<std::string> Rows(ado::Connection& connection, const std::string& sql) {
+  return RowsOf(connection.Execute(sql));
+}
+
+/// Calls a procedure with bound arguments (integers, texts, bytes, nulls).
+inline std::vector<std::string> Call(const std::shared_ptr<ado::Connection>& connection, const std::string& name,
+                                     const std::vector<Variant>& arguments) {
+  ado::Command command;
+  command.SetActiveConnection(connection);
+  command.SetCommandText(name);
+  command.SetCommandType(ado::adCmdStoredProc);
+  for (const Variant& argument : arguments) {
+    ado::DataTypeEnum type = ado::adInteger;
+    if (argument.Type() == VarType::String) type = ado::adVarChar;
+    if (argument.Type() == VarType::ByteArray) type = ado::adLongVarBinary;
+    command.Parameters().Append(command.CreateParameter("", type, ado::adParamInput, 0, argument));
+  }
+  return RowsOf(command.Execute());
+}
+
+}  // namespace korvane::testing
