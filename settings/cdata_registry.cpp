@@ -291,12 +291,12 @@ RegBool CDataRegistry::GetLastErrorText(char* buffer, std::uint32_t bufferSize, 
 
 // ---- Keys ----
 
-HDKEY CDataRegistry::CreateKey(HDKEY parent, std::string_view path) {
+HDKEY CDataRegistry::KeyFromProc(Proc proc, HDKEY parent, std::string_view path) {
   HDKEY key = HDKEY_INVALID;
   Guard([&] {
     if (parent == HDKEY_INVALID) return false;
     if (!IsValidRegistryText(path)) return Fail(HDERR_INVALID_ARGUMENT);
-    auto rows = Run(Proc::CreateKey, {Variant(parent), Variant(path)});
+    auto rows = Run(proc, {Variant(parent), Variant(path)});
     if (!HasRow(rows)) return Fail(HDERR_PATH_NOT_FOUND);
     if (const auto status = static_cast<std::uint32_t>(Column(rows, 0).AsInteger())) return Fail(status);
     key = Column(rows, 1).AsInteger();
@@ -307,21 +307,9 @@ HDKEY CDataRegistry::CreateKey(HDKEY parent, std::string_view path) {
   return key;
 }
 
-HDKEY CDataRegistry::OpenKey(HDKEY parent, std::string_view path) {
-  HDKEY key = HDKEY_INVALID;
-  Guard([&] {
-    if (parent == HDKEY_INVALID) return false;
-    if (!IsValidRegistryText(path)) return Fail(HDERR_INVALID_ARGUMENT);
-    auto rows = Run(Proc::OpenKey, {Variant(parent), Variant(path)});
-    if (!HasRow(rows)) return Fail(HDERR_PATH_NOT_FOUND);
-    if (const auto status = static_cast<std::uint32_t>(Column(rows, 0).AsInteger())) return Fail(status);
-    key = Column(rows, 1).AsInteger();
-    stats_.Count(RegistryStat::KeysOpenedTotal);
-    stats_.Count(RegistryStat::KeysCurrentlyOpenTotal);
-    return true;
-  });
-  return key;
-}
+HDKEY CDataRegistry::CreateKey(HDKEY parent, std::string_view path) { return KeyFromProc(Proc::CreateKey, parent, path); }
+
+HDKEY CDataRegistry::OpenKey(HDKEY parent, std::string_view path) { return KeyFromProc(Proc::OpenKey, parent, path); }
 
 RegBool CDataRegistry::CloseKey(HDKEY) {
   return Guard([&] {

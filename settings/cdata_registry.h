@@ -133,6 +133,9 @@ class KORVANE_API CDataRegistry final : public IDataRegistry5, public std::enabl
   /// status, or noRowCode when no row came back, as last error.
   bool RunStatus(Proc proc, std::vector<Variant> values, std::uint32_t noRowCode);
   bool ConnectionDeadlocked();
+  /// Creates or opens the key at path below parent (proc decides which) and
+  /// answers its handle, or HDKEY_INVALID with the last error set.
+  HDKEY KeyFromProc(Proc proc, HDKEY parent, std::string_view path);
 
   // Units of work.
   bool Begin();

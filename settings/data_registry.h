@@ -223,14 +223,7 @@ class KORVANE_API IDataRegistry5 : public virtual IDataRegistry4 {
 template <typename T>
 RegBool IDataRegistry4::NarrowBag(RegBool made, const std::shared_ptr<IDataRegistryMultiValue>& bag,
                                   std::shared_ptr<T>& out) {
-  if (!made) return kRegFalse;
-  auto cast = Supports<T>(bag);
-  if (!cast) {
-    SetLastError(HDERR_INTERFACE_NOT_SUPPORTED);
-    return kRegFalse;
-  }
-  out = std::move(cast);
-  return kRegTrue;
+  return NarrowMultiValue(*this, made, bag, out);
 }
 
 template <typename T>

@@ -186,17 +186,25 @@ class KORVANE_API IDataRegistryMultiValuePersist : public virtual IInterface {
   virtual HRESULT Unused2(std::uintptr_t first, std::uintptr_t second) = 0;
 };
 
-template <typename T>
-RegBool IDataRegistryMultiValue::Narrow(RegBool made, const std::shared_ptr<IDataRegistryMultiValue>& bag,
-                                        std::shared_ptr<T>& out) {
+/// Hands a bag just made (made true) out as interface T; when the bag does not
+/// support T, answers false with "interface not supported" as the owner's last error.
+template <typename T, typename Owner>
+RegBool NarrowMultiValue(Owner& owner, RegBool made, const std::shared_ptr<IDataRegistryMultiValue>& bag,
+                         std::shared_ptr<T>& out) {
   if (!made) return kRegFalse;
   auto cast = Supports<T>(bag);
   if (!cast) {
-    SetLastError(HDERR_INTERFACE_NOT_SUPPORTED);
+    owner.SetLastError(HDERR_INTERFACE_NOT_SUPPORTED);
     return kRegFalse;
   }
   out = std::move(cast);
   return kRegTrue;
+}
+
+template <typename T>
+RegBool IDataRegistryMultiValue::Narrow(RegBool made, const std::shared_ptr<IDataRegistryMultiValue>& bag,
+                                        std::shared_ptr<T>& out) {
+  return NarrowMultiValue(*this, made, bag, out);
 }
 
 template <typename T>
