@@ -108,6 +108,10 @@ class KORVANE_API IQelDBConnection : public virtual IInterface {
   virtual bool EndTransaction() = 0;
   virtual bool AbortTransaction() = 0;
   virtual bool TryExecute(std::string_view sql) = 0;
+  /// Builds the settings store afresh (tables empty but for the root key, and
+  /// its procedures), destroying every stored setting; true only when every
+  /// step succeeded. Raises while the application role is active.
+  virtual bool RebuildHDB() = 0;
   /// Calls a stored procedure with the elements of an array of values; true
   /// when its return value is not -1. False, running nothing, when values is
   /// not an array. paramNames is not used; result is cleared.
@@ -150,6 +154,13 @@ class KORVANE_API IQelDBConnection : public virtual IInterface {
   /// "X<computer>_TD<depth>_<thread>".
   virtual std::string GetTransactionName() = 0;
   virtual void SetConnectionString(std::string_view connectionString) = 0;
+  /// Installs the accrual-history procedures and hd_readkey; true when all installed.
+  virtual bool BuildAccrualProcs() = 0;
+  /// Installs the queue-claim procedures; true when all installed.
+  virtual bool BuildNextProcs() = 0;
+  /// Drops the procedure, creates it from the library's MEMODATA resource and
+  /// grants it to the application role; false on any failure, never raises.
+  virtual bool BuildProcFromResource(std::string_view resourceName, std::string_view procName) = 0;
   virtual std::shared_ptr<IThreadConnection> GetThreadConnectionObj() = 0;
   /// Shares another holder's ADO connection; connects at once with the stored
   /// string when that connection is not open.

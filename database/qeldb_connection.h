@@ -63,6 +63,7 @@ class KORVANE_API TQelDBConnection : public IQelDBConnection, public std::enable
   bool EndTransaction() override;
   bool AbortTransaction() override;
   bool TryExecute(std::string_view sql) override;
+  bool RebuildHDB() override;
   bool ExecuteStoredProc(std::string_view name, const Variant& values, const Variant& paramNames,
                          Variant& result) override;
   bool ExecuteStoredProcInsert(std::string_view name, const Variant& values, std::int32_t& autoId) override;
@@ -93,6 +94,9 @@ class KORVANE_API TQelDBConnection : public IQelDBConnection, public std::enable
   bool TableExists(std::string_view name) override;
   std::string GetTransactionName() override;
   void SetConnectionString(std::string_view connectionString) override;
+  bool BuildAccrualProcs() override;
+  bool BuildNextProcs() override;
+  bool BuildProcFromResource(std::string_view resourceName, std::string_view procName) override;
   std::shared_ptr<IThreadConnection> GetThreadConnectionObj() override;
   void SetThreadConnectionObj(std::shared_ptr<IThreadConnection> threadConnection) override;
   TDateTime GetSQLServerUTCDateTime() override;
@@ -125,6 +129,9 @@ class KORVANE_API TQelDBConnection : public IQelDBConnection, public std::enable
   bool RunTransactionStatement(const char* verb, std::string& statement);
   bool CopyRecordset(ado::Recordset& recordset, std::int32_t maxRows, std::shared_ptr<IQelDBResultSet>& resultSet);
   std::shared_ptr<ado::Command> StoredProcCommand(std::string_view name);
+  /// Drop, create from text, grant to the application role; false when the
+  /// create or the grant fails.
+  bool InstallProcedure(std::string_view procName, std::string_view createText);
 
   std::int32_t providerType_ = kProviderSQLServer;
   std::int32_t sqlServer2000_ = 0;
