@@ -532,6 +532,15 @@ TEST_F(BaseTable, PlainInsertsAndIdentityInsert) {
   EXPECT_EQ(entry->GetFieldValueByName("UNIQUEID").AsInteger(), 0) << "identity columns are skipped";
   EXPECT_FALSE(t->InsertFromArgsViaTableResultSet(names, values));
   EXPECT_EQ(t->RecordCount(), 4);
+
+  auto list = t->NewList();
+  list->Add(NewRow(t, {{"A", Variant(5)}}));
+  list->Add(NewRow(t, {{"A", Variant(6)}}));
+  EXPECT_TRUE(list->InsertAllFast());
+  EXPECT_EQ(list->GetItem(1)->GetState(), entry_state::Stored);
+  list->Add(NewRow(t, {{"A", Variant(6)}}));
+  EXPECT_THROW(list->InsertAllFast(), Exception) << "the unique index on A";
+  EXPECT_EQ(t->RecordCount(), 6);
 }
 
 class NameList : public IQelNameNumberList {
