@@ -1,0 +1,30 @@
+#pragma once
+// The bases of the tables that carry workgroup columns WG1 to WG7 (and
+// PREVWG1 to PREVWG7): a system that uses fewer than seven workgroup levels
+// reads and writes only the columns of the levels it uses.
+#include <cstdint>
+
+#include "database/base_table.h"
+#include "foundation/api.h"
+
+namespace korvane {
+
+class KORVANE_API TQelDBWGTable : public TQelDBTable {
+ public:
+  /// extraWGLevels: the workgroup levels in use beyond the first three, 0 to
+  /// 4 (clamped). WG7 down to WG(4 + extraWGLevels) are excluded, so three
+  /// levels exclude WG4 to WG7 and seven exclude none.
+  TQelDBWGTable(const TQelDBTableDefinition& definition, std::int32_t extraWGLevels,
+                TQelEntryFactory entryFactory = {});
+  ~TQelDBWGTable() override;
+};
+
+class KORVANE_API TQelDBPrevWGTable : public TQelDBTable {
+ public:
+  /// As TQelDBWGTable, and PREVWG7 down to PREVWG(4 + extraWGLevels) as well.
+  TQelDBPrevWGTable(const TQelDBTableDefinition& definition, std::int32_t extraWGLevels,
+                    TQelEntryFactory entryFactory = {});
+  ~TQelDBPrevWGTable() override;
+};
+
+}  // namespace korvane
