@@ -46,8 +46,8 @@ class HelpDatabase {
 
   void Insert(const Topic& topic) {
     connection->Execute("INSERT INTO LEVEL1HELP (HELPID, TEMPLATE, HEADSTR, BODYSTR) VALUES (" +
-                        std::to_string(topic.helpId) + "," + std::to_string(topic.templ) + "," + Quoted(topic.head) + "," +
-                        Quoted(topic.body) + ")");
+                        std::to_string(topic.helpId) + "," + std::to_string(topic.templ) + "," + Quoted(topic.head) +
+                        "," + Quoted(topic.body) + ")");
   }
 
   std::vector<Topic> Topics() const {
@@ -79,7 +79,8 @@ TEST(BrowserHelp, SelectHelpCreatesAMissingTopicWithDefaultsAndOnlyLoadsAnExisti
   help.SetHelpID(9);
   EXPECT_EQ((Topic{help.GetHelpID(), help.GetTemplate(), help.GetHeadStr(), help.GetBodyStr()}),
             (Topic{9, 1, "Default Header", "Default Contents"}));
-  EXPECT_EQ(db.Topics(), (std::vector<Topic>{{7, 3, "Seven", "Body of seven"}, {9, 1, "Default Header", "Default Contents"}}));
+  EXPECT_EQ(db.Topics(),
+            (std::vector<Topic>{{7, 3, "Seven", "Body of seven"}, {9, 1, "Default Header", "Default Contents"}}));
 }
 
 TEST(BrowserHelp, SaveHelpWritesTextsWithQuotesAndSqlIntact) {
@@ -179,8 +180,9 @@ TEST(BrowserHelp, CopyHelpToInsertsMissingAndUpdatesExistingTopics) {
   TQelBrowserHelp help(source.connection);
   help.CopyHelpTo(dest.connection);
 
-  EXPECT_EQ(dest.Topics(), (std::vector<Topic>{{2, 2, "Two's", "b"}, {3, 9, "Only on dest", "kept"},
-                                               {1, 1, "One", "a"}, {5, 3, "Five", "c"}}));
+  EXPECT_EQ(dest.Topics(),
+            (std::vector<Topic>{
+                {2, 2, "Two's", "b"}, {3, 9, "Only on dest", "kept"}, {1, 1, "One", "a"}, {5, 3, "Five", "c"}}));
   EXPECT_EQ(help.GetHelpID(), 5);
   EXPECT_EQ(help.GetHeadStr(), "Five");
 }
