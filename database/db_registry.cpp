@@ -207,8 +207,7 @@ bool TQelRegistry::CreateTables() {
   const bool created =
       Keys().CreateTable() &&
       Values().CreateTableWithForeignKey("FOREIGN_CONSTRAINT_REGVALUES_1", value::KeyId, Keys(), key::UniqueId) &&
-      Data().CreateTableWithForeignKey("FOREIGN_CONSTRAINT_CONFSTORE_1", data::ValueId, Values(),
-                                       value::UniqueId) &&
+      Data().CreateTableWithForeignKey("FOREIGN_CONSTRAINT_CONFSTORE_1", data::ValueId, Values(), value::UniqueId) &&
       CreateRootKey();
   if (!created) {
     transaction.Finish(false);
@@ -246,8 +245,8 @@ bool TQelRegistry::CreateRootKey() {
 
 // ---- Creating keys, values and data ----
 
-bool TQelRegistry::InsertRow(TQelRegistryTable& table,
-                             std::initializer_list<std::pair<std::int32_t, Variant>> columns, std::int32_t& id) {
+bool TQelRegistry::InsertRow(TQelRegistryTable& table, std::initializer_list<std::pair<std::int32_t, Variant>> columns,
+                             std::int32_t& id) {
   auto entry = table.NewEntry();
   for (const auto& [position, column] : columns) entry->AssignFieldValueByIndex(position, column);
   if (!table.Insert(*entry)) return false;
@@ -255,16 +254,14 @@ bool TQelRegistry::InsertRow(TQelRegistryTable& table,
   return true;
 }
 
-bool TQelRegistry::CreateKey(std::int32_t ownerId, std::int32_t version, std::string_view name,
-                             std::int32_t& keyId) {
-  return InsertRow(Keys(),
-                   {{key::OwnerId, Variant(ownerId)}, {key::ItemVersion, Variant(version)},
-                    {key::ItemName, Variant(name)}},
-                   keyId);
+bool TQelRegistry::CreateKey(std::int32_t ownerId, std::int32_t version, std::string_view name, std::int32_t& keyId) {
+  return InsertRow(
+      Keys(), {{key::OwnerId, Variant(ownerId)}, {key::ItemVersion, Variant(version)}, {key::ItemName, Variant(name)}},
+      keyId);
 }
 
-bool TQelRegistry::CreateValue(std::int32_t keyId, std::int32_t version, std::string_view name,
-                               std::uint8_t dataType, std::int32_t dataSize, std::int32_t& valueId) {
+bool TQelRegistry::CreateValue(std::int32_t keyId, std::int32_t version, std::string_view name, std::uint8_t dataType,
+                               std::int32_t dataSize, std::int32_t& valueId) {
   return InsertRow(Values(),
                    {{value::KeyId, Variant(keyId)},
                     {value::ItemVersion, Variant(version)},
@@ -276,11 +273,10 @@ bool TQelRegistry::CreateValue(std::int32_t keyId, std::int32_t version, std::st
 
 bool TQelRegistry::CreateData(std::int32_t valueId, std::int32_t version, std::span<const std::uint8_t> bytes,
                               std::int32_t& dataId) {
-  return InsertRow(Data(),
-                   {{data::ValueId, Variant(valueId)},
-                    {data::ItemVersion, Variant(version)},
-                    {data::ItemData, DataVariant(bytes)}},
-                   dataId);
+  return InsertRow(
+      Data(),
+      {{data::ValueId, Variant(valueId)}, {data::ItemVersion, Variant(version)}, {data::ItemData, DataVariant(bytes)}},
+      dataId);
 }
 
 bool TQelRegistry::CreateValueWithData(std::int32_t keyId, std::int32_t version, std::string_view name,
@@ -338,10 +334,10 @@ bool TQelRegistry::SelectInteger(TQelRegistryTable& table, std::int32_t column, 
 
 bool TQelRegistry::FindKey(std::string_view name, std::int32_t ownerId, std::int32_t& keyId) {
   TQelRegistryTable& table = Keys();
-  return SelectInteger(table, key::UniqueId,
-                       Condition(table, key::ItemName, Variant(name)) + " AND " +
-                           Condition(table, key::OwnerId, Variant(ownerId)),
-                       keyId);
+  return SelectInteger(
+      table, key::UniqueId,
+      Condition(table, key::ItemName, Variant(name)) + " AND " + Condition(table, key::OwnerId, Variant(ownerId)),
+      keyId);
 }
 
 bool TQelRegistry::GetKeyVersion(std::int32_t keyId, std::int32_t& version) {
@@ -357,8 +353,7 @@ bool TQelRegistry::GetDataVersion(std::int32_t valueId, std::int32_t& version) {
 bool TQelRegistry::ReadData(std::int32_t valueId, std::span<std::uint8_t> buffer) {
   TQelRegistryTable& table = Data();
   Variant stored;
-  if (!SelectFirst(table, table.FieldName(data::ItemData), Condition(table, data::ValueId, Variant(valueId)),
-                   stored))
+  if (!SelectFirst(table, table.FieldName(data::ItemData), Condition(table, data::ValueId, Variant(valueId)), stored))
     return false;
   const std::vector<std::uint8_t> bytes = stored.AsBytes();
   std::copy_n(bytes.begin(), std::min(bytes.size(), buffer.size()), buffer.begin());
@@ -393,8 +388,7 @@ bool TQelRegistry::DeleteKey(std::int32_t ownerId, std::string_view name) {
                            Condition(table, key::ItemName, Variant(name)));
 }
 
-bool TQelRegistry::UpdateKey(std::int32_t keyId, std::int32_t ownerId, std::string_view name,
-                             std::int32_t& version) {
+bool TQelRegistry::UpdateKey(std::int32_t keyId, std::int32_t ownerId, std::string_view name, std::int32_t& version) {
   std::int32_t stored = 0;
   if (!GetKeyVersion(keyId, stored)) return false;
   const std::int32_t newVersion = NextVersion(stored);

@@ -18,8 +18,8 @@ namespace korvane {
 class IQelDBTable;
 class IQelNameNumberList;
 
-/// Identifiers, versions and sizes are 32-bit; names are UTF-8 texts of at
-/// most 128 bytes. An out argument is written only on success. Errors of the
+/// Identifiers, versions and sizes are 32-bit; names are UTF-8 texts (the
+/// name columns are 128 bytes wide). An out argument is written only on success. Errors of the
 /// connection and the tables pass to the caller as their exceptions; an
 /// operation that began a transaction rolls it back before passing one on.
 /// Belongs to one thread at a time.
@@ -51,8 +51,7 @@ class KORVANE_API IQelRegistry : public virtual IInterface {
   virtual std::shared_ptr<IQelDBTable> GetKeyTable() = 0;
   virtual std::shared_ptr<IQelDBTable> GetValuesTable() = 0;
 
-  virtual bool CreateKey(std::int32_t ownerId, std::int32_t version, std::string_view name,
-                         std::int32_t& keyId) = 0;
+  virtual bool CreateKey(std::int32_t ownerId, std::int32_t version, std::string_view name, std::int32_t& keyId) = 0;
   /// The data size is declared here and stored as given.
   virtual bool CreateValue(std::int32_t keyId, std::int32_t version, std::string_view name, std::uint8_t dataType,
                            std::int32_t dataSize, std::int32_t& valueId) = 0;

@@ -80,8 +80,8 @@ bool TQelRegistryTable::CreateTableWithForeignKey(std::string_view constraintNam
   auto connection = GetConnection();
   if (!connection) throw Exception(Format("Table %s has no connection", GetTableName().c_str()));
   const std::string definition = "(" + FieldDefinitionsSQL() + ", CONSTRAINT " + std::string(constraintName) +
-                                 " FOREIGN KEY (" + FieldName(column) + ") REFERENCES " +
-                                 referenced.GetTableName() + " (" + referenced.FieldName(referencedColumn) + "))";
+                                 " FOREIGN KEY (" + FieldName(column) + ") REFERENCES " + referenced.GetTableName() +
+                                 " (" + referenced.FieldName(referencedColumn) + "))";
   if (!connection->CreateTable(GetTableName(), definition, btrieveFileName_)) {
     connection->LogADOErrors();
     return false;

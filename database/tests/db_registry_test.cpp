@@ -218,8 +218,8 @@ TEST_F(DbRegistry, ValuesOfEveryTypeKeepTheirBytes) {
     std::int32_t valueId = -1;
     std::int32_t dataId = -1;
     ASSERT_TRUE(registry_->CreateValueWithData(keyId, 3, c.name, c.type, c.bytes, valueId, dataId));
-    EXPECT_EQ(Values().back(), std::to_string(valueId) + "|" + std::to_string(keyId) + "|3|" +
-                                   std::to_string(c.type) + "|" + std::to_string(c.bytes.size()) + "|" + c.name);
+    EXPECT_EQ(Values().back(), std::to_string(valueId) + "|" + std::to_string(keyId) + "|3|" + std::to_string(c.type) +
+                                   "|" + std::to_string(c.bytes.size()) + "|" + c.name);
     EXPECT_EQ(Read(valueId, c.bytes.size()), c.bytes);
     std::int32_t version = -1;
     EXPECT_TRUE(registry_->GetDataVersion(valueId, version));
@@ -312,6 +312,7 @@ TEST_F(DbRegistry, EmptyAndDropTables) {
   EXPECT_TRUE(registry_->DropTables());
   EXPECT_TRUE(registry_->DropTables()) << "missing tables count as dropped";
   for (const char* table : {"REGKEY", "REGVALUES", "CONFSTORE"}) EXPECT_FALSE(Connection().TableExists(table));
+  EXPECT_FALSE(registry_->CreateRootKey()) << "the error of the missing table is answered as false";
 
   ASSERT_TRUE(registry_->CreateTables());
   ASSERT_TRUE(registry_->SelfTest());
