@@ -115,15 +115,18 @@ std::string TQelDBTable::InsertProcedureSQL() {
 
 bool TQelDBTable::CreateInsertProcedure() {
   auto connection = Connection();
+  // Inside a transaction the procedure (or its creation) may still be rolled
+  // back: it is taken as made for good only when no transaction is open.
+  const bool lasting = connection->GetTransactionDepth() == 0;
   if (connection->StoredProcExists(InsertProcedureName())) {
-    insertProcPrepared_ = true;
+    insertProcPrepared_ = lasting;
     return true;
   }
   if (connection->IsAppRoleActive())
     throw Exception(Format("Stored Procedure Cannot be Created while Using Application Roles %s on %s",
                            "InsertViaTableCommandObj", tableName_.c_str()));
   connection->Execute(InsertProcedureSQL());
-  insertProcPrepared_ = true;
+  insertProcPrepared_ = lasting;
   return true;
 }
 

@@ -70,11 +70,6 @@ TQelRegistryTable::~TQelRegistryTable() = default;
 
 std::shared_ptr<IQelBaseEntry> TQelRegistryTable::NewEntry() { return MakeEntry(); }
 
-bool TQelRegistryTable::Insert(IQelBaseEntry& entry) {
-  CreateInsertProcedure();
-  return TQelDBTable::Insert(entry);
-}
-
 bool TQelRegistryTable::CreateTableWithForeignKey(std::string_view constraintName, std::int32_t column,
                                                   TQelDBTable& referenced, std::int32_t referencedColumn) {
   auto connection = GetConnection();

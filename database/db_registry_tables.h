@@ -50,10 +50,6 @@ class TQelRegistryTable : public TQelDBTable {
 
   /// A new row of this table, bound to it.
   std::shared_ptr<IQelBaseEntry> NewEntry();
-  /// The base table's Insert, after making sure the stored insert procedure
-  /// exists: a rollback takes away a procedure made inside the transaction,
-  /// while the base table still counts it as made.
-  bool Insert(IQelBaseEntry& entry) override;
   /// CreateTable with one foreign key declared in the table's definition:
   /// the column at `column` refers to the column at `referencedColumn` of
   /// `referenced`. False (errors traced) when the table exists.

@@ -386,6 +386,17 @@ TEST_F(BaseTable, RowsAreInsertedUpdatedRefreshedAndDeleted) {
   EXPECT_EQ(stored[1]->GetState(), entry_state::Stored);
 }
 
+TEST_F(BaseTable, AnInsertProcedureRolledBackWithItsTransactionIsMadeAgain) {
+  auto users = Created(schema::USERS());
+  ASSERT_TRUE(connection_->BeginTransaction());
+  EXPECT_TRUE(NewRow(users, {{"NAME", Variant("Ann")}})->Save());
+  ASSERT_TRUE(connection_->AbortTransaction());
+  EXPECT_FALSE(connection_->StoredProcExists("SPIUSERS"));
+
+  EXPECT_TRUE(NewRow(users, {{"NAME", Variant("Bob")}})->Save());
+  EXPECT_EQ(Rows(*connection_, "SELECT NAME FROM USERS"), std::vector<std::string>{"Bob"});
+}
+
 TEST_F(BaseTable, UpdateAndDeleteNeedAnIdentity) {
   constexpr TQelDBFieldDefRec kNoIdentity[] = {{"A", 1, 0, 4, 0, 0, 0, 0}};
   auto table = std::make_shared<TQelDBTable>("NOID", "NOID.DTA", kNoIdentity, std::span<const TQelDBIndexSegmentDefRec>{});
