@@ -46,7 +46,8 @@ extern "C" {
 /// definition's connection string, with the definition's time-out as command
 /// and connection time-out, a server-side cursor and read-committed
 /// isolation. A null definition gives a holder without connection. False when
-/// the connection does not open.
+/// the connection does not open. (The definition is one by its type: no
+/// query for its interface is needed.)
 KORVANE_API bool GetThreadConnection2(const std::shared_ptr<IQelConnection>& definition,
                                       std::shared_ptr<IThreadConnection>& threadConnection);
 /// A thread connection holding the given ADO connection as it is (null: one

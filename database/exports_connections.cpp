@@ -1,7 +1,6 @@
 // The exports that hand out connections, their per-thread holders and live
 // record sets.
 #include "database/exports.h"
-
 #include "database/exports_support.h"
 #include "database/live_record_set.h"
 #include "database/qel_connection_intf.h"
@@ -36,8 +35,9 @@ bool GetThreadConnection2(const std::shared_ptr<IQelConnection>& definition,
 
 bool GetThreadConnection(const std::shared_ptr<ado::Connection>& connection,
                          std::shared_ptr<IThreadConnection>& threadConnection) {
-  return AnswerObject("GetThreadConnection", threadConnection,
-                      [&]() -> std::shared_ptr<IThreadConnection> { return std::make_shared<TThreadConnection>(connection); });
+  return AnswerObject("GetThreadConnection", threadConnection, [&]() -> std::shared_ptr<IThreadConnection> {
+    return std::make_shared<TThreadConnection>(connection);
+  });
 }
 
 bool GetConnectionInterface(std::shared_ptr<IQelDBConnection>& connection) {

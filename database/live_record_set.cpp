@@ -113,9 +113,7 @@ void TQelDBLiveRecordSet::DetectProvider() {
   }
 }
 
-std::string TQelDBLiveRecordSet::GetReturnValueName() {
-  return sqlServer2000_ == 1 ? "@RETURN_VALUE" : "RETURN_VALUE";
-}
+std::string TQelDBLiveRecordSet::GetReturnValueName() { return sqlServer2000_ == 1 ? "@RETURN_VALUE" : "RETURN_VALUE"; }
 
 // ---- Statements ----
 

@@ -15,6 +15,7 @@
 #include "database/tests/test_connection.h"
 #include "database/user_prop_preferences.h"
 #include "foundation/dynamic_library.h"
+#include "foundation/trace.h"
 #include "platform/ado/connection.h"
 #include "settings/multi_value.h"
 
@@ -130,8 +131,11 @@ TEST_F(QelDBExports, GetThreadConnection2OpensTheDefinitionsConnection) {
   const std::string unreachable = "Provider=SQLite;Data Source=" + (database_.Directory() / "none/x.db").string();
   for (const std::string& connectionString : {unreachable, std::string("Provider=Nonesuch;Password=p4ss")}) {
     SCOPED_TRACE(connectionString);
+    TraceCapture trace;
     EXPECT_FALSE(getThreadConnection2(std::make_shared<Definition>(connectionString, 5), holder));
     EXPECT_EQ(holder, nullptr) << "cleared, not left as it was";
+    EXPECT_TRUE(trace.Contains("GetThreadConnection2 [")) << "the reason is traced";
+    EXPECT_FALSE(trace.Contains("p4ss"));
   }
 }
 
@@ -199,9 +203,9 @@ TEST_F(QelDBExports, ObjectFactoriesAnswerNewEmptyObjects) {
   std::shared_ptr<IQelDBFieldProperties> properties;
   getProperties(properties);
   ASSERT_NE(properties, nullptr);
-  for (std::int32_t number : {properties->GetIndex(), properties->GetFieldType(), properties->GetAttributes(),
-                              properties->GetSize(), properties->GetLength(), properties->GetIdentitySeed(),
-                              properties->GetIdentityIncrement()})
+  for (std::int32_t number :
+       {properties->GetIndex(), properties->GetFieldType(), properties->GetAttributes(), properties->GetSize(),
+        properties->GetLength(), properties->GetIdentitySeed(), properties->GetIdentityIncrement()})
     EXPECT_EQ(number, 0);
 
   std::shared_ptr<IQelDBFieldPropertiesList> list;

@@ -121,10 +121,10 @@ class LiveRecordSet : public ::testing::Test {
     events.SetConnection(connection);
     ASSERT_TRUE(events.CreateTable());
     for (int i = 0; i < kEventRows; ++i)
-      connection->Execute(
-          Format("INSERT INTO EVENTS (DTTMSTAMP, CLASS, EVNTACTION, EVNTTYPE, EVNTCODE, SEVERITY, COMPUTER, "
-                 "USERACCOUNT, USERPROFILE, MESSAGE) VALUES (GETDATE(), %d, 0, 0, 0, 0, 'PC', 'ADMIN', '', 'event %02d')",
-                 i % 3, i));
+      connection->Execute(Format(
+          "INSERT INTO EVENTS (DTTMSTAMP, CLASS, EVNTACTION, EVNTTYPE, EVNTCODE, SEVERITY, COMPUTER, "
+          "USERACCOUNT, USERPROFILE, MESSAGE) VALUES (GETDATE(), %d, 0, 0, 0, 0, 'PC', 'ADMIN', '', 'event %02d')",
+          i % 3, i));
   }
 
   std::shared_ptr<ado::Connection> OpenConnection() const {
@@ -149,9 +149,11 @@ TEST(LiveRecordSetStatements, CountAndSelectTextsPutEachClauseInItsPlace) {
   };
   const Case cases[] = {
       {"defaults", nullptr, "", "", "", "SELECT COUNT(*) FROM EVENTS", "SELECT * FROM EVENTS"},
-      {"every clause", "CLASS, COUNT(*)", "FILEKEY=5", "CLASS", "CLASS DESC", "SELECT COUNT(*) FROM EVENTS WHERE FILEKEY=5",
+      {"every clause", "CLASS, COUNT(*)", "FILEKEY=5", "CLASS", "CLASS DESC",
+       "SELECT COUNT(*) FROM EVENTS WHERE FILEKEY=5",
        "SELECT CLASS, COUNT(*) FROM EVENTS WHERE FILEKEY=5 GROUP BY CLASS ORDER BY CLASS DESC"},
-      {"order only", nullptr, "", "", "UNIQUEID", "SELECT COUNT(*) FROM EVENTS", "SELECT * FROM EVENTS ORDER BY UNIQUEID"},
+      {"order only", nullptr, "", "", "UNIQUEID", "SELECT COUNT(*) FROM EVENTS",
+       "SELECT * FROM EVENTS ORDER BY UNIQUEID"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -240,9 +242,9 @@ TEST_F(LiveRecordSet, ARefusedOrMissingRoleIsAnErrorEveryTimeAndNothingIsRead) {
     ScopedSetAppRole role(c.answer);
     TQelDBLiveRecordSet records(database_.ConnectionString());
     const std::string count = MessageOf([&] { records.GetCount(); });
-    EXPECT_EQ(count.rfind(std::string("TQelDBLiveRecordSet.GetCount [LoadCountOfItems [ValidateConnection [") + c.inner,
-                          0),
-              0u)
+    EXPECT_EQ(
+        count.rfind(std::string("TQelDBLiveRecordSet.GetCount [LoadCountOfItems [ValidateConnection [") + c.inner, 0),
+        0u)
         << count;
     // The connection was closed again: a second try does not read without the role.
     const std::string validate = MessageOf([&] { records.ValidateConnection(); });
