@@ -38,7 +38,9 @@ std::string AppRolePassword() {
 }
 
 // Activates the application role on the connection through sp_setapprole;
-// true when the server answers 0. The password goes into the call only.
+// true when the server answers 0. The password goes into the call only. The
+// live record set holds a bare ADO connection, not a database connection
+// object, so it makes the call itself.
 bool SetAppRole(const std::shared_ptr<ado::Connection>& connection, const std::string& returnValueName,
                 const std::string& roleName, const std::string& password) {
   try {
