@@ -1,0 +1,64 @@
+// The exports that hand out connections, their per-thread holders and live
+// record sets.
+#include "database/exports.h"
+#include "database/exports_support.h"
+#include "database/live_record_set.h"
+#include "database/qel_connection_intf.h"
+#include "database/qeldb_connection.h"
+#include "database/thread_connection.h"
+#include "platform/ado/connection.h"
+
+namespace korvane {
+
+IQelConnection::~IQelConnection() = default;
+
+using exports_detail::AnswerObject;
+
+extern "C" {
+
+bool GetThreadConnection2(const std::shared_ptr<IQelConnection>& definition,
+                          std::shared_ptr<IThreadConnection>& threadConnection) {
+  return AnswerObject("GetThreadConnection2", threadConnection, [&]() -> std::shared_ptr<IThreadConnection> {
+    std::shared_ptr<ado::Connection> connection;
+    if (definition) {
+      connection = std::make_shared<ado::Connection>();
+      const long timeout = definition->GetTimeout();
+      connection->SetCommandTimeout(timeout);
+      connection->SetConnectionTimeout(timeout);
+      connection->SetCursorLocation(ado::adUseServer);
+      connection->SetIsolationLevel(ado::adXactReadCommitted);
+      connection->Open(definition->GetConnectionString(), "", "", ado::adOptionUnspecified);
+    }
+    return std::make_shared<TThreadConnection>(std::move(connection));
+  });
+}
+
+bool GetThreadConnection(const std::shared_ptr<ado::Connection>& connection,
+                         std::shared_ptr<IThreadConnection>& threadConnection) {
+  return AnswerObject("GetThreadConnection", threadConnection, [&]() -> std::shared_ptr<IThreadConnection> {
+    return std::make_shared<TThreadConnection>(connection);
+  });
+}
+
+bool GetConnectionInterface(std::shared_ptr<IQelDBConnection>& connection) {
+  return AnswerObject("GetConnectionInterface", connection, []() -> std::shared_ptr<IQelDBConnection> {
+    return std::make_shared<TQelDBConnection>(std::make_shared<TThreadConnection>());
+  });
+}
+
+bool GetQelDBLiveRecordSetObjConn(const std::shared_ptr<ado::Connection>& connection,
+                                  std::shared_ptr<IQelDBLiveRecordSet>& recordSet) {
+  return AnswerObject("GetQelDBLiveRecordSetObjConn", recordSet, [&]() -> std::shared_ptr<IQelDBLiveRecordSet> {
+    return std::make_shared<TQelDBLiveRecordSet>(connection);
+  });
+}
+
+bool GetQelDBLiveRecordSetObj(const char* connectionString, std::shared_ptr<IQelDBLiveRecordSet>& recordSet) {
+  return AnswerObject("GetQelDBLiveRecordSetObj", recordSet, [&]() -> std::shared_ptr<IQelDBLiveRecordSet> {
+    return std::make_shared<TQelDBLiveRecordSet>(connectionString ? connectionString : "");
+  });
+}
+
+}  // extern "C"
+
+}  // namespace korvane

@@ -1,0 +1,10 @@
+#include "database/pay_period_info.h"
+
+namespace korvane {
+
+IQelPayPeriodInfo::~IQelPayPeriodInfo() = default;
+
+TQelPayPeriodInfo::TQelPayPeriodInfo() = default;
+TQelPayPeriodInfo::~TQelPayPeriodInfo() = default;
+
+}  // namespace korvane
