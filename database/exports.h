@@ -13,9 +13,6 @@
 // - An export with a bool result never lets an error escape: any error gives
 //   false and leaves the out argument null (the reason goes to the trace).
 //   An export without a result lets a creation error (out of memory) through.
-// The two exports built with their objects elsewhere take the same shape:
-//   bool GetQelRegistryInterface(const char* connectionString, std::shared_ptr<I>& registry);
-//   bool GetQelDBComprehensiveInterface(std::shared_ptr<I>& accessor);
 #include <memory>
 
 #include "foundation/api.h"
@@ -34,6 +31,7 @@ class IQelDBLiveRecordSet;
 class IQelDBRecord;
 class IQelDBResultSet;
 class IQelPayPeriodInfo;
+class IQelRegistry;
 class IQelUserPropPreferences;
 class IThreadConnection;
 namespace ado {
@@ -64,6 +62,9 @@ KORVANE_API void GetQelDBResultSetObj(std::shared_ptr<IQelDBResultSet>& resultSe
 KORVANE_API bool FreeConnectionInterface(std::shared_ptr<IInterface>& reference);
 /// A new, unconnected connection with a thread connection of its own.
 KORVANE_API bool GetConnectionInterface(std::shared_ptr<IQelDBConnection>& connection);
+/// The database-held registry over a connection of its own, connected with
+/// the string (null reads as empty). False when the connection does not open.
+KORVANE_API bool GetQelRegistryInterface(const char* connectionString, std::shared_ptr<IQelRegistry>& registry);
 /// A live record set over the caller's ADO connection (see TQelDBLiveRecordSet).
 KORVANE_API bool GetQelDBLiveRecordSetObjConn(const std::shared_ptr<ado::Connection>& connection,
                                               std::shared_ptr<IQelDBLiveRecordSet>& recordSet);

@@ -8,6 +8,7 @@
 
 #include "database/browser_help.h"
 #include "database/connection_intf.h"
+#include "database/db_registry.h"
 #include "database/live_record_set_intf.h"
 #include "database/pay_period_info.h"
 #include "database/qel_connection_intf.h"
@@ -33,6 +34,7 @@ constexpr const char* kExports[] = {
     "GetQelDBResultSetObj",
     "FreeConnectionInterface",
     "GetConnectionInterface",
+    "GetQelRegistryInterface",
     "GetQelDBLiveRecordSetObjConn",
     "GetQelDBLiveRecordSetObj",
     "GetQelPayPeriodInfoObj",
@@ -46,6 +48,7 @@ using ThreadConnection2Fn = decltype(GetThreadConnection2);
 using ThreadConnectionFn = decltype(GetThreadConnection);
 using FreeConnectionInterfaceFn = decltype(FreeConnectionInterface);
 using ConnectionInterfaceFn = decltype(GetConnectionInterface);
+using RegistryFn = decltype(GetQelRegistryInterface);
 using LiveRecordSetConnFn = decltype(GetQelDBLiveRecordSetObjConn);
 using LiveRecordSetFn = decltype(GetQelDBLiveRecordSetObj);
 using UserPropPreferencesFn = decltype(GetQelUserPropPreferencesObj);
@@ -257,6 +260,21 @@ TEST_F(QelDBExports, UserPreferencesAreReadFromTheBag) {
     EXPECT_EQ(preferences->GetPrefModeType(), 3);
     EXPECT_EQ(preferences->GetPrefModeTypeEx(), -2);
   }
+}
+
+TEST_F(QelDBExports, GetQelRegistryInterfaceConnectsItsOwnConnection) {
+  auto* getRegistry = Entry<RegistryFn>("GetQelRegistryInterface");
+  ASSERT_NE(getRegistry, nullptr);
+  std::shared_ptr<IQelRegistry> registry;
+  EXPECT_FALSE(getRegistry("", registry));
+  EXPECT_EQ(registry, nullptr);
+  EXPECT_FALSE(getRegistry(nullptr, registry));
+
+  ASSERT_TRUE(getRegistry(database_.ConnectionString().c_str(), registry));
+  ASSERT_NE(registry, nullptr);
+  ASSERT_NE(registry->GetConnection(), nullptr);
+  EXPECT_TRUE(registry->CreateTables());
+  EXPECT_TRUE(registry->SelfTest());
 }
 
 TEST_F(QelDBExports, LiveRecordSetAndHelpFactoriesTakeTheirConnection) {
