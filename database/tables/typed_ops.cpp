@@ -2,6 +2,7 @@
 
 #include "foundation/datetime.h"
 #include "foundation/format.h"
+#include "foundation/trace.h"
 
 namespace korvane::typed {
 
@@ -12,6 +13,17 @@ void IdentityInsertOffQuietly(IQelDBTable& table) {
   try {
     table.IdentityInsertOff();
   } catch (...) {
+  }
+}
+
+// Identity insert that cannot be switched on is a refusal, not an error: the
+// connection raises when the statement fails.
+bool IdentityInsertOnQuietly(IQelDBTable& table) {
+  try {
+    return table.IdentityInsertOn();
+  } catch (...) {
+    DebugOut(ChainMessage("IdentityInsertOn " + table.GetTableName(), CurrentExceptionMessage()));
+    return false;
   }
 }
 
@@ -82,7 +94,7 @@ bool DeleteByNumber(IQelDBTable& table, std::int32_t column, std::int32_t value)
 }
 
 bool InsertWithIdentity(IQelDBTable& table, const std::function<std::shared_ptr<IQelBaseEntry>()>& makeRow) {
-  if (!table.IdentityInsertOn()) return false;
+  if (!IdentityInsertOnQuietly(table)) return false;
   bool inserted = false;
   try {
     auto row = makeRow();

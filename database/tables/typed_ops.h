@@ -53,7 +53,7 @@ KORVANE_API std::int32_t NextNumber(IQelDBTable& table, std::int32_t column);
 KORVANE_API bool DeleteByNumber(IQelDBTable& table, std::int32_t column, std::int32_t value);
 
 /// Inserts a row with an explicit value of the auto-increment key:
-/// IdentityInsertOn (false, no row made, when that fails), then makeRow (the
+/// IdentityInsertOn (false, no row made, when that fails or raises), then makeRow (the
 /// row with its key set), InsertRecordAll of its record, and IdentityInsertOff
 /// whatever happened, also when an error passes through to the caller. The
 /// result is that of the insert; the inserted row is stored (state 2).
