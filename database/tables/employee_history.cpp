@@ -96,12 +96,12 @@ bool TQelEmpFTStatusHistTable::DeleteByUniqueID(std::int32_t uniqueId) {
   return typed::DeleteByNumber(*this, Col::UNIQUEID, uniqueId);
 }
 
-// Only the date of effDate counts.
+// Only the date of effDate counts: the condition holds midnight of its day.
 bool TQelEmpFTStatusHistTable::FindByEffDate(std::int32_t fileKey, TDateTime effDate,
                                              std::shared_ptr<IQelEmpFTStatusHistEntry>& entry) {
   return typed::FindFirst(*this,
                           typed::EqualsNumber(*this, Col::FILEKEY, fileKey) + " and (" + FieldName(Col::EFFDATE) +
-                              "=" + typed::QuotedDate(effDate) + ")",
+                              "=" + typed::QuotedDate(*this, Col::EFFDATE, effDate) + ")",
                           entry);
 }
 

@@ -37,17 +37,14 @@ std::string EqualsNumber(IQelDBTable& table, std::int32_t column, std::int32_t v
   return Format("(%s=%d)", table.FieldName(column).c_str(), value);
 }
 
-std::string QuotedDate(TDateTime value) {
-  int year = 0, month = 0, day = 0;
-  DecodeDate(value, year, month, day);
-  return Format("'%04d-%02d-%02d'", year, month, day);
+std::string QuotedDate(IQelDBTable& table, std::int32_t column, TDateTime value) {
+  return table.DataItemForField(column, Variant::FromDate(DateOf(value)), true);
 }
 
-std::string QuotedDateTime(TDateTime value) {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
-  DecodeDate(value, year, month, day);
-  DecodeTime(value, hour, minute, second, msec);
-  return Format("'%04d-%02d-%02d %02d:%02d:%02d'", year, month, day, hour, minute, second);
+std::string QuotedDateTime(IQelDBTable& table, std::int32_t column, TDateTime value) {
+  constexpr std::int64_t kMSecsPerSecond = 1000;
+  const std::int64_t seconds = DateTimeToMSecs(value) / kMSecsPerSecond;
+  return table.DataItemForField(column, Variant::FromDate(MSecsToDateTime(seconds * kMSecsPerSecond)), true);
 }
 
 std::string QuotedText(std::string_view text) {

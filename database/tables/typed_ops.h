@@ -30,9 +30,11 @@ namespace korvane::typed {
 KORVANE_API std::string Equals(IQelDBTable& table, std::int32_t column, const Variant& value);
 /// "(<column>=<number>)", the form "(%s=%d)".
 KORVANE_API std::string EqualsNumber(IQelDBTable& table, std::int32_t column, std::int32_t value);
-/// A date as 'yyyy-mm-dd', a date-time as 'yyyy-mm-dd hh:nn:ss', in single quotes.
-KORVANE_API std::string QuotedDate(TDateTime value);
-KORVANE_API std::string QuotedDateTime(TDateTime value);
+/// The day of value (midnight) as the connection writes a date literal for
+/// the column, in its delimiters: compares equal to a stored date of that day.
+KORVANE_API std::string QuotedDate(IQelDBTable& table, std::int32_t column, TDateTime value);
+/// The same to the second: the milliseconds of value are dropped.
+KORVANE_API std::string QuotedDateTime(IQelDBTable& table, std::int32_t column, TDateTime value);
 /// Text in single quotes, inner quotes doubled.
 KORVANE_API std::string QuotedText(std::string_view text);
 
