@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Turns a data file of constant tables into C++ arrays.
 
-Two forms. The descriptor form (--form descriptors, the default) holds value
+Three forms. The descriptor form (--form descriptors, the default) holds value
 tables in this form (one directive or row per line):
 
     # comment (a whole line; allowed anywhere)
@@ -55,6 +55,35 @@ before it. Every column's type and size must have a field kind; every name a
 step, an index or a wg-table gives must exist, and a shared owner must come
 earlier with columns of its own. A name-only table is left out of the table
 catalogue. Blank lines are allowed between blocks.
+
+The typed form (--form typed --schema <schema.tbl> --input <file> ...
+--out-dir <dir>) holds declarations of typed table and row classes, checked
+against the schema; one file per group of tables:
+
+    table <Short> <SQLTABLE> <plain|wg|prevwg>   TQel<Short>Table over the schema table
+    entry <Short>                                TQel<Short>Entry, its row class
+    table-iid {GUID}                             optional identifiers of the two
+    entry-iid {GUID}                             interfaces (default: from the name)
+    property <Name> <COLUMN> <type> [options]    row accessors, in interface order
+    inherited <Name> ...                         base accessors named again here
+    default <Name> <value>                       NewEntry's defaults, in order
+    list <Short> <Item> <KeyProperty>            TQel<Short>: IndexOf<Key>, Find<Item>, Get<Item>
+    operation NewEntry                           the table's operations, in
+    operation EntryFromResultSet [bare]          interface order: the standard ones,
+    operation <result> <Name>(<arguments>)       or one written by hand
+    end
+
+Types: integer, smallint, text, datetime, float, boolean, binary. Options:
+cut <N> and null-empty (text), bytes and size (binary), text-column (an
+integer kept in a text column), read-only. A property is named after its
+column in mixed case; the column must exist with a type that fits. Defaults:
+a number, "text", true or false, now or 0 (date-times), zero-bytes <N>, or
+hand <Method> (a private method written by hand). The bases wg and prevwg
+need the columns WG1 to WG7 (and PREVWG1 to PREVWG7) and give their
+accessors. Directives keep the order above. For each file <stem> it writes
+<stem>_intf.h, <stem>.h and <stem>_gen.cpp; for all files together the
+comprehensive object (complete_intf.h, complete.h, complete_gen.cpp) and the
+declarations as data.
 
 Any fault stops the run with "<file>:<line>: <message>" and exit status 1,
 before anything is written.
@@ -1216,7 +1245,7 @@ def parse_typed_file(schema, path, seen):
             raise TableError(number, "unknown key '%s'" % word)
         wanted = TYPED_PHASE_OF[word]
         if TYPED_PHASES.index(wanted) < TYPED_PHASES.index(phase):
-            raise TableError(number, "'%s' comes before the %s" % (word, phase))
+            raise TableError(number, "'%s' cannot follow the %s" % (word, phase))
         phase = wanted
         if word in ('table-iid', 'entry-iid'):
             if not GUID_TEXT.match(rest):
@@ -1636,7 +1665,7 @@ def typed_outputs(files, schema, out_dir):
         outputs.append((os.path.join(out_dir, stem + '.h'), render_typed_classes(tables, name, interface_include)))
         outputs.append((os.path.join(out_dir, stem + '_gen.cpp'),
                         render_typed_source(tables, name, 'database/tables/%s.h' % stem, interface_include)))
-    every = 'the table declarations'
+    every = ', '.join(name for _, name, _ in files)
     all_tables = [t for _, _, ts in files for t in ts]
     outputs.append((os.path.join(out_dir, 'complete_intf.h'), render_complete_interface(all_tables, every)))
     outputs.append((os.path.join(out_dir, 'complete.h'), render_complete_classes(all_tables, every)))
