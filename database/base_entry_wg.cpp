@@ -81,9 +81,7 @@ void TQelBaseWGEntry::SetWorkgroup(const TWorkgroupLevels& workgroup) {
   SetTWorkgroup(record);
 }
 
-void TQelBaseWGEntry::GetTWorkgroup(TWORKGROUP& record) {
-  ReadRecord<IQelBaseWGEntry>(*this, kWGGetters, record);
-}
+void TQelBaseWGEntry::GetTWorkgroup(TWORKGROUP& record) { ReadRecord<IQelBaseWGEntry>(*this, kWGGetters, record); }
 void TQelBaseWGEntry::SetTWorkgroup(const TWORKGROUP& record) {
   WriteRecord<IQelBaseWGEntry>(*this, kWGSetters, record);
 }

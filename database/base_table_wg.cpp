@@ -25,11 +25,9 @@ void ExcludeUnusedLevels(TQelDBTable& table, const char* prefix, std::int32_t ex
 
 // COUNT(*) of the rows whose <prefix><level> is the code; nothing when the
 // select fails, gives no row or gives Null.
-std::optional<std::int32_t> CountLevel(TQelDBTable& table, const char* prefix, std::int32_t level,
-                                       std::int32_t code) {
+std::optional<std::int32_t> CountLevel(TQelDBTable& table, const char* prefix, std::int32_t level, std::int32_t code) {
   std::shared_ptr<IQelDBResultSet> rows;
-  if (!table.Select("COUNT(*)", Format("(%s%d=%d)", prefix, level, code), rows) || !rows ||
-      rows->RecordCount() < 1)
+  if (!table.Select("COUNT(*)", Format("(%s%d=%d)", prefix, level, code), rows) || !rows || rows->RecordCount() < 1)
     return std::nullopt;
   auto record = rows->GetRecord(0);
   if (!record || record->FieldCount() < 1) return std::nullopt;

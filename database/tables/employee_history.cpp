@@ -100,13 +100,12 @@ bool TQelEmpFTStatusHistTable::DeleteByUniqueID(std::int32_t uniqueId) {
 bool TQelEmpFTStatusHistTable::FindByEffDate(std::int32_t fileKey, TDateTime effDate,
                                              std::shared_ptr<IQelEmpFTStatusHistEntry>& entry) {
   return typed::FindFirst(*this,
-                          typed::EqualsNumber(*this, Col::FILEKEY, fileKey) + " and (" + FieldName(Col::EFFDATE) +
-                              "=" + typed::QuotedDate(*this, Col::EFFDATE, effDate) + ")",
+                          typed::EqualsNumber(*this, Col::FILEKEY, fileKey) + " and (" + FieldName(Col::EFFDATE) + "=" +
+                              typed::QuotedDate(*this, Col::EFFDATE, effDate) + ")",
                           entry);
 }
 
-bool TQelEmpFTStatusHistTable::FindByUniqueID(std::int32_t uniqueId,
-                                              std::shared_ptr<IQelEmpFTStatusHistEntry>& entry) {
+bool TQelEmpFTStatusHistTable::FindByUniqueID(std::int32_t uniqueId, std::shared_ptr<IQelEmpFTStatusHistEntry>& entry) {
   return typed::FindFirst(*this, typed::EqualsNumber(*this, Col::UNIQUEID, uniqueId), entry);
 }
 

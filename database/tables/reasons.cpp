@@ -12,8 +12,17 @@ namespace {
 
 // NUM 0 to 9; the leading blank of the first sorts it first by description.
 constexpr std::array<std::string_view, 10> kStandardReasons = {
-    " [no reason given]", "Vehicle", "Health", "Family", "Traffic", "School", "Supervisor Permission",
-    "Own Discresion", "Unexcused", "Disciplinary Action"};
+    " [no reason given]",
+    "Vehicle",
+    "Health",
+    "Family",
+    "Traffic",
+    "School",
+    "Supervisor Permission",
+    "Own Discresion",
+    "Unexcused",
+    "Disciplinary Action",
+};
 
 }  // namespace
 

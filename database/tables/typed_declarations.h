@@ -27,7 +27,7 @@ struct TTypedPropertyDecl {
   std::string_view Column;
   std::int32_t Position;  // in the table's schema row
   typed::ValueType Type;
-  bool OnTextColumn;      // an integer property kept in a text column
+  bool OnTextColumn;  // an integer property kept in a text column
 };
 
 extern KORVANE_API const std::span<const TTypedTableDecl> TypedTableDecls;

@@ -46,9 +46,7 @@ void SetFloat(IQelBaseEntry& entry, std::string_view column, float value) {
   entry.AssignFieldValueByName(column, Variant(value));
 }
 
-bool GetBoolean(IQelBaseEntry& entry, std::string_view column) {
-  return entry.GetFieldValueByName(column).AsBoolean();
-}
+bool GetBoolean(IQelBaseEntry& entry, std::string_view column) { return entry.GetFieldValueByName(column).AsBoolean(); }
 
 void SetBoolean(IQelBaseEntry& entry, std::string_view column, bool value) {
   entry.AssignFieldValueByName(column, Variant(value));
@@ -67,8 +65,9 @@ bool GetBytes(IQelBaseEntry& entry, std::string_view column, std::span<std::uint
 }
 
 void SetBytes(IQelBaseEntry& entry, std::string_view column, std::span<const std::uint8_t> bytes) {
-  entry.AssignFieldValueByName(
-      column, bytes.empty() ? Variant::Null() : Variant::FromBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+  entry.AssignFieldValueByName(column, bytes.empty()
+                                           ? Variant::Null()
+                                           : Variant::FromBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
 }
 
 std::int32_t GetSize(IQelBaseEntry& entry, std::string_view column) {

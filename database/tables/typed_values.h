@@ -30,9 +30,9 @@ enum class ValueType : std::uint8_t {
   SmallInt,  // read as 32 bits, set from 16 bits widened with the sign
   Text,
   DateTime,
-  Float,     // single precision
+  Float,  // single precision
   Boolean,
-  Binary,    // the raw value: a byte array indexed from 0, or Null
+  Binary,  // the raw value: a byte array indexed from 0, or Null
 };
 
 KORVANE_API std::int32_t GetInteger(IQelBaseEntry& entry, std::string_view column);

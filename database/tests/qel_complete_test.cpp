@@ -1,5 +1,7 @@
 // The comprehensive database object: its connection, its kept tables, tables
 // reached by name, and the database version read through it.
+#include "database/tables/qel_complete.h"
+
 #include <gtest/gtest.h>
 
 #include "database/base_table_wg.h"
@@ -7,7 +9,6 @@
 #include "database/schema_data.h"
 #include "database/tables/employee_history.h"
 #include "database/tables/processes_events_versions.h"
-#include "database/tables/qel_complete.h"
 #include "database/tables/reasons.h"
 #include "database/tests/test_connection.h"
 #include "foundation/trace.h"

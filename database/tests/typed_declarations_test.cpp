@@ -2,6 +2,8 @@
 // columns it names exist, each property's type fits its column, property
 // names follow the naming rule, and the comprehensive object reaches every
 // schema table.
+#include "database/tables/typed_declarations.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "database/field_kinds.h"
 #include "database/schema_data.h"
 #include "database/tables/qel_complete.h"
-#include "database/tables/typed_declarations.h"
 #include "foundation/text.h"
 
 namespace korvane {
