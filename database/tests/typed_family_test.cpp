@@ -11,6 +11,8 @@
 #include "database/schema_data.h"
 #include "database/tables/employee_history.h"
 #include "database/tables/file_keys_benefits.h"
+#include "database/tables/reasons.h"
+#include "database/tables/typed_ops.h"
 #include "database/tables/typed_values.h"
 #include "database/tests/test_connection.h"
 #include "foundation/exception.h"
@@ -216,6 +218,45 @@ TEST_F(TypedFamily, CountByWorkgroupLevelCountsCurrentAndPreviousWorkgroups) {
   auto connection = Unconnected();
   EXPECT_EQ(Make<TQelEmpHomeWGHistTable>(connection, 4)->CountByWorkgroupLevel(2, 15), -1);
   EXPECT_EQ(Make<TQelDBPrevWGTable>(connection, schema::SUPEDITS(), 4)->CountByWorkgroupLevel(2, 15), -1);
+}
+
+TEST_F(TypedFamily, HelperOperationsCountNumberAndWrapWritesInATransaction) {
+  auto reasons = Make<TQelReasonsTable>(connection_);
+  ASSERT_TRUE(reasons->CreateTable());
+  EXPECT_EQ(typed::NextNumber(*reasons, TQelReasonsTable::Col::NUM), 1) << "an empty table";
+  const auto add = [&](std::int32_t num) { ASSERT_TRUE(reasons->AddReason(num, "R", false)); };
+
+  EXPECT_FALSE(typed::InTransaction(*reasons, [&] {
+    add(4);
+    return false;
+  }));
+  EXPECT_THROW(typed::InTransaction(*reasons,
+                                    [&]() -> bool {
+                                      add(5);
+                                      throw Exception("stop");
+                                    }),
+               Exception);
+  EXPECT_TRUE(typed::InTransaction(*reasons, [&] {
+    add(7);
+    add(2);
+    return true;
+  }));
+  std::int32_t count = -1;
+  EXPECT_TRUE(typed::CountWhere(*reasons, "", count));
+  EXPECT_EQ(count, 2) << "only the committed rows";
+  EXPECT_TRUE(typed::CountWhere(*reasons, typed::EqualsNumber(*reasons, TQelReasonsTable::Col::NUM, 7), count));
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(typed::NextNumber(*reasons, TQelReasonsTable::Col::NUM), 8);
+
+  auto connection = Unconnected();
+  auto unconnected = Make<TQelReasonsTable>(connection);
+  EXPECT_EQ(typed::NextNumber(*unconnected, TQelReasonsTable::Col::NUM), 1);
+  EXPECT_FALSE(typed::CountWhere(*unconnected, "", count));
+  EXPECT_EQ(count, 0);
+
+  EXPECT_EQ(MessageOf([] { typed::Wrapped("NextPayDesNum", []() -> int { throw EConvertError("bad"); }); }),
+            "NextPayDesNum [bad]");
+  EXPECT_EQ(typed::Wrapped("NextPayDesNum", [] { return 3; }), 3);
 }
 
 }  // namespace
