@@ -5,11 +5,12 @@
 #include <cstdint>
 
 #include "database/base_table.h"
+#include "database/base_table_wg_intf.h"
 #include "foundation/api.h"
 
 namespace korvane {
 
-class KORVANE_API TQelDBWGTable : public TQelDBTable {
+class KORVANE_API TQelDBWGTable : public TQelDBTable, public virtual IQelDBWGTable {
  public:
   /// extraWGLevels: the workgroup levels in use beyond the first three, 0 to
   /// 4 (clamped). WG7 down to WG(4 + extraWGLevels) are excluded, so three
@@ -17,14 +18,28 @@ class KORVANE_API TQelDBWGTable : public TQelDBTable {
   TQelDBWGTable(const TQelDBTableDefinition& definition, std::int32_t extraWGLevels,
                 TQelEntryFactory entryFactory = {});
   ~TQelDBWGTable() override;
+
+  std::int32_t CountByWorkgroupLevel(std::int32_t level, std::int32_t code) override;
+  /// The level count the table was made with, clamped to 0..4.
+  std::int32_t ExtraWGLevels() const { return extraWGLevels_; }
+
+ private:
+  std::int32_t extraWGLevels_;
 };
 
-class KORVANE_API TQelDBPrevWGTable : public TQelDBTable {
+class KORVANE_API TQelDBPrevWGTable : public TQelDBTable, public virtual IQelDBPrevWGTable {
  public:
   /// As TQelDBWGTable, and PREVWG7 down to PREVWG(4 + extraWGLevels) as well.
   TQelDBPrevWGTable(const TQelDBTableDefinition& definition, std::int32_t extraWGLevels,
                     TQelEntryFactory entryFactory = {});
   ~TQelDBPrevWGTable() override;
+
+  std::int32_t CountByWorkgroupLevel(std::int32_t level, std::int32_t code) override;
+  /// The level count the table was made with, clamped to 0..4.
+  std::int32_t ExtraWGLevels() const { return extraWGLevels_; }
+
+ private:
+  std::int32_t extraWGLevels_;
 };
 
 }  // namespace korvane

@@ -1,0 +1,71 @@
+#include "database/tables/qel_complete.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "database/base_table.h"
+#include "database/qeldb_connection.h"
+#include "database/schema_data.h"
+#include "database/tables/complete.h"
+#include "database/thread_connection.h"
+#include "foundation/format.h"
+#include "foundation/trace.h"
+
+namespace korvane {
+
+namespace {
+
+// What the memory manager reports as allocated, in bytes (capped to 32 bits).
+std::int32_t AllocatedBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<std::int32_t>(std::min<std::size_t>(info.uordblks, std::numeric_limits<std::int32_t>::max()));
+}
+
+// No holder references the object while it is being made or destroyed.
+constexpr int kRefCountOutsideHolders = 0;
+
+}  // namespace
+
+IQelCompleteCore::~IQelCompleteCore() = default;
+
+TQelCompleteCore::TQelCompleteCore()
+    : connection_(std::make_shared<TQelDBConnection>(std::make_shared<TThreadConnection>())),
+      plainTables_(QelTableAccessors.size()) {
+  DebugOut(Format("TQelComplete.Create RefCount %d Allocated %d", kRefCountOutsideHolders, AllocatedBytes()));
+}
+
+TQelCompleteCore::~TQelCompleteCore() {
+  plainTables_.clear();
+  connection_.reset();
+  DebugOut(Format("TQelComplete.Destroy RefCount %d Allocated %d", kRefCountOutsideHolders, AllocatedBytes()));
+}
+
+std::shared_ptr<IQelDBConnection> TQelCompleteCore::GetConnectionObj() { return connection_; }
+
+void TQelCompleteCore::BindConnection(IQelDBTable& table) { table.SetConnection(connection_); }
+
+std::shared_ptr<IQelDBTable> TQelCompleteCore::GetPlainTable(std::string_view tableName) {
+  for (std::size_t i = 0; i < QelTableAccessors.size(); ++i) {
+    const TQelTableAccessor& accessor = QelTableAccessors[i];
+    if (accessor.TableName != tableName) continue;
+    if (accessor.Get) return nullptr;  // the typed accessor hands this table out
+    if (!plainTables_[i]) plainTables_[i] = Bound(std::make_shared<TQelDBTable>(QelTableDefinitions[i]));
+    return plainTables_[i];
+  }
+  return nullptr;
+}
+
+std::shared_ptr<IQelComplete> CreateQelComplete() { return std::make_shared<TQelComplete>(); }
+
+void GetDBTableByName(IQelComplete& complete, std::string_view tableName, std::shared_ptr<IQelDBTable>& table) {
+  table.reset();
+  for (const TQelTableAccessor& accessor : QelTableAccessors) {
+    if (accessor.TableName != tableName) continue;
+    table = accessor.Get ? accessor.Get(complete) : complete.GetPlainTable(tableName);
+    return;
+  }
+}
+
+}  // namespace korvane

@@ -1,0 +1,66 @@
+#pragma once
+// What the comprehensive database object has besides its typed accessors: its
+// own connection, and a plain table object for every schema table that has no
+// typed class yet.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "database/qeldb_fwd.h"
+#include "foundation/api.h"
+#include "foundation/guid.h"
+#include "foundation/interface.h"
+
+namespace korvane {
+
+class IQelDBTable;
+
+inline constexpr Guid kIQelCompleteIID = Guid::Parse("{8C8DC1B5-177C-4515-9845-8E522A93961F}");
+
+/// The level count with which a workgroup-aware table is made when it is
+/// reached by name: every level in use, so that no column is left out.
+inline constexpr std::int32_t kAllExtraWGLevels = 4;
+
+class KORVANE_API IQelCompleteCore : public virtual IInterface {
+ public:
+  ~IQelCompleteCore() override;
+
+  /// The object's own connection, made unconnected with the object and kept
+  /// for its life; the caller connects it before using a table.
+  virtual std::shared_ptr<IQelDBConnection> GetConnectionObj() = 0;
+  /// The kept plain table object of a schema table that has no typed class
+  /// (exact, case-sensitive name), made and given the connection on the first
+  /// request; null for any other name.
+  virtual std::shared_ptr<IQelDBTable> GetPlainTable(std::string_view tableName) = 0;
+};
+
+/// The generated TQelComplete adds the typed accessors to this.
+class KORVANE_API TQelCompleteCore : public virtual IQelCompleteCore {
+ public:
+  /// Makes the connection; traces "TQelComplete.Create RefCount %d Allocated %d".
+  TQelCompleteCore();
+  /// Releases the connection; traces "TQelComplete.Destroy RefCount %d Allocated %d".
+  ~TQelCompleteCore() override;
+  TQelCompleteCore(const TQelCompleteCore&) = delete;
+  TQelCompleteCore& operator=(const TQelCompleteCore&) = delete;
+
+  std::shared_ptr<IQelDBConnection> GetConnectionObj() override;
+  std::shared_ptr<IQelDBTable> GetPlainTable(std::string_view tableName) override;
+
+ protected:
+  /// Gives a new table object the connection; the table, for keeping.
+  template <class Table>
+  std::shared_ptr<Table> Bound(std::shared_ptr<Table> table) {
+    BindConnection(*table);
+    return table;
+  }
+
+ private:
+  void BindConnection(IQelDBTable& table);
+
+  std::shared_ptr<IQelDBConnection> connection_;
+  std::vector<std::shared_ptr<IQelDBTable>> plainTables_;  // by catalogue position
+};
+
+}  // namespace korvane

@@ -1,0 +1,161 @@
+#pragma once
+// The recurring shapes of the typed tables' own operations, written once:
+// conditions on one column, finders, the two kinds of row lists, counts, next
+// numbers, deletes by key, inserts with a chosen key, transactions and error
+// wrapping. A table's hand-written operations are built from these.
+//
+// Column positions are those of the table's schema row (the generated
+// `Col::<COLUMN>` constants); names come from the table (FieldName), so a
+// condition never names a column the schema lacks.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "database/base_entry_intf.h"
+#include "database/base_list_intf.h"
+#include "database/base_table_intf.h"
+#include "database/result_set_intf.h"
+#include "foundation/api.h"
+#include "foundation/exception.h"
+#include "foundation/variant.h"
+
+namespace korvane::typed {
+
+/// "(" column "=" value ")", the value as DataItemForField renders it with
+/// its type's delimiters.
+KORVANE_API std::string Equals(IQelDBTable& table, std::int32_t column, const Variant& value);
+/// "(<column>=<number>)", the form "(%s=%d)".
+KORVANE_API std::string EqualsNumber(IQelDBTable& table, std::int32_t column, std::int32_t value);
+/// The day of value (midnight) as the connection writes a date literal for
+/// the column, in its delimiters: compares equal to a stored date of that day.
+KORVANE_API std::string QuotedDate(IQelDBTable& table, std::int32_t column, TDateTime value);
+/// The same to the second: the milliseconds of value are dropped.
+KORVANE_API std::string QuotedDateTime(IQelDBTable& table, std::int32_t column, TDateTime value);
+/// Text in single quotes, inner quotes doubled.
+KORVANE_API std::string QuotedText(std::string_view text);
+
+/// The first value of the first row; false, value untouched, when there is
+/// no result set, no row or no field.
+KORVANE_API bool FirstValue(const std::shared_ptr<IQelDBResultSet>& rows, Variant& value);
+/// Select of the fields and the condition: its first value; false when the
+/// select fails or gives no value.
+KORVANE_API bool SelectValue(IQelDBTable& table, std::string_view fields, std::string_view where, Variant& value);
+/// COUNT(*) of the rows of the condition; false (count 0) when the select
+/// fails, gives no row or gives Null.
+KORVANE_API bool CountWhere(IQelDBTable& table, std::string_view where, std::int32_t& count);
+/// The highest stored number of the column plus 1, through the field list
+/// "(IsNull(max(<column>),0)+1) as Next<column>"; 1 when the select fails or
+/// gives no value.
+KORVANE_API std::int32_t NextNumber(IQelDBTable& table, std::int32_t column);
+/// DeleteWhere with "(<column>=<number>)"; its result.
+KORVANE_API bool DeleteByNumber(IQelDBTable& table, std::int32_t column, std::int32_t value);
+
+/// Inserts a row with an explicit value of the auto-increment key:
+/// IdentityInsertOn (false, no row made, when that fails or raises), then makeRow (the
+/// row with its key set), InsertRecordAll of its record, and IdentityInsertOff
+/// whatever happened, also when an error passes through to the caller. The
+/// result is that of the insert; the inserted row is stored (state 2).
+KORVANE_API bool InsertWithIdentity(IQelDBTable& table, const std::function<std::shared_ptr<IQelBaseEntry>()>& makeRow);
+
+/// Runs work (answering bool) inside a transaction of the table's connection:
+/// committed when it answers true, rolled back when it answers false or
+/// raises (the error goes on to the caller). The answer of work.
+template <class Work>
+bool InTransaction(IQelDBTable& table, Work&& work) {
+  table.BeginTransaction();
+  bool done = false;
+  try {
+    done = std::forward<Work>(work)();
+  } catch (...) {
+    table.AbortTransaction();
+    throw;
+  }
+  if (done)
+    table.EndTransaction();
+  else
+    table.AbortTransaction();
+  return done;
+}
+
+/// Runs work and raises any error of it again as a plain Exception whose
+/// message is "<operation> [<caught message>]".
+template <class Work>
+decltype(auto) Wrapped(std::string_view operation, Work&& work) {
+  try {
+    return std::forward<Work>(work)();
+  } catch (...) {
+    throw Exception(ChainMessage(operation, CurrentExceptionMessage()));
+  }
+}
+
+/// The one-row finder: all columns of the condition (and order); false and no
+/// row when the select fails or finds nothing, else the first row wrapped by
+/// the table's EntryFromResultSet.
+template <class Table, class Entry>
+bool FindFirst(Table& table, std::string_view where, std::shared_ptr<Entry>& entry, std::string_view orderBy = {}) {
+  entry.reset();
+  std::shared_ptr<IQelDBResultSet> rows;
+  if (!table.Select("", where, rows, orderBy) || !rows || rows->RecordCount() < 1) return false;
+  return table.EntryFromResultSet(0, rows, entry);
+}
+
+/// Appends every row of the select, wrapped by EntryFromResultSet, to the
+/// list in result-set order; the result is that of the select.
+template <class Table>
+bool AppendSelected(Table& table, std::string_view where, std::string_view orderBy, IQelBaseList& list) {
+  std::shared_ptr<IQelDBResultSet> rows;
+  if (!table.Select("", where, rows, orderBy) || !rows) return false;
+  for (std::int32_t i = 0; i < rows->RecordCount(); ++i) {
+    typename std::remove_reference_t<decltype(table.NewEntry())> entry;
+    if (table.EntryFromResultSet(i, rows, entry)) list.Add(entry);
+  }
+  return true;
+}
+
+/// The list of the first kind: the select runs first; when it fails the
+/// result is false and no list is handed out, otherwise a new List holds
+/// every row.
+template <class List, class Table, class ListInterface>
+bool ListWhenSelected(Table& table, std::string_view where, std::string_view orderBy,
+                      std::shared_ptr<ListInterface>& list) {
+  list.reset();
+  auto made = std::make_shared<List>();
+  if (!AppendSelected(table, where, orderBy, *made)) return false;
+  list = std::move(made);
+  return true;
+}
+
+/// The list of the second kind: the new List is handed out before the
+/// select, so a failed select leaves an empty list; the result is that of the
+/// select.
+template <class List, class Table, class ListInterface>
+bool ListAlways(Table& table, std::string_view where, std::string_view orderBy, std::shared_ptr<ListInterface>& list) {
+  auto made = std::make_shared<List>();
+  list = made;
+  return AppendSelected(table, where, orderBy, *made);
+}
+
+/// The position of the first item of the list, from 0 up, that is an Entry
+/// whose key (read by the getter) equals the value; -1 when none is.
+template <class Entry, class Key>
+std::int32_t IndexOfKey(IQelBaseList& list, Key (Entry::*getter)(), Key value) {
+  for (std::int32_t i = 0; i < list.Count(); ++i) {
+    auto item = Supports<Entry>(list.GetItem(i));
+    if (item && ((*item).*getter)() == value) return i;
+  }
+  return -1;
+}
+
+/// The item at the position as an Entry; empty for a position outside the
+/// list or an item of another kind.
+template <class Entry>
+void ItemAt(IQelBaseList& list, std::int32_t index, std::shared_ptr<Entry>& entry) {
+  entry.reset();
+  if (index >= 0 && index < list.Count()) entry = Supports<Entry>(list.GetItem(index));
+}
+
+}  // namespace korvane::typed

@@ -1,0 +1,69 @@
+#pragma once
+// How a typed row property reads and writes its column. Every generated row
+// accessor is one call of these: the value lives in the row's record, the
+// property is only a typed view of one column, named as the table's schema
+// names it.
+//
+// Getters take what IQelBaseEntry::GetFieldValueByName gives (its errors for
+// rows without values pass through) and convert it; a NULL column raises
+// EConvertError except where a getter is asked to give "" for it. Setters go
+// through AssignFieldValueByName.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "foundation/api.h"
+#include "foundation/datetime.h"
+#include "foundation/variant.h"
+
+namespace korvane {
+
+class IQelBaseEntry;
+
+namespace typed {
+
+/// The value types of row properties, as the declarations name them.
+enum class ValueType : std::uint8_t {
+  Integer,   // 32-bit signed
+  SmallInt,  // read as 32 bits, set from 16 bits widened with the sign
+  Text,
+  DateTime,
+  Float,  // single precision
+  Boolean,
+  Binary,  // the raw value: a byte array indexed from 0, or Null
+};
+
+KORVANE_API std::int32_t GetInteger(IQelBaseEntry& entry, std::string_view column);
+KORVANE_API void SetInteger(IQelBaseEntry& entry, std::string_view column, std::int32_t value);
+KORVANE_API void SetSmallInt(IQelBaseEntry& entry, std::string_view column, std::int16_t value);
+
+/// emptyForNull: a NULL column reads as "" instead of raising.
+KORVANE_API std::string GetText(IQelBaseEntry& entry, std::string_view column, bool emptyForNull = false);
+/// maxBytes > 0 cuts the text to that many bytes at a UTF-8 boundary first.
+KORVANE_API void SetText(IQelBaseEntry& entry, std::string_view column, std::string_view value,
+                         std::size_t maxBytes = 0);
+
+KORVANE_API TDateTime GetDateTime(IQelBaseEntry& entry, std::string_view column);
+KORVANE_API void SetDateTime(IQelBaseEntry& entry, std::string_view column, TDateTime value);
+
+KORVANE_API float GetFloat(IQelBaseEntry& entry, std::string_view column);
+KORVANE_API void SetFloat(IQelBaseEntry& entry, std::string_view column, float value);
+
+KORVANE_API bool GetBoolean(IQelBaseEntry& entry, std::string_view column);
+KORVANE_API void SetBoolean(IQelBaseEntry& entry, std::string_view column, bool value);
+
+/// The value as the row holds it, without conversion.
+KORVANE_API Variant GetBinary(IQelBaseEntry& entry, std::string_view column);
+KORVANE_API void SetBinary(IQelBaseEntry& entry, std::string_view column, const Variant& value);
+/// Copies the column's bytes into the buffer: at most buffer.size(), fewer
+/// when the column holds fewer; true. A Null column raises EConvertError.
+KORVANE_API bool GetBytes(IQelBaseEntry& entry, std::string_view column, std::span<std::uint8_t> buffer);
+/// Stores a byte array of the bytes; Null for none.
+KORVANE_API void SetBytes(IQelBaseEntry& entry, std::string_view column, std::span<const std::uint8_t> bytes);
+/// The number of bytes the column holds; 0 when it is Null or cannot be read.
+KORVANE_API std::int32_t GetSize(IQelBaseEntry& entry, std::string_view column);
+
+}  // namespace typed
+}  // namespace korvane
