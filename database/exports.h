@@ -30,6 +30,7 @@ class IQelDBFieldPropertiesList;
 class IQelDBLiveRecordSet;
 class IQelDBRecord;
 class IQelDBResultSet;
+class IQelComplete;
 class IQelPayPeriodInfo;
 class IQelRegistry;
 class IQelUserPropPreferences;
@@ -72,6 +73,9 @@ KORVANE_API bool GetQelDBLiveRecordSetObjConn(const std::shared_ptr<ado::Connect
 /// the string (null reads as empty).
 KORVANE_API bool GetQelDBLiveRecordSetObj(const char* connectionString,
                                           std::shared_ptr<IQelDBLiveRecordSet>& recordSet);
+/// The comprehensive table accessor with a new, unconnected connection of
+/// its own.
+KORVANE_API bool GetQelDBComprehensiveInterface(std::shared_ptr<IQelComplete>& accessor);
 /// An empty pay-period information object.
 KORVANE_API void GetQelPayPeriodInfoObj(std::shared_ptr<IQelPayPeriodInfo>& info);
 /// An empty column description (every number 0).

@@ -5,6 +5,7 @@
 #include "database/exports_support.h"
 #include "database/live_record_set.h"
 #include "database/qel_connection_intf.h"
+#include "database/tables/qel_complete.h"
 #include "database/qeldb_connection.h"
 #include "database/thread_connection.h"
 #include "foundation/exception.h"
@@ -70,6 +71,10 @@ bool GetQelDBLiveRecordSetObj(const char* connectionString, std::shared_ptr<IQel
   return AnswerObject("GetQelDBLiveRecordSetObj", recordSet, [&]() -> std::shared_ptr<IQelDBLiveRecordSet> {
     return std::make_shared<TQelDBLiveRecordSet>(connectionString ? connectionString : "");
   });
+}
+
+bool GetQelDBComprehensiveInterface(std::shared_ptr<IQelComplete>& accessor) {
+  return AnswerObject("GetQelDBComprehensiveInterface", accessor, [] { return CreateQelComplete(); });
 }
 
 }  // extern "C"

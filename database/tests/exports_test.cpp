@@ -13,6 +13,7 @@
 #include "database/pay_period_info.h"
 #include "database/qel_connection_intf.h"
 #include "database/result_set.h"
+#include "database/tables/qel_complete.h"
 #include "database/tests/test_connection.h"
 #include "database/user_prop_preferences.h"
 #include "foundation/dynamic_library.h"
@@ -37,6 +38,7 @@ constexpr const char* kExports[] = {
     "GetQelRegistryInterface",
     "GetQelDBLiveRecordSetObjConn",
     "GetQelDBLiveRecordSetObj",
+    "GetQelDBComprehensiveInterface",
     "GetQelPayPeriodInfoObj",
     "GetQelDBFieldPropertiesObj",
     "GetQelDBFieldPropertiesListObj",
@@ -49,6 +51,7 @@ using ThreadConnectionFn = decltype(GetThreadConnection);
 using FreeConnectionInterfaceFn = decltype(FreeConnectionInterface);
 using ConnectionInterfaceFn = decltype(GetConnectionInterface);
 using RegistryFn = decltype(GetQelRegistryInterface);
+using ComprehensiveFn = decltype(GetQelDBComprehensiveInterface);
 using LiveRecordSetConnFn = decltype(GetQelDBLiveRecordSetObjConn);
 using LiveRecordSetFn = decltype(GetQelDBLiveRecordSetObj);
 using UserPropPreferencesFn = decltype(GetQelUserPropPreferencesObj);
@@ -275,6 +278,18 @@ TEST_F(QelDBExports, GetQelRegistryInterfaceConnectsItsOwnConnection) {
   ASSERT_NE(registry->GetConnection(), nullptr);
   EXPECT_TRUE(registry->CreateTables());
   EXPECT_TRUE(registry->SelfTest());
+}
+
+TEST_F(QelDBExports, GetQelDBComprehensiveInterfaceGivesANewAccessorEachTime) {
+  auto* getComplete = Entry<ComprehensiveFn>("GetQelDBComprehensiveInterface");
+  ASSERT_NE(getComplete, nullptr);
+  std::shared_ptr<IQelComplete> first, second;
+  ASSERT_TRUE(getComplete(first));
+  ASSERT_TRUE(getComplete(second));
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first, second);
+  EXPECT_NE(first->GetConnectionObj(), second->GetConnectionObj());
+  EXPECT_FALSE(first->GetConnectionObj()->IsConnected());
 }
 
 TEST_F(QelDBExports, LiveRecordSetAndHelpFactoriesTakeTheirConnection) {
