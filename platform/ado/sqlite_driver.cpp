@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include "foundation/format.h"
@@ -395,7 +397,7 @@ SqliteSession::SqliteSession(const ConnectionOptions& options, SessionState& sta
     }
     sqlite3_extended_result_codes(db_, 1);
     SetBusyTimeout(options.BusyTimeoutSeconds);
-    Exec("PRAGMA journal_mode=WAL");
+    EnableWal(options.BusyTimeoutSeconds);
     Exec("PRAGMA synchronous=FULL");
     Exec("PRAGMA foreign_keys=ON");
     RegisterSqliteFunctions(db_, this);
@@ -424,6 +426,20 @@ SqliteSession::~SqliteSession() {
   }
   for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
   sqlite3_close_v2(db_);
+}
+
+// Switching a new file to WAL needs the file to itself, and SQLite answers a
+// second connection that opens the same new file at that moment busy without
+// waiting; it is asked again until the busy time-out has passed.
+void SqliteSession::EnableWal(long busyTimeoutSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::seconds(busyTimeoutSeconds);
+  for (;;) {
+    const int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return;
+    if ((rc & 0xFF) != SQLITE_BUSY || (busyTimeoutSeconds > 0 && Clock::now() >= deadline)) RaiseSqliteError(db_, rc);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
 }
 
 void SqliteSession::Exec(const char* sql) {

@@ -70,6 +70,7 @@ class SqliteSession final : public IDriverSession, private ISchema {
   std::vector<std::string> Columns(const std::string& table) override;
 
   void Exec(const char* sql);
+  void EnableWal(long busyTimeoutSeconds);
   sqlite3_stmt* Cached(const std::string& sql);
   void OpenCatalogue();
   void AllocateSession();
