@@ -37,8 +37,8 @@ std::string RolePasswordSetting() {
   if (!setting || !*setting) throw Exception(Format("the setting %s holds no role password", kRolePasswordSetting));
   const std::string password(setting);
   if (password.size() > kMaxRolePasswordBytes)
-    throw Exception(Format("the role password of %s is longer than %zu bytes", kRolePasswordSetting,
-                           kMaxRolePasswordBytes));
+    throw Exception(
+        Format("the role password of %s is longer than %zu bytes", kRolePasswordSetting, kMaxRolePasswordBytes));
   return password;
 }
 
@@ -63,21 +63,18 @@ bool SetAppRole(const std::shared_ptr<ado::Connection>& connection, std::string_
   try {
     auto command = ProcedureCommand(connection, "sp_setapprole");
     auto& parameters = command->Parameters();
-    parameters.Append(command->CreateParameter(std::string(returnValueName), ado::adInteger,
-                                               ado::adParamReturnValue, 4, Variant(-1)));
+    parameters.Append(command->CreateParameter(std::string(returnValueName), ado::adInteger, ado::adParamReturnValue, 4,
+                                               Variant(-1)));
     parameters.Append(command->CreateParameter("rolename", ado::adVarChar, ado::adParamInput,
-                                               static_cast<long>(roleName.size()) + 1,
-                                               Variant(std::string(roleName))));
+                                               static_cast<long>(roleName.size()) + 1, Variant(std::string(roleName))));
     parameters.Append(command->CreateParameter("password", ado::adVarChar, ado::adParamInput,
-                                               static_cast<long>(password.size()) + 1,
-                                               Variant(std::string(password))));
+                                               static_cast<long>(password.size()) + 1, Variant(std::string(password))));
     parameters.Append(command->CreateParameter("encrypt_style", ado::adVarChar, ado::adParamInput, 5, Variant("none")));
     command->Execute(nullptr, ado::adExecuteNoRecords);
     const Variant& answer = parameters.Item(0L).Value();
     return !answer.IsEmptyOrNull() && answer.AsInteger() == 0;
   } catch (...) {
-    Raise(Format("SetAppRole of %.*s", static_cast<int>(roleName.size()), roleName.data()),
-          CurrentExceptionMessage());
+    Raise(Format("SetAppRole of %.*s", static_cast<int>(roleName.size()), roleName.data()), CurrentExceptionMessage());
   }
 }
 

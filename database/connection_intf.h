@@ -197,8 +197,7 @@ class KORVANE_API IQelDBConnection : public virtual IInterface {
   /// A hosted client's role "<schema>Role" and its password, from the
   /// procedure GetClientSchemaAndRolePassword for the URI. Raises
   /// "ExtractClientRoleAndPassword [...]" when it answers no row.
-  virtual void ExtractClientRoleAndPassword(std::string_view uri, std::string& roleName,
-                                            std::string& rolePassword) = 0;
+  virtual void ExtractClientRoleAndPassword(std::string_view uri, std::string& roleName, std::string& rolePassword) = 0;
   /// Takes on an application role with a cookie, kept so that the role can be
   /// left again. A role the server refuses raises "SetAppRoleSQL2008 [...]".
   virtual void SetAppRoleSQL2008(std::string_view roleName, std::string_view rolePassword) = 0;

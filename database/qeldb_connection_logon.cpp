@@ -121,9 +121,9 @@ bool TQelDBConnection::RoleExists(std::string_view roleName) {
   try {
     auto records = std::make_shared<ado::Recordset>();
     records->SetCursorLocation(ado::adUseClient);
-    records->Open(Format("select name,isapprole from sysusers where (name=%s) and (isapprole=1)",
-                         Quoted(roleName).c_str()),
-                  ADO(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+    records->Open(
+        Format("select name,isapprole from sysusers where (name=%s) and (isapprole=1)", Quoted(roleName).c_str()),
+        ADO(), ado::adOpenForwardOnly, ado::adLockReadOnly);
     if (records->Eof()) return false;
     const Variant& name = records->Fields().Item(0L).Value();
     return !name.IsEmptyOrNull() && AsciiUpperCase(Trimmed(name.AsString())) == AsciiUpperCase(roleName);
@@ -186,8 +186,8 @@ void TQelDBConnection::SetAppRoleSQL2008(std::string_view roleName, std::string_
     // A role that is not taken on leaves the connection without its rights:
     // the caller must know.
     if (answer != 0)
-      throw Exception(Format("sp_setapprole answered %d for %.*s", answer, static_cast<int>(roleName.size()),
-                             roleName.data()));
+      throw Exception(
+          Format("sp_setapprole answered %d for %.*s", answer, static_cast<int>(roleName.size()), roleName.data()));
     appRoleCookie_ = cookie->Value();
   } catch (...) {
     Raise("SetAppRoleSQL2008", CurrentExceptionMessage());

@@ -101,14 +101,15 @@ std::optional<ParsedDigest> Parse(std::string_view digest) {
 
 std::string MakePasswordDigest(std::string_view password, int iterations) {
   if (iterations < 1 || iterations > kPasswordDigestMaxIterations)
-    throw Exception(Format("MakePasswordDigest [%d rounds is outside 1..%d]", iterations, kPasswordDigestMaxIterations));
+    throw Exception(
+        Format("MakePasswordDigest [%d rounds is outside 1..%d]", iterations, kPasswordDigestMaxIterations));
   std::vector<unsigned char> salt(kSaltBytes);
   if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1)
     throw Exception("MakePasswordDigest [no random salt]");
   Hash hash{};
   if (!Derive(password, salt, iterations, hash)) throw Exception("MakePasswordDigest [the digest failed]");
-  return Format("%.*s%d$", static_cast<int>(kScheme.size()), kScheme.data(), iterations) + Hex(salt.data(), salt.size()) +
-         "$" + Hex(hash.data(), hash.size());
+  return Format("%.*s%d$", static_cast<int>(kScheme.size()), kScheme.data(), iterations) +
+         Hex(salt.data(), salt.size()) + "$" + Hex(hash.data(), hash.size());
 }
 
 bool VerifyPasswordDigest(std::string_view password, std::string_view digest) noexcept {

@@ -98,7 +98,8 @@ class LogonTest : public ::testing::Test {
 
   ScopedSetting rolePassword_{kRolePasswordSetting, kRolePassword};
   testing::TempDatabase database_;
-  std::shared_ptr<TQelDBConnection> connection_ = std::make_shared<TQelDBConnection>(std::make_shared<TThreadConnection>());
+  std::shared_ptr<TQelDBConnection> connection_ =
+      std::make_shared<TQelDBConnection>(std::make_shared<TThreadConnection>());
   std::string storedDigest_;
 };
 
@@ -199,8 +200,8 @@ TEST_F(LogonTest, NoPasswordDigestOrRolePasswordIsTraced) {
   ASSERT_TRUE(trace.Contains("VQAppRoleValidation Stage 2 \"0\" on \"vq_login\""));
   for (const std::string& line : trace.Lines()) {
     const std::string upper = AsciiUpperCase(line);
-    for (const std::string& secret : {std::string(kOperatorPassword), std::string(kRolePassword),
-                                     std::string("Wrong-77"), storedDigest_})
+    for (const std::string& secret :
+         {std::string(kOperatorPassword), std::string(kRolePassword), std::string("Wrong-77"), storedDigest_})
       EXPECT_EQ(upper.find(AsciiUpperCase(secret)), std::string::npos) << line;
   }
 }
@@ -297,12 +298,14 @@ class ClientRoleTest : public ::testing::Test {
     definition.Parameters = {{"@URI", ado::adVarChar, 255, ado::adParamInput, false, {}}};
     definition.Routine = [](ado::ProcedureCall& call) {
       const std::string uri = call.Arg("@URI").AsString();
-      if (uri == "acme.example") call.SelectValues({"SchemaName", "RolePassword"}, {{Variant("Acme"), Variant("Hosted-Pw 9")}});
+      if (uri == "acme.example")
+        call.SelectValues({"SchemaName", "RolePassword"}, {{Variant("Acme"), Variant("Hosted-Pw 9")}});
       if (uri == "gone.example") call.SelectValues({"SchemaName", "RolePassword"}, {});
       return 0;
     };
     ado::RegisterProcedure(std::move(definition));
-    ASSERT_TRUE(connection_->Execute("CREATE PROCEDURE GetClientSchemaAndRolePassword @URI varchar(255) AS SET NOCOUNT ON"));
+    ASSERT_TRUE(
+        connection_->Execute("CREATE PROCEDURE GetClientSchemaAndRolePassword @URI varchar(255) AS SET NOCOUNT ON"));
   }
   void TearDown() override { ado::UnregisterProcedure("GetClientSchemaAndRolePassword"); }
 

@@ -35,9 +35,7 @@ TEST(PasswordDigest, IsSaltedAndVerifiesOnlyItsPassword) {
   EXPECT_FALSE(VerifyPasswordDigest("", first));
 }
 
-TEST(PasswordDigest, DefaultRoundsFitTheDocumentedWidth) {
-  EXPECT_EQ(MakePasswordDigest("x").size(), 119u);
-}
+TEST(PasswordDigest, DefaultRoundsFitTheDocumentedWidth) { EXPECT_EQ(MakePasswordDigest("x").size(), 119u); }
 
 TEST(PasswordDigest, VerifiesThePublishedPbkdf2Sha256Vector) {
   // PBKDF2-HMAC-SHA256, 4096 rounds: the first 32 bytes of the published 40-byte key.

@@ -61,8 +61,8 @@ int SpSetAppRole(ProcedureCall& call) {
   const bool createCookie = !call.Arg(3).IsEmptyOrNull() && call.Arg(3).AsBoolean();
   if (!encrypt.IsEmptyOrNull() && !AsciiSameText(encrypt.AsString(), "none")) InvalidOption("sp_setapprole");
   if (!state.ApplicationRole.empty())
-    ServerError(kNativeRoleMisuse, Format("The application role '%s' is already active on this session.",
-                                          state.ApplicationRole.c_str()));
+    ServerError(kNativeRoleMisuse,
+                Format("The application role '%s' is already active on this session.", state.ApplicationRole.c_str()));
   if (role.IsEmptyOrNull() || password.IsEmptyOrNull()) return 1;
   const std::string name = role.AsString();
   const auto digest = engine.Driver().ApplicationRoleDigest(name);
@@ -80,8 +80,7 @@ int SpSetAppRole(ProcedureCall& call) {
 // sp_unsetapprole @cookie: leaves the role taken on with that cookie.
 int SpUnsetAppRole(ProcedureCall& call) {
   auto& state = call.ActiveConnection().Engine().State();
-  if (state.ApplicationRole.empty())
-    ServerError(kNativeRoleMisuse, "No application role is active on this session.");
+  if (state.ApplicationRole.empty()) ServerError(kNativeRoleMisuse, "No application role is active on this session.");
   const Variant& cookie = call.Arg(0);
   if (state.ApplicationRoleCookie.empty() || cookie.IsEmptyOrNull() || cookie.AsBytes() != state.ApplicationRoleCookie)
     ServerError(kNativeRoleMisuse, "The cookie does not match the application role active on this session.");
@@ -137,15 +136,17 @@ namespace detail {
 
 std::vector<ProcedureDefinition> ApplicationRoleProcedures() {
   std::vector<ProcedureDefinition> procedures;
-  procedures.push_back(SystemProcedure("sp_setapprole",
-                                       {Sysname("@rolename"),
-                                        Sysname("@password"),
-                                        {"@encrypt", adVarChar, 10, adParamInput, true, Variant("none")},
-                                        {"@fCreateCookie", adBoolean, 2, adParamInput, true, Variant(false)},
-                                        {"@cookie", adVarBinary, kCookieSize, adParamInputOutput, true, Variant::Null()}},
-                                       SpSetAppRole, ProcedureAccess::ReadOnly));
-  procedures.push_back(SystemProcedure("sp_unsetapprole", {{"@cookie", adVarBinary, kCookieSize, adParamInput, false, {}}},
-                                       SpUnsetAppRole, ProcedureAccess::ReadOnly));
+  procedures.push_back(
+      SystemProcedure("sp_setapprole",
+                      {Sysname("@rolename"),
+                       Sysname("@password"),
+                       {"@encrypt", adVarChar, 10, adParamInput, true, Variant("none")},
+                       {"@fCreateCookie", adBoolean, 2, adParamInput, true, Variant(false)},
+                       {"@cookie", adVarBinary, kCookieSize, adParamInputOutput, true, Variant::Null()}},
+                      SpSetAppRole, ProcedureAccess::ReadOnly));
+  procedures.push_back(SystemProcedure("sp_unsetapprole",
+                                       {{"@cookie", adVarBinary, kCookieSize, adParamInput, false, {}}}, SpUnsetAppRole,
+                                       ProcedureAccess::ReadOnly));
   procedures.push_back(SystemProcedure("sp_addrolemember", {Sysname("@rolename"), Sysname("@membername")},
                                        SpAddRoleMember, ProcedureAccess::ReadWrite));
   return procedures;
