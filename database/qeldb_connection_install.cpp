@@ -30,8 +30,8 @@ constexpr ResourceProcedure kAccrualProcedures[] = {
 constexpr ResourceProcedure kReadKeyProcedure = {"HDREADK1", "hd_readkey"};
 
 constexpr ResourceProcedure kClaimProcedures[] = {
-    {"NEXTNE", "NEXTNEWEDIT"},        {"NEXTNT", "NEXTNEWTRANSACTION"}, {"NEXTEQ", "NEXTEVENTQUE"},
-    {"NEXTPQ", "NEXTPROCESSQUE"},     {"NEXTR", "NEXTREQUEST"},         {"NEXTUE", "NEXTUNMATCHEDEDIT"},
+    {"NEXTNE", "NEXTNEWEDIT"},    {"NEXTNT", "NEXTNEWTRANSACTION"}, {"NEXTEQ", "NEXTEVENTQUE"},
+    {"NEXTPQ", "NEXTPROCESSQUE"}, {"NEXTR", "NEXTREQUEST"},         {"NEXTUE", "NEXTUNMATCHEDEDIT"},
     {"NEXTUT", "NEXTUNMATCHEDTRANS"},
 };
 
@@ -57,8 +57,8 @@ bool TQelDBConnection::InstallProcedure(std::string_view procName, std::string_v
   // An absent procedure makes the drop fail, which is no error here.
   ExecuteQuiet("DROP PROCEDURE " + std::string(procName));
   if (!ExecuteQuiet(createText)) return false;
-  return ExecuteQuiet(
-      Format("GRANT EXECUTE ON %.*s TO %s", static_cast<int>(procName.size()), procName.data(), kKorvaneRole));
+  return ExecuteQuiet(Format("GRANT EXECUTE ON %.*s TO %s", static_cast<int>(procName.size()), procName.data(),
+                             kKorvaneRole));
 }
 
 bool TQelDBConnection::BuildProcFromResource(std::string_view resourceName, std::string_view procName) {
