@@ -136,6 +136,21 @@ class KORVANE_API IQelDBConnection : public virtual IInterface {
   virtual bool IsSQLServer2000() = 0;
   /// "@RETURN_VALUE" on SQL Server 2000 and later, else "RETURN_VALUE".
   virtual std::string GetReturnValueName() = 0;
+  /// Installs the log-on procedure vq_login (dropping an older one); true
+  /// when it was created.
+  virtual bool BuildLogin() = 0;
+  /// Verifies the user through vq_login and, when accepted, takes on the
+  /// application role KorvaneRole with the role password the procedure hands
+  /// out. True when the role is active; false when the procedure answers no
+  /// password or the role is refused. A rejected log-on raises
+  /// "VQAppRoleValidation [Err1 User:<name>]"; other failures raise
+  /// "VQAppRoleValidation [...]". Neither password is traced nor put into an
+  /// error text.
+  virtual bool VQAppRoleValidation(std::string_view userName, std::string_view password) = 0;
+  /// Whether the database has an application role of that name (without case).
+  virtual bool RoleExists(std::string_view roleName) = 0;
+  /// sp_addrolemember; true when it answers 0.
+  virtual bool AddRoleMember(std::string_view roleName, std::string_view memberName) = 0;
   /// 32 upper-case hexadecimal digits.
   virtual std::string GetMD5Text(std::string_view text) = 0;
   virtual std::int32_t GetTimeout() = 0;
@@ -179,6 +194,15 @@ class KORVANE_API IQelDBConnection : public virtual IInterface {
   virtual bool ExecuteAndGetResultSetPreamblePostamble(std::string_view preamble, std::string_view sql,
                                                        std::shared_ptr<IQelDBResultSet>& resultSet, std::int32_t kind,
                                                        std::string_view postamble) = 0;
+  /// A hosted client's role "<schema>Role" and its password, from the
+  /// procedure GetClientSchemaAndRolePassword for the URI. Raises
+  /// "ExtractClientRoleAndPassword [...]" when it answers no row.
+  virtual void ExtractClientRoleAndPassword(std::string_view uri, std::string& roleName, std::string& rolePassword) = 0;
+  /// Takes on an application role with a cookie, kept so that the role can be
+  /// left again. A role the server refuses raises "SetAppRoleSQL2008 [...]".
+  virtual void SetAppRoleSQL2008(std::string_view roleName, std::string_view rolePassword) = 0;
+  /// Leaves the role SetAppRoleSQL2008 took on; nothing without a kept cookie.
+  virtual void UnsetAppRoleSQL2008() = 0;
   /// The last identity value the connection generated.
   virtual std::int32_t SelectIdentity() = 0;
   /// Calls a stored procedure with its parameters as the server describes

@@ -9,6 +9,7 @@ void RegisterDatabaseProcedures() {
   // running keeps the definition it started with.
   detail::RegisterQueueClaimProcedures();
   detail::RegisterAccrualProcedures();
+  detail::RegisterLogonProcedure();
 }
 
 }  // namespace korvane

@@ -4,8 +4,9 @@
 // NEXTEVENTQUE, NEXTPROCESSQUE, NEXTREQUEST, NEXTUNMATCHEDEDIT,
 // NEXTUNMATCHEDTRANS) and the accrual history (spa_GetRangedEventTotals,
 // spa_GetRangedEvents, spaGetFirstUse, spa_GetEdits, spa_GetRangedPDs,
-// spa_GetRangedPDTotals). Their CREATE PROCEDURE texts are the MEMODATA
-// resources of database/resources/library_resources.h.
+// spa_GetRangedPDTotals) and the log-on (vq_login). The CREATE PROCEDURE
+// texts of the first two groups are the MEMODATA resources of
+// database/resources/library_resources.h; the log-on's is built in.
 #include "foundation/api.h"
 
 namespace korvane {

@@ -81,6 +81,10 @@ class KORVANE_API TQelDBConnection : public IQelDBConnection, public std::enable
   std::string GetProviderVersionName() override;
   bool IsSQLServer2000() override;
   std::string GetReturnValueName() override;
+  bool BuildLogin() override;
+  bool VQAppRoleValidation(std::string_view userName, std::string_view password) override;
+  bool RoleExists(std::string_view roleName) override;
+  bool AddRoleMember(std::string_view roleName, std::string_view memberName) override;
   std::string GetMD5Text(std::string_view text) override;
   std::int32_t GetTimeout() override;
   void SetTimeout(std::int32_t seconds) override;
@@ -112,6 +116,9 @@ class KORVANE_API TQelDBConnection : public IQelDBConnection, public std::enable
   bool ExecuteAndGetResultSetPreamblePostamble(std::string_view preamble, std::string_view sql,
                                                std::shared_ptr<IQelDBResultSet>& resultSet, std::int32_t kind,
                                                std::string_view postamble) override;
+  void ExtractClientRoleAndPassword(std::string_view uri, std::string& roleName, std::string& rolePassword) override;
+  void SetAppRoleSQL2008(std::string_view roleName, std::string_view rolePassword) override;
+  void UnsetAppRoleSQL2008() override;
   std::int32_t SelectIdentity() override;
   std::int32_t ExecuteCustomStProc(std::string_view name, std::span<const Variant> values) override;
 
@@ -140,6 +147,8 @@ class KORVANE_API TQelDBConnection : public IQelDBConnection, public std::enable
   std::shared_ptr<IThreadConnection> threadConnection_;
   std::int32_t timeout_ = 60;
   bool appRoleActive_ = false;
+  /// From SetAppRoleSQL2008: what UnsetAppRoleSQL2008 presents; Empty when none.
+  Variant appRoleCookie_;
   std::int32_t transactionDepth_ = 0;
   std::string traceTag_;
   bool reservedFlag_ = false;

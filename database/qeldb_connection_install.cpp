@@ -2,6 +2,7 @@
 // its database.
 #include <string>
 
+#include "database/application_role.h"
 #include "database/database_procedures.h"
 #include "database/qeldb_connection.h"
 #include "database/resources/library_resources.h"
@@ -14,8 +15,6 @@
 namespace korvane {
 
 namespace {
-
-constexpr const char* kApplicationRole = "KorvaneRole";
 
 struct ResourceProcedure {
   const char* Resource;
@@ -59,7 +58,7 @@ bool TQelDBConnection::InstallProcedure(std::string_view procName, std::string_v
   ExecuteQuiet("DROP PROCEDURE " + std::string(procName));
   if (!ExecuteQuiet(createText)) return false;
   return ExecuteQuiet(Format("GRANT EXECUTE ON %.*s TO %s", static_cast<int>(procName.size()), procName.data(),
-                             kApplicationRole));
+                             kKorvaneRole));
 }
 
 bool TQelDBConnection::BuildProcFromResource(std::string_view resourceName, std::string_view procName) {

@@ -51,7 +51,7 @@ TEST(SchemaTables, SpotChecksMatchTheTablesAsWritten) {
        "AUTHCODE int(4). Indexes:I1_EMPLOYEEHC (UNIQUEID);I2_EMPLOYEEHC (FILEKEY);I3_EMPLOYEEHC (CONTROLGROUP);"
        "I4_EMPLOYEEHC (FILEKEY, NOREVIEW);"},
       {schema::USERS(), "QELUSRS.DTA",
-       "UNIQUEID autoinc(4) seed 1000, NAME zstring(30), PASSWORD zstring(40), AUDITING int(1), "
+       "UNIQUEID autoinc(4) seed 1000, NAME zstring(30), PASSWORD zstring(129), AUDITING int(1), "
        "WORKSTATION zstring(30), USERGROUP int(4), ACCOUNTTYPE int(4), FRIENDLYNAME zstring(129). "
        "Indexes:I1_USERS (NAME);I2_USERS (USERGROUP);"},
       {schema::VQLOCK(), "QELLCK.DTA",

@@ -184,6 +184,16 @@ int Connection::SessionId() const { return impl_->engine->IsOpen() ? impl_->engi
 
 long Connection::TransactionCount() const { return impl_->engine->IsOpen() ? impl_->engine->TransactionCount() : 0; }
 
+std::string Connection::LoginName() const {
+  return impl_->engine->IsOpen() ? impl_->engine->State().LoginName : std::string();
+}
+
+bool Connection::OsAuthenticated() const { return impl_->engine->IsOpen() && impl_->engine->State().OsAuthenticated; }
+
+std::string Connection::ApplicationRole() const {
+  return impl_->engine->IsOpen() ? impl_->engine->State().ApplicationRole : std::string();
+}
+
 std::string Connection::RedactPassword(std::string_view connectionString) {
   std::string text(connectionString);
   const auto items = ParseConnectionString(connectionString);

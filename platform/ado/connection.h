@@ -83,6 +83,14 @@ class KORVANE_API Connection : public IInterface {
   int SessionId() const;
   /// @@TRANCOUNT.
   long TransactionCount() const;
+  /// SUSER_SNAME(): the login of the session, without a domain part. The
+  /// embedded backend's login is the process's Linux user name. Empty while closed.
+  std::string LoginName() const;
+  /// Whether the operating system authenticated the login (integrated
+  /// security); always so for the embedded backend. False while closed.
+  bool OsAuthenticated() const;
+  /// The application role sp_setapprole activated on the session, or empty.
+  std::string ApplicationRole() const;
   /// The connection string with the value of every password item left out.
   static std::string RedactPassword(std::string_view connectionString);
 

@@ -2,6 +2,7 @@
 // The seam between the engine (transactions, procedures, ADO semantics) and
 // a database backend (its dialect, its native connection). Nothing of a
 // backend's own API crosses it.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,15 @@ struct SessionState {
   Variant LastIdentity = Variant::Null();
   long TranCount = 0;
   int SessionId = 0;
+  /// Who the session logged on as, and whether the operating system vouched
+  /// for it (an embedded backend: the process's user).
+  std::string LoginName;
+  bool OsAuthenticated = false;
+  /// The application role sp_setapprole activated (empty for none), and the
+  /// cookie that sp_unsetapprole must present to leave it (empty when the role
+  /// was activated without one and cannot be left).
+  std::string ApplicationRole;
+  std::vector<std::uint8_t> ApplicationRoleCookie;
 };
 
 struct ConnectionOptions {
@@ -92,6 +102,14 @@ class IDriverSession {
   virtual void RemoveProcedure(const std::string& name) = 0;
   virtual bool ObjectExists(const std::string& name) = 0;
   virtual bool TableHasIdentity(const std::string& table) = 0;
+
+  /// The application roles of the database: a role's name (compared without
+  /// case) and the salted digest of its password, never the password.
+  virtual std::optional<std::string> ApplicationRoleDigest(const std::string& name) = 0;
+  /// Adds the role or replaces its password digest.
+  virtual void DefineApplicationRole(const std::string& name, const std::string& digest) = 0;
+  /// Records a member of a role; a member recorded already is no error.
+  virtual void AddRoleMember(const std::string& role, const std::string& member) = 0;
 };
 
 /// Opens an SQLite database file; raises EOleException when it cannot.

@@ -11,6 +11,7 @@
 #include "platform/ado/error.h"
 #include "platform/ado/recordset.h"
 #include "platform/ado/result.h"
+#include "platform/ado/system_procedures.h"
 #include "platform/ado/tsql.h"
 
 namespace korvane::ado {
@@ -70,6 +71,10 @@ struct Registry {
     help.Access = ProcedureAccess::ReadOnly;
     help.System = true;
     procedures["sp_help"] = std::make_shared<const ProcedureDefinition>(std::move(help));
+    for (auto& definition : detail::ApplicationRoleProcedures()) {
+      const std::string key = AsciiLowerCase(definition.Name);
+      procedures[key] = std::make_shared<const ProcedureDefinition>(std::move(definition));
+    }
   }
 };
 

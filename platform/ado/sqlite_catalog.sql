@@ -24,8 +24,12 @@ CREATE TEMP VIEW syscolumns AS
     FROM sysobjects o JOIN pragma_table_info(o.name) c
    WHERE o.xtype IN ('U', 'V');
 
--- The embedded database knows no logins, roles or application roles.
+-- The embedded database knows no logins or database roles of its own; its
+-- application roles are those DefineApplicationRole recorded.
 CREATE TEMP VIEW sysusers AS
-  SELECT 0 AS uid, 'public' AS name, 0 AS isapprole, 1 AS issqlrole
+  SELECT 0 AS uid, 'public' COLLATE NOCASE AS name, 0 AS isapprole, 1 AS issqlrole
   UNION ALL
-  SELECT 1, 'dbo', 0, 0;
+  SELECT 1, 'dbo', 0, 0
+  UNION ALL
+  SELECT 16399 + id, name, 1, 0
+    FROM main.korvane_roles;

@@ -1,9 +1,12 @@
+#include <pwd.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include "foundation/format.h"
@@ -291,6 +294,20 @@ DeclaredType InferType(const ResultTable& table, long column, bool dateHint) {
 
 bool SameName(const std::string& a, const char* b) { return AsciiSameText(a, b ? b : ""); }
 
+// The name of the process's effective user, without any domain part; the
+// user's number when the system has no name for it.
+std::string ProcessUserName() {
+  const uid_t uid = geteuid();
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  if (size <= 0 || size > 1 << 20) size = 16384;
+  std::vector<char> buffer(static_cast<size_t>(size));
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+    return found->pw_name;
+  return std::to_string(uid);
+}
+
 }  // namespace
 
 void RaiseSqliteError(sqlite3* db, int rc) {
@@ -380,10 +397,14 @@ SqliteSession::SqliteSession(const ConnectionOptions& options, SessionState& sta
     }
     sqlite3_extended_result_codes(db_, 1);
     SetBusyTimeout(options.BusyTimeoutSeconds);
-    Exec("PRAGMA journal_mode=WAL");
+    EnableWal(options.BusyTimeoutSeconds);
     Exec("PRAGMA synchronous=FULL");
     Exec("PRAGMA foreign_keys=ON");
     RegisterSqliteFunctions(db_, this);
+    // The file is opened with the rights of the process's user, who is the
+    // session's login, vouched for by the operating system.
+    state_.LoginName = ProcessUserName();
+    state_.OsAuthenticated = true;
     OpenCatalogue();
     Exec(kSqliteCatalogViews);
   } catch (...) {
@@ -405,6 +426,20 @@ SqliteSession::~SqliteSession() {
   }
   for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
   sqlite3_close_v2(db_);
+}
+
+// Switching a new file to WAL needs the file to itself, and SQLite answers a
+// second connection that opens the same new file at that moment busy without
+// waiting; it is asked again until the busy time-out has passed.
+void SqliteSession::EnableWal(long busyTimeoutSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::seconds(busyTimeoutSeconds);
+  for (;;) {
+    const int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return;
+    if ((rc & 0xFF) != SQLITE_BUSY || (busyTimeoutSeconds > 0 && Clock::now() >= deadline)) RaiseSqliteError(db_, rc);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
 }
 
 void SqliteSession::Exec(const char* sql) {
@@ -502,6 +537,12 @@ void SqliteSession::OpenCatalogue() {
     Exec(
         "CREATE TABLE IF NOT EXISTS main.korvane_sessions ("
         "spid INTEGER PRIMARY KEY, pid INTEGER NOT NULL, opened TEXT NOT NULL)");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS main.korvane_roles ("
+        "id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL UNIQUE COLLATE NOCASE, digest TEXT NOT NULL)");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS main.korvane_role_members ("
+        "role TEXT NOT NULL COLLATE NOCASE, member TEXT NOT NULL COLLATE NOCASE, PRIMARY KEY (role, member))");
     AllocateSession();
     Exec("COMMIT");
   } catch (...) {
@@ -848,6 +889,36 @@ bool SqliteSession::ObjectExists(const std::string& name) {
 }
 
 bool SqliteSession::TableHasIdentity(const std::string& table) { return Identity(table).has_value(); }
+
+std::optional<std::string> SqliteSession::ApplicationRoleDigest(const std::string& name) {
+  sqlite3_stmt* stmt = Cached("SELECT digest FROM main.korvane_roles WHERE name = ?1");
+  StatementUse use(stmt);
+  BindText(stmt, 1, name);
+  const int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) return TextVariant(stmt, 0).AsString();
+  if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc);
+  return std::nullopt;
+}
+
+void SqliteSession::DefineApplicationRole(const std::string& name, const std::string& digest) {
+  sqlite3_stmt* stmt = Cached(
+      "INSERT INTO main.korvane_roles (name, digest) VALUES (?1, ?2) "
+      "ON CONFLICT(name) DO UPDATE SET digest = excluded.digest");
+  StatementUse use(stmt);
+  BindText(stmt, 1, name);
+  BindText(stmt, 2, digest);
+  const int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc);
+}
+
+void SqliteSession::AddRoleMember(const std::string& role, const std::string& member) {
+  sqlite3_stmt* stmt = Cached("INSERT OR IGNORE INTO main.korvane_role_members (role, member) VALUES (?1, ?2)");
+  StatementUse use(stmt);
+  BindText(stmt, 1, role);
+  BindText(stmt, 2, member);
+  const int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc);
+}
 
 std::optional<IdentityInfo> SqliteSession::Identity(const std::string& table) {
   const std::string key = AsciiLowerCase(table);

@@ -50,6 +50,9 @@ class SqliteSession final : public IDriverSession, private ISchema {
   void RemoveProcedure(const std::string& name) override;
   bool ObjectExists(const std::string& name) override;
   bool TableHasIdentity(const std::string& table) override;
+  std::optional<std::string> ApplicationRoleDigest(const std::string& name) override;
+  void DefineApplicationRole(const std::string& name, const std::string& digest) override;
+  void AddRoleMember(const std::string& role, const std::string& member) override;
 
   // For the registered functions.
   SessionState& State() { return state_; }
@@ -67,6 +70,7 @@ class SqliteSession final : public IDriverSession, private ISchema {
   std::vector<std::string> Columns(const std::string& table) override;
 
   void Exec(const char* sql);
+  void EnableWal(long busyTimeoutSeconds);
   sqlite3_stmt* Cached(const std::string& sql);
   void OpenCatalogue();
   void AllocateSession();

@@ -105,6 +105,28 @@ TEST(Concurrency, ConcurrentWritersGetDistinctIdentities) {
   EXPECT_EQ(Rows(*check, "SELECT count(*), count(DISTINCT UNIQUEID) FROM Q"), std::vector<std::string>{"1600|1600"});
 }
 
+TEST(Concurrency, ConnectionsOpeningOneNewFileAtOnceAllOpen) {
+  // The race is narrow: enough rounds that it is met.
+  constexpr int kRounds = 20;
+  constexpr int kThreads = 6;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    TempDatabase database;
+    std::vector<std::string> failures(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([&, t] {
+        try {
+          database.Connect();
+        } catch (const std::exception& e) {
+          failures[t] = e.what();
+        }
+      });
+    for (auto& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(failures[t], "") << "connection " << t;
+  }
+}
+
 TEST(Concurrency, SessionNumbersAreDistinctAndComeBackFromDeadProcesses) {
   TempDatabase database;
   auto first = database.Connect();

@@ -1,0 +1,109 @@
+#include "database/application_role.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "database/base_table.h"
+#include "database/connection_intf.h"
+#include "database/schema_data.h"
+#include "foundation/exception.h"
+#include "foundation/format.h"
+#include "platform/ado/application_roles.h"
+#include "platform/ado/command.h"
+#include "platform/ado/connection.h"
+#include "platform/ado/parameter.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr std::size_t kMaxRolePasswordBytes = 128;
+
+[[noreturn]] void Raise(std::string_view operation, std::string_view inner) {
+  throw Exception(ChainMessage(operation, inner));
+}
+
+std::shared_ptr<ado::Command> ProcedureCommand(const std::shared_ptr<ado::Connection>& connection,
+                                               std::string_view name) {
+  auto command = std::make_shared<ado::Command>();
+  command->SetActiveConnection(connection);
+  command->SetCommandText(std::string(name));
+  command->SetCommandType(ado::adCmdStoredProc);
+  return command;
+}
+
+std::string RolePasswordSetting() {
+  const char* setting = std::getenv(kRolePasswordSetting);
+  if (!setting || !*setting) throw Exception(Format("the setting %s holds no role password", kRolePasswordSetting));
+  const std::string password(setting);
+  if (password.size() > kMaxRolePasswordBytes)
+    throw Exception(
+        Format("the role password of %s is longer than %zu bytes", kRolePasswordSetting, kMaxRolePasswordBytes));
+  return password;
+}
+
+// The row goes in through a bound parameter, so the password is in no
+// statement text and no trace line.
+void WriteRolePasswordRow(const std::shared_ptr<ado::Connection>& connection, const std::string& password) {
+  connection->Execute("DELETE FROM VQINFORMATION WHERE NAME = N'RolePassword'", nullptr,
+                      ado::adCmdText | ado::adExecuteNoRecords);
+  auto insert = std::make_shared<ado::Command>();
+  insert->SetActiveConnection(connection);
+  insert->SetCommandType(ado::adCmdText);
+  insert->SetCommandText("INSERT INTO VQINFORMATION (NAME, VALUE) VALUES (N'RolePassword', ?)");
+  insert->Parameters().Append(insert->CreateParameter("", ado::adVarChar, ado::adParamInput,
+                                                      static_cast<long>(password.size()) + 1, Variant(password)));
+  insert->Execute(nullptr, ado::adExecuteNoRecords);
+}
+
+}  // namespace
+
+bool SetAppRole(const std::shared_ptr<ado::Connection>& connection, std::string_view returnValueName,
+                std::string_view roleName, std::string_view password) {
+  try {
+    auto command = ProcedureCommand(connection, "sp_setapprole");
+    auto& parameters = command->Parameters();
+    parameters.Append(command->CreateParameter(std::string(returnValueName), ado::adInteger, ado::adParamReturnValue, 4,
+                                               Variant(-1)));
+    parameters.Append(command->CreateParameter("rolename", ado::adVarChar, ado::adParamInput,
+                                               static_cast<long>(roleName.size()) + 1, Variant(std::string(roleName))));
+    parameters.Append(command->CreateParameter("password", ado::adVarChar, ado::adParamInput,
+                                               static_cast<long>(password.size()) + 1, Variant(std::string(password))));
+    parameters.Append(command->CreateParameter("encrypt_style", ado::adVarChar, ado::adParamInput, 5, Variant("none")));
+    command->Execute(nullptr, ado::adExecuteNoRecords);
+    const Variant& answer = parameters.Item(0L).Value();
+    return !answer.IsEmptyOrNull() && answer.AsInteger() == 0;
+  } catch (...) {
+    Raise(Format("SetAppRole of %.*s", static_cast<int>(roleName.size()), roleName.data()), CurrentExceptionMessage());
+  }
+}
+
+void InstallApplicationRole(const std::shared_ptr<IQelDBConnection>& connection) {
+  bool began = false;
+  try {
+    if (!connection) throw Exception("no connection");
+    const std::string password = RolePasswordSetting();
+    auto ado = connection->GetADOConnection();
+    began = connection->BeginTransaction();
+    ado::DefineApplicationRole(*ado, kKorvaneRole, password);
+    if (!connection->TableExists("VQINFORMATION")) {
+      auto table = std::make_shared<TQelDBTable>(schema::VQINFORMATION());
+      table->SetConnection(connection);
+      if (!table->CreateTable()) throw Exception("VQINFORMATION could not be created");
+    }
+    WriteRolePasswordRow(ado, password);
+    began = false;
+    connection->EndTransaction();
+  } catch (...) {
+    const std::string message = CurrentExceptionMessage();
+    if (began) {
+      try {
+        connection->AbortTransaction();
+      } catch (...) {
+      }
+    }
+    Raise("InstallApplicationRole", message);
+  }
+}
+
+}  // namespace korvane
