@@ -59,9 +59,7 @@ std::intptr_t CommandKey(const std::type_info& type) {
 
 }  // namespace
 
-std::string TQelDBTable::InsertProcedureName() {
-  return std::string(Utf8Cut("SPI" + tableName_, kProcedureNameBytes));
-}
+std::string TQelDBTable::InsertProcedureName() { return std::string(Utf8Cut("SPI" + tableName_, kProcedureNameBytes)); }
 
 bool TQelDBTable::IsInsertColumn(std::int32_t position) {
   return !IsFieldExcluded(position) && !fieldProperties_->GetItem(position)->IsAutoIncrement();
@@ -185,9 +183,7 @@ bool TQelDBTable::InsertViaTableCommandObj(IQelDBRecord* record, std::int32_t& n
               command->Parameters().Clear();
             }
           },
-          [&](const std::string& inner) {
-            return Format("[3 AutoID] [%s on %s]", inner.c_str(), procedure.c_str());
-          });
+          [&](const std::string& inner) { return Format("[3 AutoID] [%s on %s]", inner.c_str(), procedure.c_str()); });
       Stage(
           *connection,
           [&] {
@@ -197,9 +193,7 @@ bool TQelDBTable::InsertViaTableCommandObj(IQelDBRecord* record, std::int32_t& n
               throw Exception(Format("Table \"%s\" [ADO Refresh on Params Failed Incorrect Fields %ld of %ld]",
                                      tableName_.c_str(), parameters.Count(), wanted));
           },
-          [&](const std::string& inner) {
-            return Format("[4 AutoID] [%s on %s]", inner.c_str(), procedure.c_str());
-          });
+          [&](const std::string& inner) { return Format("[4 AutoID] [%s on %s]", inner.c_str(), procedure.c_str()); });
       for (std::size_t i = 0; i < values.size(); ++i) {
         Stage(
             *connection,
@@ -459,7 +453,7 @@ bool TQelDBTable::ExecuteBulkInsertProc(std::int32_t value1, std::int32_t value4
 bool TQelDBTable::ExecuteBulkInsertProcEx(std::int32_t value1, std::int32_t value4, std::int32_t value5,
                                           TDateTime date2, TDateTime date3, std::string_view text6) {
   const Variant values[] = {Variant(value1), Variant::FromDate(date2), Variant::FromDate(date3),
-                            Variant(value4), Variant(value5),         Variant(text6)};
+                            Variant(value4), Variant(value5),          Variant(text6)};
   return RunBulkInsertProc("ExecuteBulkInsertProcEx", values);
 }
 

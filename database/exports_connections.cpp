@@ -1,12 +1,12 @@
 // The exports that hand out connections, their per-thread holders and live
 // record sets.
-#include "database/exports.h"
 #include "database/db_registry.h"
+#include "database/exports.h"
 #include "database/exports_support.h"
 #include "database/live_record_set.h"
 #include "database/qel_connection_intf.h"
-#include "database/tables/qel_complete.h"
 #include "database/qeldb_connection.h"
+#include "database/tables/qel_complete.h"
 #include "database/thread_connection.h"
 #include "foundation/exception.h"
 #include "platform/ado/connection.h"
@@ -52,8 +52,7 @@ bool GetConnectionInterface(std::shared_ptr<IQelDBConnection>& connection) {
 bool GetQelRegistryInterface(const char* connectionString, std::shared_ptr<IQelRegistry>& registry) {
   return AnswerObject("GetQelRegistryInterface", registry, [&]() -> std::shared_ptr<IQelRegistry> {
     auto connection = std::make_shared<TQelDBConnection>(std::make_shared<TThreadConnection>());
-    if (!connection->Connect(connectionString ? connectionString : ""))
-      throw Exception("the connection did not open");
+    if (!connection->Connect(connectionString ? connectionString : "")) throw Exception("the connection did not open");
     auto made = CreateQelRegistry();
     made->Initialize(connection);
     return made;

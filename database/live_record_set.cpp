@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/application_role.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/variant.h"
@@ -20,7 +21,6 @@ IQelDBLiveRecordSet::~IQelDBLiveRecordSet() = default;
 
 namespace {
 
-constexpr const char* kApplicationRole = "KorvaneRole";
 constexpr const char* kApplicationName = ";Application Name=TQelDBLiveRecordSet.Create";
 constexpr long kCountCacheSize = 2500;
 /// A row count that asks for every row left, as the platform's GetRows takes it.
@@ -33,35 +33,8 @@ bool StartsWith(std::string_view text, std::string_view prefix) { return text.su
 }
 
 std::string AppRolePassword() {
-  const char* setting = std::getenv(kAppRolePasswordSetting);
+  const char* setting = std::getenv(kRolePasswordSetting);
   return setting ? setting : "";
-}
-
-// Activates the application role on the connection through sp_setapprole;
-// true when the server answers 0. The password goes into the call only. The
-// live record set holds a bare ADO connection, not a database connection
-// object, so it makes the call itself.
-bool SetAppRole(const std::shared_ptr<ado::Connection>& connection, const std::string& returnValueName,
-                const std::string& roleName, const std::string& password) {
-  try {
-    ado::Command command;
-    command.SetActiveConnection(connection);
-    command.SetCommandType(ado::adCmdStoredProc);
-    command.SetCommandText("sp_setapprole");
-    auto& parameters = command.Parameters();
-    parameters.Append(
-        command.CreateParameter(returnValueName, ado::adInteger, ado::adParamReturnValue, 4, Variant(-1)));
-    parameters.Append(command.CreateParameter("rolename", ado::adVarChar, ado::adParamInput,
-                                              static_cast<long>(roleName.size()) + 1, Variant(roleName)));
-    parameters.Append(command.CreateParameter("password", ado::adVarChar, ado::adParamInput,
-                                              static_cast<long>(password.size()) + 1, Variant(password)));
-    parameters.Append(command.CreateParameter("encrypt_style", ado::adVarChar, ado::adParamInput, 5, Variant("none")));
-    command.Execute(nullptr, ado::adExecuteNoRecords);
-    const Variant& answer = parameters.Item(0).Value();
-    return !answer.IsEmptyOrNull() && answer.AsInteger() == 0;
-  } catch (...) {
-    RaiseChained(Format("SetAppRole of %s", roleName.c_str()));
-  }
 }
 
 }  // namespace
@@ -93,7 +66,7 @@ void TQelDBLiveRecordSet::OpenAndActivateRole() {
   try {
     connection_->SetIsolationLevel(ado::adXactReadCommitted);
     DetectProvider();
-    if (!SetAppRole(connection_, GetReturnValueName(), kApplicationRole, AppRolePassword()))
+    if (!SetAppRole(connection_, GetReturnValueName(), kKorvaneRole, AppRolePassword()))
       throw Exception("Cannot Set Application Role");
   } catch (...) {
     // Left open, the next call would find it open and read without the role.

@@ -14,10 +14,6 @@ class Connection;
 class Recordset;
 }  // namespace ado
 
-/// The environment variable that holds the application role's password for
-/// the live record sets that open their own connection. Unset reads as empty.
-inline constexpr const char* kAppRolePasswordSetting = "KORVANE_APP_ROLE_PASSWORD";
-
 /// The live record set over the ADO layer: by default every column of EVENTS.
 class KORVANE_API TQelDBLiveRecordSet : public IQelDBLiveRecordSet {
  public:

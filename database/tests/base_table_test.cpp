@@ -1,4 +1,6 @@
 // Table objects: the SQL they build, and that SQL run on the layer's database.
+#include "database/base_table.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 
 #include "database/base_entry.h"
 #include "database/base_list_intf.h"
-#include "database/base_table.h"
 #include "database/base_table_wg.h"
 #include "database/qeldb_connection.h"
 #include "database/result_set.h"
@@ -148,7 +149,8 @@ TEST_F(BaseTable, SelectTexts) {
   TraceCapture trace;
   std::shared_ptr<IQelDBResultSet> rows;
   EXPECT_TRUE(employees->Select("", "FILEKEY=5", rows, "LASTNAME"));
-  EXPECT_EQ(Sent(trace, {"SELECT"}), std::vector<std::string>{"SELECT * FROM EMPLOYEES E WHERE FILEKEY=5 ORDER BY LASTNAME"});
+  EXPECT_EQ(Sent(trace, {"SELECT"}),
+            std::vector<std::string>{"SELECT * FROM EMPLOYEES E WHERE FILEKEY=5 ORDER BY LASTNAME"});
   EXPECT_EQ(rows->RecordCount(), 0);
 }
 
@@ -399,7 +401,8 @@ TEST_F(BaseTable, AnInsertProcedureRolledBackWithItsTransactionIsMadeAgain) {
 
 TEST_F(BaseTable, UpdateAndDeleteNeedAnIdentity) {
   constexpr TQelDBFieldDefRec kNoIdentity[] = {{"A", 1, 0, 4, 0, 0, 0, 0}};
-  auto table = std::make_shared<TQelDBTable>("NOID", "NOID.DTA", kNoIdentity, std::span<const TQelDBIndexSegmentDefRec>{});
+  auto table =
+      std::make_shared<TQelDBTable>("NOID", "NOID.DTA", kNoIdentity, std::span<const TQelDBIndexSegmentDefRec>{});
   table->SetConnection(connection_);
   auto row = NewRow(table, {{"A", Variant(1)}});
   row->SetState(entry_state::Changed);
@@ -440,13 +443,11 @@ TEST_F(BaseTable, UpdateAndDeleteNeedAnIdentity) {
 TEST_F(BaseTable, InsertProcedureErrorsNameTheStageAndTheValues) {
   auto locks = Created(schema::VQLOCK());
   const TDateTime stamp = EncodeDate(2024, 3, 1);
-  auto lock = NewRow(locks, {{"LOCKID", Variant("L1")},
-                             {"DTTMSTAMP", Variant::FromDate(stamp)},
-                             {"WORKSTATION", Variant("PC1")}});
+  auto lock = NewRow(
+      locks, {{"LOCKID", Variant("L1")}, {"DTTMSTAMP", Variant::FromDate(stamp)}, {"WORKSTATION", Variant("PC1")}});
   EXPECT_TRUE(lock->Save());
-  auto duplicate = NewRow(locks, {{"LOCKID", Variant("L1")},
-                                  {"DTTMSTAMP", Variant::FromDate(stamp)},
-                                  {"WORKSTATION", Variant("PC2")}});
+  auto duplicate = NewRow(
+      locks, {{"LOCKID", Variant("L1")}, {"DTTMSTAMP", Variant::FromDate(stamp)}, {"WORKSTATION", Variant("PC2")}});
   try {
     duplicate->Save();
     ADD_FAILURE() << "a second lock of one name";
@@ -470,8 +471,11 @@ TEST_F(BaseTable, TheSharedInsertCommandServesEveryTableOfTheClass) {
 
   ado::ProcedureDefinition bulk;
   bulk.Name = "SPIVQLOCK_BULKINSERT";
-  for (auto [name, type] : {std::pair{"@Value1", ado::adInteger}, {"@Date2", ado::adDBTimeStamp},
-                             {"@Date3", ado::adDBTimeStamp}, {"@Value4", ado::adInteger}, {"@Text5", ado::adVarChar}}) {
+  for (auto [name, type] : {std::pair{"@Value1", ado::adInteger},
+                            {"@Date2", ado::adDBTimeStamp},
+                            {"@Date3", ado::adDBTimeStamp},
+                            {"@Value4", ado::adInteger},
+                            {"@Text5", ado::adVarChar}}) {
     ado::ProcedureParameter& parameter = bulk.Parameters.emplace_back();
     parameter.Name = name;
     parameter.Type = type;
@@ -586,8 +590,10 @@ TEST_F(BaseTable, NameListsCountsAndEmptying) {
 // ---- Tab-separated rows ----
 
 TEST_F(BaseTable, TabSeparatedRows) {
-  constexpr TQelDBFieldDefRec kAbc[] = {
-      {"A", 1, 0, 4, 0, 0, 0, 0}, {"B", 11, 4, 31, 0, 0, 0, 0}, {"C", 1, 35, 4, 0, 0, 0, 0}, {"D", 1, 39, 4, 0, 0, 0, 0}};
+  constexpr TQelDBFieldDefRec kAbc[] = {{"A", 1, 0, 4, 0, 0, 0, 0},
+                                        {"B", 11, 4, 31, 0, 0, 0, 0},
+                                        {"C", 1, 35, 4, 0, 0, 0, 0},
+                                        {"D", 1, 39, 4, 0, 0, 0, 0}};
   auto abc = std::make_shared<TQelDBTable>("ABC", "ABC.DTA", std::span(kAbc).first(3),
                                            std::span<const TQelDBIndexSegmentDefRec>{});
   abc->SetConnection(connection_);
@@ -622,12 +628,17 @@ TEST_F(BaseTable, ExportedRowsImportIntoAnEmptyDatabase) {
   auto employees = Created(schema::EMPLOYEES());
   auto memos = Created(schema::MEMODATA());
   auto contacts = Created(schema::EMPCONTACTS());
-  NewRow(employees, {{"FILEKEY", Variant(1)}, {"IDNUM", Variant("E1")}, {"LASTNAME", Variant("O'Neil")}, {"HIRED", Variant::FromDate(hired)},
-                     {"RATE", Variant(12.5)}, {"SSN", Variant::Null()}})
+  NewRow(employees, {{"FILEKEY", Variant(1)},
+                     {"IDNUM", Variant("E1")},
+                     {"LASTNAME", Variant("O'Neil")},
+                     {"HIRED", Variant::FromDate(hired)},
+                     {"RATE", Variant(12.5)},
+                     {"SSN", Variant::Null()}})
       ->Save();
   NewRow(employees, {{"FILEKEY", Variant(2)}, {"IDNUM", Variant("E2")}, {"FIRSTNAME", Variant("Zoë")}})->Save();
-  NewRow(memos, {{"FILEKEY", Variant(1)}, {"MEMOTEXT", Variant("a 'long'\nnote")},
-                 {"MODIFIER", Variant::FromDate(hired + 0.25)}})
+  NewRow(
+      memos,
+      {{"FILEKEY", Variant(1)}, {"MEMOTEXT", Variant("a 'long'\nnote")}, {"MODIFIER", Variant::FromDate(hired + 0.25)}})
       ->Save();
   memos->DeleteWhere("UNIQUEID=1");
   NewRow(memos, {{"FILEKEY", Variant(2)}, {"MEMOTEXT", Variant("second")}})->Save();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "database/application_role.h"
 #include "database/base_table.h"
 #include "database/schema_data.h"
 #include "database/tests/test_connection.h"
@@ -73,14 +74,14 @@ class ScopedSetAppRole {
 class ScopedRolePassword {
  public:
   explicit ScopedRolePassword(const char* value) {
-    if (const char* saved = std::getenv(kAppRolePasswordSetting)) saved_ = saved;
-    setenv(kAppRolePasswordSetting, value, 1);
+    if (const char* saved = std::getenv(kRolePasswordSetting)) saved_ = saved;
+    setenv(kRolePasswordSetting, value, 1);
   }
   ~ScopedRolePassword() {
     if (saved_)
-      setenv(kAppRolePasswordSetting, saved_->c_str(), 1);
+      setenv(kRolePasswordSetting, saved_->c_str(), 1);
     else
-      unsetenv(kAppRolePasswordSetting);
+      unsetenv(kRolePasswordSetting);
   }
   ScopedRolePassword(const ScopedRolePassword&) = delete;
   ScopedRolePassword& operator=(const ScopedRolePassword&) = delete;
