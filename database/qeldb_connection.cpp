@@ -1,6 +1,5 @@
 #include "database/qeldb_connection.h"
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <climits>
@@ -9,6 +8,7 @@
 
 #include "foundation/exception.h"
 #include "foundation/format.h"
+#include "foundation/heap_usage.h"
 #include "foundation/md5.h"
 #include "foundation/trace.h"
 #include "platform/ado/command.h"
@@ -23,9 +23,6 @@ namespace {
 
 constexpr int kDeadlockTries = 3;
 constexpr long kCacheSize = 2500;
-
-// Bytes the process has allocated, for the object's life-cycle trace.
-unsigned long long HeapTotalAllocated() { return static_cast<unsigned long long>(mallinfo2().uordblks); }
 
 std::string ComputerName() {
   char name[HOST_NAME_MAX + 1] = {};
@@ -54,12 +51,14 @@ std::string BuildTransactionName(std::string_view computerName, std::int32_t dep
 TQelDBConnection::TQelDBConnection(std::shared_ptr<IThreadConnection> threadConnection)
     : threadConnection_(std::move(threadConnection)) {
   if (!threadConnection_) throw Exception("TQelDBConnection.Create [no thread connection]");
-  DebugOut(Format("TQelDBConnection.Create Heap.TotalAllocated %llu ", HeapTotalAllocated()));
+  DebugOut(Format("TQelDBConnection.Create Heap.TotalAllocated %llu ",
+                  static_cast<unsigned long long>(HeapBytesAllocated())));
 }
 
 TQelDBConnection::~TQelDBConnection() {
   threadConnection_.reset();
-  DebugOut(Format("TQelDBConnection.Destroy RefCount %d Heap.TotalAllocated %llu ", 0, HeapTotalAllocated()));
+  DebugOut(Format("TQelDBConnection.Destroy RefCount %d Heap.TotalAllocated %llu ", 0,
+                  static_cast<unsigned long long>(HeapBytesAllocated())));
 }
 
 std::shared_ptr<ado::Connection> TQelDBConnection::ADO() { return threadConnection_->GetADOConnection(); }
@@ -183,7 +182,7 @@ void TQelDBConnection::SetADOConnection(std::shared_ptr<ado::Connection> connect
     connectionString_ = adopted->ConnectionString();
     if (adopted->State() == ado::adStateOpen) Classify(*adopted);
     DebugOut(Format("TQelDBConnection.SetADOConnection Status=%d Heap.TotalAllocated %llu ",
-                    static_cast<int>(adopted->State()), HeapTotalAllocated()));
+                    static_cast<int>(adopted->State()), static_cast<unsigned long long>(HeapBytesAllocated())));
   } catch (...) {
     Raise("TQelDBConnection.SetADOConnection", CurrentExceptionMessage());
   }

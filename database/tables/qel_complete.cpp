@@ -1,8 +1,7 @@
 #include "database/tables/qel_complete.h"
 
-#include <malloc.h>
-
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "database/base_table.h"
@@ -11,6 +10,7 @@
 #include "database/tables/complete.h"
 #include "database/thread_connection.h"
 #include "foundation/format.h"
+#include "foundation/heap_usage.h"
 #include "foundation/trace.h"
 
 namespace korvane {
@@ -19,8 +19,8 @@ namespace {
 
 // What the memory manager reports as allocated, in bytes (capped to 32 bits).
 std::int32_t AllocatedBytes() {
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<std::int32_t>(std::min<std::size_t>(info.uordblks, std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(
+      std::min<std::uint64_t>(HeapBytesAllocated(), std::numeric_limits<std::int32_t>::max()));
 }
 
 // No holder references the object while it is being made or destroyed.
