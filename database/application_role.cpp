@@ -5,6 +5,7 @@
 
 #include "database/base_table.h"
 #include "database/connection_intf.h"
+#include "database/procedure_command.h"
 #include "database/schema_data.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
@@ -21,15 +22,6 @@ constexpr std::size_t kMaxRolePasswordBytes = 128;
 
 [[noreturn]] void Raise(std::string_view operation, std::string_view inner) {
   throw Exception(ChainMessage(operation, inner));
-}
-
-std::shared_ptr<ado::Command> ProcedureCommand(const std::shared_ptr<ado::Connection>& connection,
-                                               std::string_view name) {
-  auto command = std::make_shared<ado::Command>();
-  command->SetActiveConnection(connection);
-  command->SetCommandText(std::string(name));
-  command->SetCommandType(ado::adCmdStoredProc);
-  return command;
 }
 
 std::string RolePasswordSetting() {
@@ -61,18 +53,14 @@ void WriteRolePasswordRow(const std::shared_ptr<ado::Connection>& connection, co
 bool SetAppRole(const std::shared_ptr<ado::Connection>& connection, std::string_view returnValueName,
                 std::string_view roleName, std::string_view password) {
   try {
-    auto command = ProcedureCommand(connection, "sp_setapprole");
-    auto& parameters = command->Parameters();
-    parameters.Append(command->CreateParameter(std::string(returnValueName), ado::adInteger, ado::adParamReturnValue, 4,
-                                               Variant(-1)));
-    parameters.Append(command->CreateParameter("rolename", ado::adVarChar, ado::adParamInput,
-                                               static_cast<long>(roleName.size()) + 1, Variant(std::string(roleName))));
-    parameters.Append(command->CreateParameter("password", ado::adVarChar, ado::adParamInput,
-                                               static_cast<long>(password.size()) + 1, Variant(std::string(password))));
-    parameters.Append(command->CreateParameter("encrypt_style", ado::adVarChar, ado::adParamInput, 5, Variant("none")));
+    auto command = procedure_command::New(connection, "sp_setapprole");
+    procedure_command::AddReturnValue(*command, returnValueName);
+    procedure_command::AddText(*command, "rolename", roleName);
+    procedure_command::AddText(*command, "password", password);
+    command->Parameters().Append(
+        command->CreateParameter("encrypt_style", ado::adVarChar, ado::adParamInput, 5, Variant("none")));
     command->Execute(nullptr, ado::adExecuteNoRecords);
-    const Variant& answer = parameters.Item(0L).Value();
-    return !answer.IsEmptyOrNull() && answer.AsInteger() == 0;
+    return procedure_command::ReturnValueOf(*command) == 0;
   } catch (...) {
     Raise(Format("SetAppRole of %.*s", static_cast<int>(roleName.size()), roleName.data()), CurrentExceptionMessage());
   }

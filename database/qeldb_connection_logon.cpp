@@ -7,6 +7,7 @@
 #include "database/application_role.h"
 #include "database/database_procedures.h"
 #include "database/database_procedures_internal.h"
+#include "database/procedure_command.h"
 #include "database/qeldb_connection.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
@@ -22,33 +23,17 @@ namespace korvane {
 
 namespace {
 
-constexpr std::int32_t kNoValue = -1;
+using procedure_command::AddReturnValue;
+using procedure_command::AddText;
+using procedure_command::kNoValue;
+using procedure_command::ReturnValueOf;
+
 // The size of a null text parameter, and of the role cookie.
 constexpr long kNullTextSize = 16;
 constexpr long kCookieSize = 8193;
 
 [[noreturn]] void Raise(std::string_view operation, std::string_view inner) {
   throw Exception(ChainMessage(operation, inner));
-}
-
-std::shared_ptr<ado::Command> ProcedureCommand(const std::shared_ptr<ado::Connection>& connection,
-                                               std::string_view name) {
-  auto command = std::make_shared<ado::Command>();
-  command->SetActiveConnection(connection);
-  command->SetCommandText(std::string(name));
-  command->SetCommandType(ado::adCmdStoredProc);
-  return command;
-}
-
-void AddReturnValue(ado::Command& command, const std::string& name) {
-  command.Parameters().Append(
-      command.CreateParameter(name, ado::adInteger, ado::adParamReturnValue, 4, Variant(kNoValue)));
-}
-
-// A varchar input of the text's length + 1.
-void AddText(ado::Command& command, const char* name, std::string_view text) {
-  command.Parameters().Append(command.CreateParameter(name, ado::adVarChar, ado::adParamInput,
-                                                      static_cast<long>(text.size()) + 1, Variant(std::string(text))));
 }
 
 // As AddText, but a null of size 16 for an empty text.
@@ -58,11 +43,6 @@ void AddTextOrNull(ado::Command& command, const char* name, std::string_view tex
         command.CreateParameter(name, ado::adVarChar, ado::adParamInput, kNullTextSize, Variant::Null()));
   else
     AddText(command, name, text);
-}
-
-std::int32_t ReturnValueOf(ado::Command& command) {
-  const Variant& value = command.Parameters().Item(0L).Value();
-  return value.IsEmptyOrNull() ? kNoValue : value.AsInteger();
 }
 
 std::string Quoted(std::string_view text) {
@@ -96,7 +76,7 @@ bool TQelDBConnection::VQAppRoleValidation(std::string_view userName, std::strin
   try {
     RegisterDatabaseProcedures();
     auto connection = ADO();
-    auto command = ProcedureCommand(connection, "vq_login");
+    auto command = procedure_command::New(connection, "vq_login");
     AddReturnValue(*command, GetReturnValueName());
     AddTextOrNull(*command, "UserName", AsciiUpperCase(user));
     // The procedure verifies the password against the stored salted digest.
@@ -134,7 +114,7 @@ bool TQelDBConnection::RoleExists(std::string_view roleName) {
 
 bool TQelDBConnection::AddRoleMember(std::string_view roleName, std::string_view memberName) {
   try {
-    auto command = ProcedureCommand(ADO(), "sp_addrolemember");
+    auto command = procedure_command::New(ADO(), "sp_addrolemember");
     AddReturnValue(*command, GetReturnValueName());
     AddText(*command, "rolename", roleName);
     AddText(*command, "membername", memberName);
@@ -153,7 +133,7 @@ void TQelDBConnection::ExtractClientRoleAndPassword(std::string_view uri, std::s
     DebugOut(Format("GetClientSchemaAndRolePassword on %s", traceTag_.c_str()));
     auto connection = ADO();
     if (!connection) throw Exception("AdoConnection returned nil");
-    auto command = ProcedureCommand(connection, "GetClientSchemaAndRolePassword");
+    auto command = procedure_command::New(connection, "GetClientSchemaAndRolePassword");
     AddText(*command, "URI", uri);
     auto rows = command->Execute();
     if (!rows || rows->State() != ado::adStateOpen) throw Exception("ADORecordSet returned nil");
@@ -171,7 +151,7 @@ void TQelDBConnection::ExtractClientRoleAndPassword(std::string_view uri, std::s
 void TQelDBConnection::SetAppRoleSQL2008(std::string_view roleName, std::string_view rolePassword) {
   try {
     DebugOut(Format("sp_setapprole on %s", traceTag_.c_str()));
-    auto command = ProcedureCommand(ADO(), "sp_setapprole");
+    auto command = procedure_command::New(ADO(), "sp_setapprole");
     AddReturnValue(*command, "@RETURN_VALUE");
     AddText(*command, "applicationrole", roleName);
     AddText(*command, "rolepassword", rolePassword);
@@ -198,7 +178,7 @@ void TQelDBConnection::UnsetAppRoleSQL2008() {
   if (appRoleCookie_.IsEmptyOrNull()) return;
   try {
     DebugOut(Format("sp_unsetapprole on %s", traceTag_.c_str()));
-    auto command = ProcedureCommand(ADO(), "sp_unsetapprole");
+    auto command = procedure_command::New(ADO(), "sp_unsetapprole");
     AddReturnValue(*command, "@RETURN_VALUE");
     command->Parameters().Append(
         command->CreateParameter("cookie", ado::adVarBinary, ado::adParamInput, kCookieSize, appRoleCookie_));

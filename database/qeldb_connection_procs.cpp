@@ -1,4 +1,5 @@
 // Stored-procedure calls with positional parameters, and identity values.
+#include "database/procedure_command.h"
 #include "database/qeldb_connection.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
@@ -67,11 +68,7 @@ std::int32_t ReturnValueOf(ado::Command& command) { return command.Parameters().
 }  // namespace
 
 std::shared_ptr<ado::Command> TQelDBConnection::StoredProcCommand(std::string_view name) {
-  auto command = std::make_shared<ado::Command>();
-  command->SetActiveConnection(ADO());
-  command->SetCommandText(std::string(name));
-  command->SetCommandType(ado::adCmdStoredProc);
-  return command;
+  return procedure_command::New(ADO(), name);
 }
 
 bool TQelDBConnection::ExecuteStoredProc(std::string_view name, const Variant& values, const Variant&,

@@ -1,19 +1,23 @@
 // Row objects and their states, and lists of rows. Nothing here reaches a
 // database: rows that would write are kept in states that write nothing.
+#include "database/base_entry.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "database/base_entry.h"
 #include "database/base_list.h"
 #include "database/base_table.h"
 #include "database/result_set.h"
 #include "database/schema_data.h"
+#include "database/tests/test_connection.h"
 #include "foundation/exception.h"
 #include "foundation/variant.h"
 
 namespace korvane {
 namespace {
+
+using testing::MessageOf;
 
 class BaseEntry : public ::testing::Test {
  protected:
@@ -35,15 +39,6 @@ class BaseEntry : public ::testing::Test {
     auto entry = NewRow();
     entry->SetRecord(record);
     return entry;
-  }
-
-  static std::string MessageOf(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const Exception& e) {
-      return e.Message();
-    }
-    return "(nothing raised)";
   }
 
   std::shared_ptr<TQelDBTable> employees_ = std::make_shared<TQelDBTable>(schema::EMPLOYEES());
@@ -112,8 +107,8 @@ TEST_F(BaseEntry, StateTransitions) {
       {"mark a changed row", entry_state::Changed, [](IQelBaseEntry& e) { e.MarkDeleted(); },
        entry_state::MarkedForDeletion},
       {"mark a deleted row", entry_state::Deleted, [](IQelBaseEntry& e) { e.MarkDeleted(); }, entry_state::Deleted},
-      {"a record given", entry_state::Deleted,
-       [](IQelBaseEntry& e) { e.SetRecord(std::make_shared<TQelDBRecord>()); }, entry_state::Stored},
+      {"a record given", entry_state::Deleted, [](IQelBaseEntry& e) { e.SetRecord(std::make_shared<TQelDBRecord>()); },
+       entry_state::Stored},
       {"a write to a marked row", entry_state::MarkedForDeletion,
        [](IQelBaseEntry& e) { e.AssignFieldValueByName("FILEKEY", Variant(9)); }, entry_state::MarkedForDeletion},
   };

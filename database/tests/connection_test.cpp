@@ -20,6 +20,7 @@ namespace {
 using testing::Connected;
 using testing::FakeThreadConnection;
 using testing::FlakyProcedure;
+using testing::MessageOf;
 using testing::Rows;
 using testing::TempDatabase;
 
@@ -27,15 +28,6 @@ bool AnyContains(const std::vector<std::string>& lines, std::string_view text) {
   for (const auto& line : lines)
     if (line.find(text) != std::string::npos) return true;
   return false;
-}
-
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
 }
 
 TEST(Connection, ConnectsOverTheLayerAndLearnsTheBackend) {

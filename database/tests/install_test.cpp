@@ -17,12 +17,11 @@ namespace {
 
 using testing::Rows;
 
-const char* const kClaimProcedures[] = {"NEXTNEWEDIT",    "NEXTNEWTRANSACTION", "NEXTEVENTQUE",
-                                        "NEXTPROCESSQUE", "NEXTREQUEST",        "NEXTUNMATCHEDEDIT",
-                                        "NEXTUNMATCHEDTRANS"};
-const char* const kAccrualProcedures[] = {"spa_GetRangedEventTotals", "spaGetFirstUse", "spa_GetRangedEvents",
-                                          "spa_GetEdits",             "spa_GetRangedPDs", "spa_GetRangedPDTotals",
-                                          "hd_readkey"};
+const char* const kClaimProcedures[] = {"NEXTNEWEDIT", "NEXTNEWTRANSACTION", "NEXTEVENTQUE",      "NEXTPROCESSQUE",
+                                        "NEXTREQUEST", "NEXTUNMATCHEDEDIT",  "NEXTUNMATCHEDTRANS"};
+const char* const kAccrualProcedures[] = {
+    "spa_GetRangedEventTotals", "spaGetFirstUse",        "spa_GetRangedEvents", "spa_GetEdits",
+    "spa_GetRangedPDs",         "spa_GetRangedPDTotals", "hd_readkey"};
 
 // A fresh database file reached through a real per-thread holder.
 class InstallTest : public ::testing::Test {
@@ -72,8 +71,12 @@ TEST_F(InstallTest, AccrualInstallTracesEachProcedureAndItsResource) {
   ASSERT_TRUE(connection_->RebuildHDB());
   ASSERT_TRUE(connection_->BuildAccrualProcs());
   const char* const expected[][2] = {
-      {"spa_GetRangedEventTotals", "SPAGRET"}, {"spaGetFirstUse", "SPAGETFU"}, {"spa_GetRangedEvents", "SPAGETRE"},
-      {"spa_GetEdits", "SPAGETE"},             {"spa_GetRangedPDs", "SPAGRPD"}, {"spa_GetRangedPDTotals", "SPAGRPDT"},
+      {"spa_GetRangedEventTotals", "SPAGRET"},
+      {"spaGetFirstUse", "SPAGETFU"},
+      {"spa_GetRangedEvents", "SPAGETRE"},
+      {"spa_GetEdits", "SPAGETE"},
+      {"spa_GetRangedPDs", "SPAGRPD"},
+      {"spa_GetRangedPDTotals", "SPAGRPDT"},
       {"hd_readkey", "HDREADK1"},
   };
   std::vector<std::string> seen;

@@ -23,6 +23,7 @@
 namespace korvane {
 namespace {
 
+using testing::MessageOf;
 using testing::TempDatabase;
 
 constexpr int kEventRows = 30;
@@ -70,35 +71,6 @@ class ScopedSetAppRole {
   std::shared_ptr<const ado::ProcedureDefinition> previous_;
 };
 
-// The role password setting for the test's life.
-class ScopedRolePassword {
- public:
-  explicit ScopedRolePassword(const char* value) {
-    if (const char* saved = std::getenv(kRolePasswordSetting)) saved_ = saved;
-    setenv(kRolePasswordSetting, value, 1);
-  }
-  ~ScopedRolePassword() {
-    if (saved_)
-      setenv(kRolePasswordSetting, saved_->c_str(), 1);
-    else
-      unsetenv(kRolePasswordSetting);
-  }
-  ScopedRolePassword(const ScopedRolePassword&) = delete;
-  ScopedRolePassword& operator=(const ScopedRolePassword&) = delete;
-
- private:
-  std::optional<std::string> saved_;
-};
-
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& error) {
-    return error.what();
-  }
-  return "(no error)";
-}
-
 // One column of fetched rows as text.
 std::vector<std::string> Column(const Variant& data, long column) {
   std::vector<std::string> cells;
@@ -135,7 +107,7 @@ class LiveRecordSet : public ::testing::Test {
   }
 
   TempDatabase database_;
-  ScopedRolePassword password_{kRolePassword};
+  testing::ScopedSetting password_{kRolePasswordSetting, kRolePassword};
 };
 
 TEST(LiveRecordSetStatements, CountAndSelectTextsPutEachClauseInItsPlace) {

@@ -24,45 +24,14 @@
 namespace korvane {
 namespace {
 
+using testing::MessageOf;
 using testing::Rows;
+using testing::ScopedSetting;
 
 constexpr const char* kRolePassword = "Role Secret 31";
 constexpr const char* kOperatorPassword = "Tulip42x";
 // Few rounds keep the tests quick; the rounds are part of the stored digest.
 constexpr int kRounds = 1000;
-
-std::string Message(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(nothing raised)";
-}
-
-// Sets an environment variable for a test and puts back what was there.
-class ScopedSetting {
- public:
-  ScopedSetting(const char* name, const char* value) : name_(name) {
-    if (const char* previous = std::getenv(name)) previous_ = previous;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedSetting() {
-    if (previous_)
-      setenv(name_, previous_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-  ScopedSetting(const ScopedSetting&) = delete;
-  ScopedSetting& operator=(const ScopedSetting&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> previous_;
-};
 
 // A database set up for the log-on: USERS with ALICE, EVENTS, the log-on
 // procedure, KorvaneRole and its password row.
@@ -131,7 +100,7 @@ TEST_F(LogonTest, ValidationAcceptsThePasswordInAnyCaseAndTakesOnTheRole) {
   EXPECT_EQ(Events(), std::vector<std::string>{"0|0|0|0|0|(Unknown)|ALICE||Logon success|0x00"});
 
   // The settings store cannot be rebuilt under the role.
-  EXPECT_EQ(Message([&] { connection_->RebuildHDB(); }), "Cannot rebuild HDB whilst Application Role is Active");
+  EXPECT_EQ(MessageOf([&] { connection_->RebuildHDB(); }), "Cannot rebuild HDB whilst Application Role is Active");
 }
 
 TEST_F(LogonTest, ARejectedLogOnRaisesErr1WithTheUserNameOnly) {
@@ -153,7 +122,7 @@ TEST_F(LogonTest, ARejectedLogOnRaisesErr1WithTheUserNameOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Why);
-    EXPECT_EQ(Message([&] { connection_->VQAppRoleValidation(c.User, c.Password); }),
+    EXPECT_EQ(MessageOf([&] { connection_->VQAppRoleValidation(c.User, c.Password); }),
               std::string("VQAppRoleValidation [Err1 User:") + c.User + "]");
     EXPECT_FALSE(connection_->IsAppRoleActive());
     EXPECT_EQ(SessionRole(), "");
@@ -167,7 +136,7 @@ TEST_F(LogonTest, WithoutAPasswordTheSessionsOwnLoginIsAccepted) {
   ASSERT_FALSE(login.empty());
   AddUser(AsciiUpperCase(login), "");
   // A name with a domain part is not the login.
-  EXPECT_EQ(Message([&] { connection_->VQAppRoleValidation("WORKGROUP\\" + login, ""); }),
+  EXPECT_EQ(MessageOf([&] { connection_->VQAppRoleValidation("WORKGROUP\\" + login, ""); }),
             "VQAppRoleValidation [Err1 User:WORKGROUP\\" + login + "]");
   EXPECT_TRUE(connection_->VQAppRoleValidation(login, ""));
   EXPECT_TRUE(connection_->IsAppRoleActive());
@@ -220,7 +189,7 @@ TEST_F(LogonTest, TheCookieRoleIsLeftOnceAndARefusalIsAnError) {
     if (message.starts_with("sp_")) calls.push_back(message);
   EXPECT_EQ(calls, (std::vector<std::string>{"sp_setapprole on client7", "sp_unsetapprole on client7"}));
 
-  EXPECT_EQ(Message([&] { connection_->SetAppRoleSQL2008(kKorvaneRole, "Wrong-77"); }),
+  EXPECT_EQ(MessageOf([&] { connection_->SetAppRoleSQL2008(kKorvaneRole, "Wrong-77"); }),
             "SetAppRoleSQL2008 [sp_setapprole answered 1 for KorvaneRole]");
   EXPECT_EQ(SessionRole(), "");
   trace.Clear();
@@ -251,7 +220,7 @@ TEST_F(LogonTest, InstallingTheRoleReadsItsPasswordFromTheSetting) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Expected);
     ScopedSetting missing(kRolePasswordSetting, c.Value);
-    EXPECT_EQ(Message([&] { InstallApplicationRole(connection_); }), c.Expected);
+    EXPECT_EQ(MessageOf([&] { InstallApplicationRole(connection_); }), c.Expected);
   }
   EXPECT_EQ(Rows(*connection_, "SELECT VALUE FROM VQINFORMATION"), std::vector<std::string>{"Changed Secret 5"});
   EXPECT_EQ(connection_->GetTransactionDepth(), 0);
@@ -275,7 +244,7 @@ TEST_F(LogonTest, BuildLoginInstallsTheProcedureAgainAndAgain) {
 
 TEST_F(LogonTest, AddRoleMemberAnswersForKnownRolesAndRaisesForOthers) {
   EXPECT_TRUE(connection_->AddRoleMember(kKorvaneRole, "payroll"));
-  EXPECT_EQ(Message([&] { connection_->AddRoleMember("NoSuchRole", "payroll"); }),
+  EXPECT_EQ(MessageOf([&] { connection_->AddRoleMember("NoSuchRole", "payroll"); }),
             "AddRoleMember [Role 'NoSuchRole' does not exist in the current database.]");
 }
 
@@ -331,7 +300,7 @@ TEST_F(ClientRoleTest, AnswersTheSchemasRoleAndPasswordOrRaises) {
     SCOPED_TRACE(uri);
     role = "old";
     password = "old";
-    EXPECT_EQ(Message([&] { connection_->ExtractClientRoleAndPassword(uri, role, password); }), expected);
+    EXPECT_EQ(MessageOf([&] { connection_->ExtractClientRoleAndPassword(uri, role, password); }), expected);
     EXPECT_EQ(role, "");
     EXPECT_EQ(password, "");
   }

@@ -19,17 +19,9 @@ namespace {
 using testing::Connected;
 using testing::FakeThreadConnection;
 using testing::FlakyProcedure;
+using testing::MessageOf;
 using testing::Rows;
 using testing::TempDatabase;
-
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 class QueryResults : public ::testing::Test {
  protected:

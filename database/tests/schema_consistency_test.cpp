@@ -28,9 +28,8 @@ bool HasColumn(const TQelDBTableDefinition& def, std::string_view column) {
                      [&](const TQelDBFieldDefRec& field) { return field.Name == column; });
 }
 
-const std::set<std::string_view> kNameOnlyTables = {"CLKMESSAGES", "PAYDESHISTACT", "SCHDESHISTACT",
-                                                    "EMPDIALOGACT", "WGXLATE",       "USERPASS",
-                                                    "EMPREVIEWS"};
+const std::set<std::string_view> kNameOnlyTables = {"CLKMESSAGES", "PAYDESHISTACT", "SCHDESHISTACT", "EMPDIALOGACT",
+                                                    "WGXLATE",     "USERPASS",      "EMPREVIEWS"};
 
 TEST(SchemaConsistency, EveryTableStartsWithItsIdentityAndEveryColumnHasAFieldKind) {
   for (const TQelDBTableDefinition& def : QelTableDefinitions) {

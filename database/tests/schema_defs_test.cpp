@@ -1,3 +1,5 @@
+#include "database/schema_defs.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -6,7 +8,6 @@
 
 #include "database/field_kinds.h"
 #include "database/schema_data.h"
-#include "database/schema_defs.h"
 #include "database/schema_indexes.h"
 #include "foundation/datetime.h"
 #include "foundation/variant.h"
@@ -17,9 +18,9 @@ namespace {
 // A table definition written back in the notation the schema's data file uses:
 // "NAME type(size) [unique] [not null] [seed n]" and "[unique ](A, B)".
 std::string Describe(const TQelDBTableDefinition& def) {
-  static const std::map<int, std::string> notation = {
-      {1, "int"},    {2, "float"}, {3, "date"},     {4, "time"},       {7, "logical"}, {11, "zstring"},
-      {12, "note"}, {13, "lvar"}, {15, "autoinc"}, {99, "datetime"}, {100, "stamp"}};
+  static const std::map<int, std::string> notation = {{1, "int"},      {2, "float"},     {3, "date"},   {4, "time"},
+                                                      {7, "logical"},  {11, "zstring"},  {12, "note"},  {13, "lvar"},
+                                                      {15, "autoinc"}, {99, "datetime"}, {100, "stamp"}};
   std::string text;
   for (const TQelDBFieldDefRec& field : def.FieldDefs) {
     if (!text.empty()) text += ", ";
@@ -99,8 +100,8 @@ TEST(SchemaTables, EmployeesHaveTheirColumnsAndSixIndexes) {
   for (const auto& index : indexes) EXPECT_FALSE(index.Unique) << index.Name;
 
   // An excluded column drops out of its index; names and ordinals stay.
-  const auto withoutWG2 = IndexesFromSegments(def.TableName, def.FieldDefs, def.IndexDefs,
-                                              [](std::uint32_t field) { return field == 12; });
+  const auto withoutWG2 =
+      IndexesFromSegments(def.TableName, def.FieldDefs, def.IndexDefs, [](std::uint32_t field) { return field == 12; });
   ASSERT_EQ(withoutWG2.size(), 6u);
   EXPECT_EQ(withoutWG2[5].Name, "I6_EMPLOYEES");
   EXPECT_EQ(withoutWG2[5].Columns, (std::vector<std::string>{"WG1", "WG3"}));
@@ -154,12 +155,13 @@ TEST(SchemaTables, CataloguesHoldEveryEntryInOrder) {
 }
 
 TEST(SchemaIndexes, SegmentsNotAboveTheOneBeforeStartANewIndex) {
-  const TQelDBFieldDefRec fields[] = {{"UNIQUEID", 15, 0, 4, 0, 0, 1, 1}, {"A", 1, 4, 4, 0, 0, 0, 0},
-                                      {"B", 1, 8, 4, 0, 0, 0, 0}};
+  const TQelDBFieldDefRec fields[] = {
+      {"UNIQUEID", 15, 0, 4, 0, 0, 1, 1}, {"A", 1, 4, 4, 0, 0, 0, 0}, {"B", 1, 8, 4, 0, 0, 0, 0}};
   const TQelDBIndexSegmentDefRec segments[] = {
-      {1, 0, 0, 1, {}}, {2, 0, 1, 1, {}},  // unique (A, B)
-      {2, 0, 1, 0, {}},                    // 1 again: a new index, though not numbered 0
-      {9, 0, 0, 0, "BYNOTHING"},           // a column the table lacks, and a name of its own
+      {1, 0, 0, 1, {}},
+      {2, 0, 1, 1, {}},           // unique (A, B)
+      {2, 0, 1, 0, {}},           // 1 again: a new index, though not numbered 0
+      {9, 0, 0, 0, "BYNOTHING"},  // a column the table lacks, and a name of its own
   };
   const auto indexes = IndexesFromSegments("AVERYLONGTABLENAMEINDEED", fields, segments);
   ASSERT_EQ(indexes.size(), 3u);
@@ -215,8 +217,12 @@ TEST(SchemaDefaults, WorkgroupDateColumnLookup) {
     const char* column;
   };
   const Case cases[] = {
-      {"supedits", true, "EFFDATE"},      {"NewEdits", true, "EFFDATETIME"}, {"SCHEDULES", true, "SCHDATE"},
-      {"schdeshistact", true, "EVENTDATE"}, {"EMPLOYEES", false, ""},      {"NOSUCHTABLE", false, ""},
+      {"supedits", true, "EFFDATE"},
+      {"NewEdits", true, "EFFDATETIME"},
+      {"SCHEDULES", true, "SCHDATE"},
+      {"schdeshistact", true, "EVENTDATE"},
+      {"EMPLOYEES", false, ""},
+      {"NOSUCHTABLE", false, ""},
       {"", false, ""},
   };
   for (const Case& c : cases) {

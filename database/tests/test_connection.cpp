@@ -14,6 +14,30 @@
 
 namespace korvane::testing {
 
+std::string MessageOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(nothing raised)";
+}
+
+ScopedSetting::ScopedSetting(const char* name, const char* value) : name_(name) {
+  if (const char* previous = std::getenv(name)) previous_ = previous;
+  if (value)
+    setenv(name, value, 1);
+  else
+    unsetenv(name);
+}
+
+ScopedSetting::~ScopedSetting() {
+  if (previous_)
+    setenv(name_, previous_->c_str(), 1);
+  else
+    unsetenv(name_);
+}
+
 TempDatabase::TempDatabase() {
   std::string pattern = (std::filesystem::temp_directory_path() / "qeldb-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");

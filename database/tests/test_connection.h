@@ -2,7 +2,9 @@
 // What the connection tests share: a database file of their own and a small
 // stand-in for the per-thread holder of the ADO connection.
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,23 @@ class TempDatabase {
  private:
   std::filesystem::path directory_;
   std::filesystem::path path_;
+};
+
+/// The message of the error the action raises, or "(nothing raised)".
+std::string MessageOf(const std::function<void()>& action);
+
+/// Sets (or, for a null value, removes) an environment setting for the
+/// object's life and puts back what was there before.
+class ScopedSetting {
+ public:
+  ScopedSetting(const char* name, const char* value);
+  ~ScopedSetting();
+  ScopedSetting(const ScopedSetting&) = delete;
+  ScopedSetting& operator=(const ScopedSetting&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> previous_;
 };
 
 /// Holds one ADO connection, made on first demand; no settings store, no cache.

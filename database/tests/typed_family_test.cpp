@@ -20,16 +20,8 @@
 namespace korvane {
 namespace {
 
+using testing::MessageOf;
 using testing::TempDatabase;
-
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "(nothing raised)";
-}
 
 template <class Table, class... Args>
 std::shared_ptr<Table> Make(const std::shared_ptr<IQelDBConnection>& connection, Args... args) {
