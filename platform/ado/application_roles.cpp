@@ -27,19 +27,9 @@ constexpr std::int32_t kNativeRoleMisuse = 15422;
 constexpr std::int32_t kNativeInvalidOption = 15600;
 constexpr std::int32_t kNativeNoSuchRole = 15014;
 
-[[noreturn]] void ServerError(std::int32_t native, const std::string& message) {
-  Error error;
-  error.Number = kErrInCommand;
-  error.Source = "Korvane SQL";
-  error.SQLState = "42000";
-  error.NativeError = native;
-  error.Description = message;
-  throw EOleException(std::move(error));
-}
-
 [[noreturn]] void InvalidOption(const char* procedure) {
-  ServerError(kNativeInvalidOption,
-              Format("An invalid parameter or option was specified for procedure 'sys.%s'.", procedure));
+  RaiseServerError(kNativeInvalidOption,
+                   Format("An invalid parameter or option was specified for procedure 'sys.%s'.", procedure));
 }
 
 std::vector<std::uint8_t> NewCookie() {
@@ -61,8 +51,8 @@ int SpSetAppRole(ProcedureCall& call) {
   const bool createCookie = !call.Arg(3).IsEmptyOrNull() && call.Arg(3).AsBoolean();
   if (!encrypt.IsEmptyOrNull() && !AsciiSameText(encrypt.AsString(), "none")) InvalidOption("sp_setapprole");
   if (!state.ApplicationRole.empty())
-    ServerError(kNativeRoleMisuse,
-                Format("The application role '%s' is already active on this session.", state.ApplicationRole.c_str()));
+    RaiseServerError(kNativeRoleMisuse, Format("The application role '%s' is already active on this session.",
+                                               state.ApplicationRole.c_str()));
   if (role.IsEmptyOrNull() || password.IsEmptyOrNull()) return 1;
   const std::string name = role.AsString();
   const auto digest = engine.Driver().ApplicationRoleDigest(name);
@@ -80,10 +70,11 @@ int SpSetAppRole(ProcedureCall& call) {
 // sp_unsetapprole @cookie: leaves the role taken on with that cookie.
 int SpUnsetAppRole(ProcedureCall& call) {
   auto& state = call.ActiveConnection().Engine().State();
-  if (state.ApplicationRole.empty()) ServerError(kNativeRoleMisuse, "No application role is active on this session.");
+  if (state.ApplicationRole.empty())
+    RaiseServerError(kNativeRoleMisuse, "No application role is active on this session.");
   const Variant& cookie = call.Arg(0);
   if (state.ApplicationRoleCookie.empty() || cookie.IsEmptyOrNull() || cookie.AsBytes() != state.ApplicationRoleCookie)
-    ServerError(kNativeRoleMisuse, "The cookie does not match the application role active on this session.");
+    RaiseServerError(kNativeRoleMisuse, "The cookie does not match the application role active on this session.");
   state.ApplicationRole.clear();
   state.ApplicationRoleCookie.clear();
   return 0;
@@ -101,7 +92,7 @@ int SpAddRoleMember(ProcedureCall& call) {
     InvalidOption("sp_addrolemember");
   auto& driver = call.ActiveConnection().Engine().Driver();
   if (!driver.ApplicationRoleDigest(roleName))
-    ServerError(kNativeNoSuchRole, Format("Role '%s' does not exist in the current database.", roleName.c_str()));
+    RaiseServerError(kNativeNoSuchRole, Format("Role '%s' does not exist in the current database.", roleName.c_str()));
   driver.AddRoleMember(roleName, memberName);
   return 0;
 }
@@ -124,9 +115,9 @@ ProcedureDefinition SystemProcedure(const char* name, std::vector<ProcedureParam
 void DefineApplicationRole(Connection& connection, std::string_view name, std::string_view password) {
   detail::Guarded(&connection.Errors(), [&] {
     if (name.empty() || name.size() > kSysnameBytes)
-      ServerError(kNativeInvalidOption, "An application role's name has 1 to 128 characters.");
+      RaiseServerError(kNativeInvalidOption, "An application role's name has 1 to 128 characters.");
     if (password.empty() || password.size() > kSysnameBytes)
-      ServerError(kNativeInvalidOption, "An application role's password has 1 to 128 characters.");
+      RaiseServerError(kNativeInvalidOption, "An application role's password has 1 to 128 characters.");
     auto& driver = connection.Engine().Driver();
     driver.DefineApplicationRole(std::string(name), MakePasswordDigest(password));
   });

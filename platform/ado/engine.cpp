@@ -13,19 +13,6 @@ namespace korvane::ado::detail {
 
 namespace {
 
-constexpr const char* kSource = "Korvane SQL";
-
-[[noreturn]] void ServerError(std::int32_t native, const std::string& message, std::int32_t number = kErrInCommand,
-                              const char* state = "42000") {
-  Error error;
-  error.Number = number;
-  error.Source = kSource;
-  error.SQLState = state;
-  error.NativeError = native;
-  error.Description = message;
-  throw EOleException(std::move(error));
-}
-
 // Marks a compiled batch busy while it runs, so that a nested run of the same
 // text compiles its own copy.
 class InUse {
@@ -206,13 +193,14 @@ void Engine::RunControl(const Step& step, const std::vector<Variant>& params, co
       break;
     case K::SetIdentityInsert:
       if (!driver_->TableHasIdentity(name))
-        ServerError(8106, Format("Table '%s' does not have the identity property. Cannot perform SET operation.",
-                                 name.c_str()));
+        RaiseServerError(8106, Format("Table '%s' does not have the identity property. Cannot perform SET operation.",
+                                      name.c_str()));
       if (st.On) {
         if (!state_.IdentityInsertTable.empty() && !AsciiSameText(state_.IdentityInsertTable, name))
-          ServerError(8107, Format("IDENTITY_INSERT is already ON for table '%s'. Cannot perform SET operation for "
-                                   "table '%s'.",
-                                   state_.IdentityInsertTable.c_str(), name.c_str()));
+          RaiseServerError(8107,
+                           Format("IDENTITY_INSERT is already ON for table '%s'. Cannot perform SET operation for "
+                                  "table '%s'.",
+                                  state_.IdentityInsertTable.c_str(), name.c_str()));
         state_.IdentityInsertTable = name;
       } else if (AsciiSameText(state_.IdentityInsertTable, name)) {
         state_.IdentityInsertTable.clear();
@@ -251,7 +239,7 @@ void Engine::RunControl(const Step& step, const std::vector<Variant>& params, co
           for (size_t i = 0; i < parameters.size(); ++i)
             if (AsciiSameText(parameters[i].Name, arg.Name)) index = i;
           if (index == parameters.size())
-            ServerError(8145, Format("%s is not a parameter for procedure %s.", arg.Name.c_str(), name.c_str()));
+            RaiseServerError(8145, Format("%s is not a parameter for procedure %s.", arg.Name.c_str(), name.c_str()));
         } else {
           ++position;
         }
@@ -274,9 +262,9 @@ void Engine::RunControl(const Step& step, const std::vector<Variant>& params, co
     case K::DropProcedure:
       for (const auto& procedure : st.Names) {
         if (!driver_->InstalledProcedure(procedure))
-          ServerError(3701, Format("Cannot drop the procedure '%s', because it does not exist or you do not have "
-                                   "permission.",
-                                   procedure.c_str()));
+          RaiseServerError(3701, Format("Cannot drop the procedure '%s', because it does not exist or you do not have "
+                                        "permission.",
+                                        procedure.c_str()));
         driver_->RemoveProcedure(procedure);
         bodies_.clear();
       }
@@ -284,9 +272,9 @@ void Engine::RunControl(const Step& step, const std::vector<Variant>& params, co
     case K::Grant:
       // The embedded database has no permissions to give; the object must exist.
       if (!driver_->ObjectExists(name))
-        ServerError(15151, Format("Cannot find the object '%s', because it does not exist or you do not have "
-                                  "permission.",
-                                  name.c_str()));
+        RaiseServerError(15151, Format("Cannot find the object '%s', because it does not exist or you do not have "
+                                       "permission.",
+                                       name.c_str()));
       break;
     default:
       tsql::NotSupported("statement");
@@ -297,8 +285,8 @@ void Engine::InstallProcedure(const Step& step, bool replace) {
   const std::string& name = step.Parsed.Names.front();
   const bool installed = driver_->InstalledProcedure(name).has_value();
   if (!replace && (installed || driver_->ObjectExists(name)))
-    ServerError(2714, Format("There is already an object named '%s' in the database.", name.c_str()));
-  if (replace && !installed) ServerError(208, Format("Invalid object name '%s'.", name.c_str()));
+    RaiseServerError(2714, Format("There is already an object named '%s' in the database.", name.c_str()));
+  if (replace && !installed) RaiseServerError(208, Format("Invalid object name '%s'.", name.c_str()));
   if (!FindRegisteredProcedure(name)) {
     // Without a routine the text itself is the procedure: its statements must
     // be ones this database runs.
@@ -317,7 +305,7 @@ std::shared_ptr<const ProcedureDefinition> Engine::ResolveProcedure(std::string_
   auto registered = FindRegisteredProcedure(base);
   if (registered && registered->System) return registered;
   const auto installed = driver_->InstalledProcedure(base);
-  if (!installed) ServerError(2812, Format("Could not find stored procedure '%s'.", base.c_str()));
+  if (!installed) RaiseServerError(2812, Format("Could not find stored procedure '%s'.", base.c_str()));
   if (registered) return registered;
   auto definition = std::make_shared<ProcedureDefinition>();
   definition->Name = base;
@@ -337,13 +325,14 @@ ProcedureResult Engine::CallProcedure(std::string_view name, std::vector<Variant
   const auto definition = ResolveProcedure(name, &body);
   const auto& parameters = definition->Parameters;
   if (arguments.size() > parameters.size())
-    ServerError(8144, Format("Procedure or function %s has too many arguments specified.", definition->Name.c_str()));
+    RaiseServerError(8144,
+                     Format("Procedure or function %s has too many arguments specified.", definition->Name.c_str()));
   arguments.resize(parameters.size());
   for (size_t i = 0; i < parameters.size(); ++i) {
     if (!arguments[i].IsEmpty()) continue;
     if (!parameters[i].HasDefault)
-      ServerError(201, Format("Procedure or function '%s' expects parameter '%s', which was not supplied.",
-                              definition->Name.c_str(), parameters[i].Name.c_str()));
+      RaiseServerError(201, Format("Procedure or function '%s' expects parameter '%s', which was not supplied.",
+                                   definition->Name.c_str(), parameters[i].Name.c_str()));
     arguments[i] = parameters[i].Default;
   }
 
@@ -375,9 +364,9 @@ ProcedureResult Engine::CallProcedure(std::string_view name, std::vector<Variant
   if (levels_.size() > work + 1) {
     const long opened = static_cast<long>(levels_.size() - work - 1);
     RollbackToLevel(first);
-    ServerError(266, Format("Transaction count after EXECUTE indicates a mismatching number of BEGIN and COMMIT "
-                            "statements. Previous count = %ld, current count = %ld.",
-                            state_.TranCount, state_.TranCount + opened));
+    RaiseServerError(266, Format("Transaction count after EXECUTE indicates a mismatching number of BEGIN and COMMIT "
+                                 "statements. Previous count = %ld, current count = %ld.",
+                                 state_.TranCount, state_.TranCount + opened));
   }
   while (levels_.size() > first) PopLevelCommit();
 
@@ -458,7 +447,7 @@ void Engine::CommitTransaction() {
   RequireOpen();
   SyncWithDatabase();
   if (levels_.size() <= InnermostBoundary() || !levels_.back().Counted)
-    ServerError(3902, "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+    RaiseServerError(3902, "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
   try {
     PopLevelCommit();
   } catch (const EOleException& e) {
@@ -471,7 +460,7 @@ void Engine::RollbackInnermost() {
   RequireOpen();
   SyncWithDatabase();
   if (levels_.size() <= InnermostBoundary() || !levels_.back().Counted)
-    ServerError(3903, "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+    RaiseServerError(3903, "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
   RollbackToLevel(levels_.size() - 1);
 }
 
@@ -480,7 +469,7 @@ void Engine::RollbackTransaction(const std::string& name) {
   SyncWithDatabase();
   const size_t floor = InnermostBoundary();
   if (levels_.size() <= floor)
-    ServerError(3903, "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+    RaiseServerError(3903, "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
   if (name.empty()) {
     RollbackToLevel(floor);
     return;
@@ -491,7 +480,8 @@ void Engine::RollbackTransaction(const std::string& name) {
       return;
     }
   }
-  ServerError(6401, Format("Cannot roll back %s. No transaction or savepoint of that name was found.", name.c_str()));
+  RaiseServerError(6401,
+                   Format("Cannot roll back %s. No transaction or savepoint of that name was found.", name.c_str()));
 }
 
 void Engine::RollbackProcedureWork() {

@@ -8,7 +8,8 @@ namespace korvane::ado {
 
 namespace {
 constexpr const char* kAdoSource = "ADODB";
-}
+constexpr const char* kServerSource = "Korvane SQL";
+}  // namespace
 
 Errors::Errors() = default;
 Errors::~Errors() = default;
@@ -29,5 +30,15 @@ EOleException::EOleException(std::string message, std::int32_t errorCode) : Exce
 }
 
 EOleException::~EOleException() = default;
+
+void RaiseServerError(std::int32_t native, const std::string& message, std::int32_t number, const char* sqlState) {
+  Error error;
+  error.Number = number;
+  error.Source = kServerSource;
+  error.SQLState = sqlState;
+  error.NativeError = native;
+  error.Description = message;
+  throw EOleException(std::move(error));
+}
 
 }  // namespace korvane::ado

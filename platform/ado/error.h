@@ -70,4 +70,9 @@ inline constexpr std::int32_t kErrProviderFailure = static_cast<std::int32_t>(0x
 /// Native error number of a deadlock or a busy database; its text says "deadlock".
 inline constexpr std::int32_t kNativeDeadlock = 1205;
 
+/// Raises what the server raises for a statement it refuses: EOleException
+/// with the layer as source, the native error number and its message.
+[[noreturn]] KORVANE_API void RaiseServerError(std::int32_t native, const std::string& message,
+                                               std::int32_t number = kErrInCommand, const char* sqlState = "42000");
+
 }  // namespace korvane::ado

@@ -23,16 +23,6 @@ std::string_view WithoutAt(std::string_view name) {
   return name;
 }
 
-[[noreturn]] void ServerError(std::int32_t native, const std::string& message) {
-  Error error;
-  error.Number = kErrInCommand;
-  error.Source = "Korvane SQL";
-  error.SQLState = "42000";
-  error.NativeError = native;
-  error.Description = message;
-  throw EOleException(std::move(error));
-}
-
 std::shared_ptr<Recordset> StaticRecordset(std::shared_ptr<detail::ResultList> results) {
   auto recordset = std::make_shared<Recordset>();
   recordset->SetCursorLocation(adUseClient);
@@ -53,8 +43,9 @@ int SpHelp(ProcedureCall& call) {
   const std::string name = object.AsString();
   auto found = call.Query(std::string(kColumns) + " WHERE name = ?", {Variant(detail::tsql::ObjectBaseName(name))});
   if (found->Eof())
-    ServerError(15009, Format("The object '%s' does not exist in database 'korvane' or is invalid for this operation.",
-                              name.c_str()));
+    RaiseServerError(
+        15009,
+        Format("The object '%s' does not exist in database 'korvane' or is invalid for this operation.", name.c_str()));
   call.Results().push_back(found);
   return 0;
 }
@@ -114,15 +105,15 @@ ProcedureCall::~ProcedureCall() = default;
 
 const Variant& ProcedureCall::Arg(std::size_t index) const {
   if (index >= arguments_.size())
-    ServerError(8145, Format("Procedure %s has no parameter %zu.", definition_.Name.c_str(), index + 1));
+    RaiseServerError(8145, Format("Procedure %s has no parameter %zu.", definition_.Name.c_str(), index + 1));
   return arguments_[index];
 }
 
 const Variant& ProcedureCall::Arg(std::string_view name) const {
   for (size_t i = 0; i < definition_.Parameters.size(); ++i)
     if (AsciiSameText(WithoutAt(definition_.Parameters[i].Name), WithoutAt(name))) return Arg(i);
-  ServerError(8145,
-              Format("%s is not a parameter for procedure %s.", std::string(name).c_str(), definition_.Name.c_str()));
+  RaiseServerError(
+      8145, Format("%s is not a parameter for procedure %s.", std::string(name).c_str(), definition_.Name.c_str()));
 }
 
 void ProcedureCall::SetOutput(std::string_view name, Variant value) {
@@ -130,12 +121,13 @@ void ProcedureCall::SetOutput(std::string_view name, Variant value) {
     const auto& p = definition_.Parameters[i];
     if (!AsciiSameText(WithoutAt(p.Name), WithoutAt(name))) continue;
     if (p.Direction != adParamInputOutput && p.Direction != adParamOutput)
-      ServerError(8162, Format("The formal parameter \"%s\" was not declared as an OUTPUT parameter.", p.Name.c_str()));
+      RaiseServerError(8162,
+                       Format("The formal parameter \"%s\" was not declared as an OUTPUT parameter.", p.Name.c_str()));
     arguments_[i] = std::move(value);
     return;
   }
-  ServerError(8145,
-              Format("%s is not a parameter for procedure %s.", std::string(name).c_str(), definition_.Name.c_str()));
+  RaiseServerError(
+      8145, Format("%s is not a parameter for procedure %s.", std::string(name).c_str(), definition_.Name.c_str()));
 }
 
 std::shared_ptr<Recordset> ProcedureCall::Query(std::string_view sql, std::vector<Variant> params) {
