@@ -213,23 +213,34 @@ def parse_directive_missing(table, rest, line):
         raise TableError(line, "missing must give the answer of the text column '%s'" % table.text)
 
 
-def parse_file(path):
-    """Returns the tables of a data file; raises TableError with a line number."""
+def data_lines(path, trailing_blanks_message):
+    """The lines of a data file that are not comments, as (number, text)
+    counting from 1, after the checks every form shares, and the number of
+    lines of the file; raises TableError with a line number."""
     with open(path, encoding='utf-8') as f:
         lines = f.read().split('\n')
     if lines and lines[-1] == '':
         lines.pop()
-    tables = []
-    names = {}
-    table = None
-    state = 'outside'  # outside, columns, text_or_rows, rows_only, missing, rows
+    kept = []
     for number, raw in enumerate(lines, start=1):
         if raw.endswith('\r') or '\t' in raw:
             raise TableError(number, 'tabs and carriage returns are not allowed')
         if raw.startswith('#'):
             continue
         if raw != raw.rstrip(' '):
-            raise TableError(number, 'trailing blanks outside a text')
+            raise TableError(number, trailing_blanks_message)
+        kept.append((number, raw))
+    return kept, len(lines)
+
+
+def parse_file(path):
+    """Returns the tables of a data file; raises TableError with a line number."""
+    tables = []
+    names = {}
+    table = None
+    state = 'outside'  # outside, columns, text_or_rows, rows_only, missing, rows
+    lines, line_count = data_lines(path, 'trailing blanks outside a text')
+    for number, raw in lines:
         if state == 'outside':
             if raw == '':
                 continue
@@ -311,9 +322,9 @@ def parse_file(path):
                 raise TableError(number, "column '%s' must be %s" % (column, expected))
         table.rows.append([value for _, value in tokens])
     if table is not None:
-        raise TableError(len(lines), "table '%s' has no 'end'" % table.name)
+        raise TableError(line_count, "table '%s' has no 'end'" % table.name)
     if not tables:
-        raise TableError(len(lines), 'no tables')
+        raise TableError(line_count, 'no tables')
     return tables
 
 
@@ -721,23 +732,14 @@ def check_table_count(schema):
 
 def parse_schema_file(path):
     """Returns the schema of a data file; raises TableError with a line number."""
-    with open(path, encoding='utf-8') as f:
-        lines = f.read().split('\n')
-    if lines and lines[-1] == '':
-        lines.pop()
     schema = Schema()
     next_section = 0
     section = None          # the counted block being read
     section_line = declared = None
     in_tables = False
     table = None            # the table block being read
-    for number, raw in enumerate(lines, start=1):
-        if raw.endswith('\r') or '\t' in raw:
-            raise TableError(number, 'tabs and carriage returns are not allowed')
-        if raw.startswith('#'):
-            continue
-        if raw != raw.rstrip(' '):
-            raise TableError(number, 'trailing blanks')
+    lines, line_count = data_lines(path, 'trailing blanks')
+    for number, raw in lines:
         if raw == '' and (section or table):
             raise TableError(number, 'blank line inside a block')
         if raw == '':
@@ -785,13 +787,13 @@ def parse_schema_file(path):
         else:
             section, section_line, declared = word, number, count
     if table is not None:
-        raise TableError(len(lines), "table '%s' has no 'end'" % table.name)
+        raise TableError(line_count, "table '%s' has no 'end'" % table.name)
     if section is not None:
-        raise TableError(len(lines), "%s has no 'end'" % section)
+        raise TableError(line_count, "%s has no 'end'" % section)
     if in_tables:
         check_table_count(schema)
     if next_section < len(SCHEMA_SECTIONS):
-        raise TableError(len(lines), "section '%s' missing" % SCHEMA_SECTIONS[next_section])
+        raise TableError(line_count, "section '%s' missing" % SCHEMA_SECTIONS[next_section])
     return schema
 
 
@@ -1203,20 +1205,11 @@ def check_typed_table(table):
 
 def parse_typed_file(schema, path, seen):
     """The table declarations of one file; raises TableError with a line number."""
-    with open(path, encoding='utf-8') as f:
-        lines = f.read().split('\n')
-    if lines and lines[-1] == '':
-        lines.pop()
     tables = []
     table = None
     phase = None
-    for number, raw in enumerate(lines, start=1):
-        if raw.endswith('\r') or '\t' in raw:
-            raise TableError(number, 'tabs and carriage returns are not allowed')
-        if raw.startswith('#'):
-            continue
-        if raw != raw.rstrip(' '):
-            raise TableError(number, 'trailing blanks')
+    lines, line_count = data_lines(path, 'trailing blanks')
+    for number, raw in lines:
         if raw == '':
             if table is not None:
                 raise TableError(number, "blank line inside table '%s'" % table.short)
@@ -1262,9 +1255,9 @@ def parse_typed_file(schema, path, seen):
         else:
             parse_operation_row(table, rest, number)
     if table is not None:
-        raise TableError(len(lines), "table '%s' has no 'end'" % table.short)
+        raise TableError(line_count, "table '%s' has no 'end'" % table.short)
     if not tables:
-        raise TableError(len(lines), 'no tables')
+        raise TableError(line_count, 'no tables')
     return tables
 
 

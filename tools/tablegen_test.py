@@ -3,6 +3,7 @@
 with their file and line and write nothing; a good file gives stable output."""
 
 import os
+import pathlib
 import subprocess
 import sys
 import tempfile
@@ -150,7 +151,7 @@ class GoodTyped(unittest.TestCase):
                 result = run_typed('typed_good.tbl', out)
                 self.assertEqual(result.returncode, 0, result.stderr)
                 files = sorted(os.listdir(out))
-                texts.append({name: open(os.path.join(out, name)).read() for name in files})
+                texts.append({name: pathlib.Path(out, name).read_text(encoding='utf-8') for name in files})
         self.assertEqual(texts[0], texts[1])
         self.assertEqual(sorted(texts[0]), ['complete.h', 'complete_gen.cpp', 'complete_intf.h', 'typed_good.h',
                                             'typed_good_gen.cpp', 'typed_good_intf.h'])
