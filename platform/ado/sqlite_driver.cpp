@@ -9,10 +9,10 @@
 #include <thread>
 #include <utility>
 
+#include "foundation/canonical_date.h"
 #include "foundation/format.h"
 #include "foundation/text.h"
 #include "foundation/trace.h"
-#include "foundation/canonical_date.h"
 #include "platform/ado/error.h"
 #include "platform/ado/sqlite_catalog.h"
 #include "platform/ado/sqlite_session.h"
@@ -849,14 +849,18 @@ void SqliteSession::Savepoint(const std::string& name) { Exec(("SAVEPOINT " + na
 void SqliteSession::Release(const std::string& name) { Exec(("RELEASE " + name).c_str()); }
 void SqliteSession::RollbackTo(const std::string& name) { Exec(("ROLLBACK TO " + name).c_str()); }
 
-std::optional<std::string> SqliteSession::InstalledProcedure(const std::string& name) {
-  sqlite3_stmt* stmt = Cached("SELECT definition FROM main.korvane_procedures WHERE name = ?1");
+std::optional<std::string> SqliteSession::TextForName(const std::string& sql, const std::string& name) {
+  sqlite3_stmt* stmt = Cached(sql);
   StatementUse use(stmt);
   BindText(stmt, 1, name);
   const int rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW) return TextVariant(stmt, 0).AsString();
   if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc);
   return std::nullopt;
+}
+
+std::optional<std::string> SqliteSession::InstalledProcedure(const std::string& name) {
+  return TextForName("SELECT definition FROM main.korvane_procedures WHERE name = ?1", name);
 }
 
 void SqliteSession::InstallProcedure(const std::string& name, const std::string& definition) {
@@ -891,13 +895,7 @@ bool SqliteSession::ObjectExists(const std::string& name) {
 bool SqliteSession::TableHasIdentity(const std::string& table) { return Identity(table).has_value(); }
 
 std::optional<std::string> SqliteSession::ApplicationRoleDigest(const std::string& name) {
-  sqlite3_stmt* stmt = Cached("SELECT digest FROM main.korvane_roles WHERE name = ?1");
-  StatementUse use(stmt);
-  BindText(stmt, 1, name);
-  const int rc = sqlite3_step(stmt);
-  if (rc == SQLITE_ROW) return TextVariant(stmt, 0).AsString();
-  if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc);
-  return std::nullopt;
+  return TextForName("SELECT digest FROM main.korvane_roles WHERE name = ?1", name);
 }
 
 void SqliteSession::DefineApplicationRole(const std::string& name, const std::string& digest) {

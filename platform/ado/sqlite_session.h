@@ -72,6 +72,9 @@ class SqliteSession final : public IDriverSession, private ISchema {
   void Exec(const char* sql);
   void EnableWal(long busyTimeoutSeconds);
   sqlite3_stmt* Cached(const std::string& sql);
+  /// The first column of the row a one-parameter query finds for the name,
+  /// nothing when it finds none.
+  std::optional<std::string> TextForName(const std::string& sql, const std::string& name);
   void OpenCatalogue();
   void AllocateSession();
   void ReleaseSession();
