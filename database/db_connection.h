@@ -7,6 +7,7 @@
 #include "database/db_connection_intf.h"
 #include "database/sql_dialect.h"
 #include "foundation/core/api.h"
+#include "foundation/sql/sql_literals.h"
 
 namespace korvane {
 
@@ -152,7 +153,7 @@ class KORVANE_API TQelDBConnection : public IQelDBConnection, public std::enable
   std::int32_t transactionDepth_ = 0;
   std::string traceTag_;
   bool reservedFlag_ = false;
-  TSQLDateForm dateForm_ = TSQLDateForm::Canonical;
+  std::shared_ptr<const TSQLLiteralWriter> literals_ = SQLLiteralsFor("SQLite");
 };
 
 }  // namespace korvane

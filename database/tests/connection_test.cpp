@@ -217,10 +217,17 @@ TEST(Connection, TransactionsNestUnderNamesOfTheirDepth) {
   EXPECT_TRUE(connection->AbortTransaction());
   EXPECT_EQ(Rows(*connection, "SELECT @@TRANCOUNT, sum(A) FROM T"), std::vector<std::string>{"0|5"});
 
-  // Nothing open on the server: the depth follows it.
-  connection->SetTransactionDepth(2);
+  // Nothing open on either side: there is nothing to commit, and nothing lost.
   EXPECT_TRUE(connection->EndTransaction());
-  EXPECT_EQ(connection->GetTransactionDepth(), 0);
+  // Levels counted here that the server no longer holds (it rolled them back):
+  // the commit fails, the depth follows the server and a trace line says so.
+  {
+    TraceCapture trace;
+    connection->SetTransactionDepth(2);
+    EXPECT_FALSE(connection->EndTransaction());
+    EXPECT_EQ(connection->GetTransactionDepth(), 0);
+    EXPECT_TRUE(trace.Contains("the server holds no transaction at depth 2"));
+  }
   // A transaction the server has but this object did not begin is not ended here.
   ado->BeginTrans();
   EXPECT_FALSE(connection->EndTransaction());

@@ -16,7 +16,8 @@ def run(fixture, out_dir, form='descriptors'):
     source = os.path.join(out_dir, 'out.cpp')
     result = subprocess.run(
         [sys.executable, TOOL, '--form', form, '--input', os.path.join(FIXTURES, fixture), '--name', fixture,
-         '--header', header, '--source', source, '--include', 'out.h'],
+         '--header', header, '--source', source, '--include', 'out.h']
+        + (['--lookups', os.path.join(out_dir, 'out_lookups.h')] if form == 'descriptors' else []),
         capture_output=True, text=True)
     return result, header, source
 

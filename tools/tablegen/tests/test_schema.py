@@ -15,6 +15,7 @@ FAULTS = [
     ('schema_unknown_key.tbl', "schema_unknown_key.tbl:17: unknown key 'colum'"),
     ('schema_unknown_attribute.tbl', "schema_unknown_attribute.tbl:18: unknown column attribute 'nullable'"),
     ('schema_index_unknown_column.tbl', "schema_index_unknown_column.tbl:19: index names unknown column 'FILEKY'"),
+    ('schema_private_shares.tbl', "schema_private_shares.tbl:43: private table 'NOTES' cannot share or be name-only"),
     ('schema_unknown_value_type.tbl', "schema_unknown_value_type.tbl:10: unknown value type 'integr'"),
     ('schema_no_field_kind.tbl', "schema_no_field_kind.tbl:17: column 'FILEKEY': int(3) has no field kind"),
     ('schema_shares_unknown_table.tbl', "schema_shares_unknown_table.tbl:22: unknown table 'PERSONS'"),
@@ -65,6 +66,12 @@ class GoodSchema(unittest.TestCase):
                                          'std::size(kIndexes_PEOPLE), kIndexes_PEOPLE},')
         self.assertIn('    {3, "FORMERPEOPLE", "", "", 0, 0},\n    {2, "PEOPLE", "NAME", "\'\'", 1, 0},', text)
         self.assertIn('    {"PEOPLE", 1, "FILEKEY"},', text)
+        # A private table: its own arrays with running offsets, no indexes and no catalogue entry.
+        self.assertIn('    {"UNIQUEID", 15, 0, 4, 0, 0, 0, 1},\n    {"FILEKEY", 1, 4, 4, 0, 4, 0, 0},\n'
+                      '    {"NAME", 11, 8, 31, 0, 0, 0, 0},', text)
+        self.assertIn('constexpr TQelDBTableDefinition kPrivate_NOTES{"NOTES", "NOTES.DTA", kFields_NOTES, {}};', text)
+        self.assertIn('const TQelDBTableDefinition& NOTES() { return kPrivate_NOTES; }', text)
+        self.assertNotIn('"NOTES", std::size', text)
 
 if __name__ == '__main__':
     unittest.main()
