@@ -58,7 +58,7 @@ bool SetAppRole(const std::shared_ptr<ado::Connection>& connection, std::string_
     command->Execute(nullptr, ado::adExecuteNoRecords);
     return procedure_command::ReturnValueOf(*command) == 0;
   } catch (...) {
-    RaiseChained(Format("SetAppRole of %.*s", static_cast<int>(roleName.size()), roleName.data()), CurrentExceptionMessage());
+    RaiseChained(Format("SetAppRole of %.*s", static_cast<int>(roleName.size()), roleName.data()));
   }
 }
 

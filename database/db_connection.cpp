@@ -130,7 +130,7 @@ std::string TQelDBConnection::GetProviderName() {
   try {
     return ADO()->Property("DBMS Name").AsString();
   } catch (...) {
-    RaiseChained("TQelDBConnection.GetProviderName", CurrentExceptionMessage());
+    RaiseChained("TQelDBConnection.GetProviderName");
   }
 }
 
@@ -138,7 +138,7 @@ std::string TQelDBConnection::GetProviderVersionName() {
   try {
     return ADO()->Property("DBMS Version").AsString();
   } catch (...) {
-    RaiseChained("TQelDBConnection.GetProviderVersionName", CurrentExceptionMessage());
+    RaiseChained("TQelDBConnection.GetProviderVersionName");
   }
 }
 
@@ -183,7 +183,7 @@ void TQelDBConnection::SetADOConnection(std::shared_ptr<ado::Connection> connect
     DebugOut(Format("TQelDBConnection.SetADOConnection Status=%d Heap.TotalAllocated %llu ",
                     static_cast<int>(adopted->State()), static_cast<unsigned long long>(HeapBytesAllocated())));
   } catch (...) {
-    RaiseChained("TQelDBConnection.SetADOConnection", CurrentExceptionMessage());
+    RaiseChained("TQelDBConnection.SetADOConnection");
   }
 }
 
@@ -205,24 +205,34 @@ void TQelDBConnection::TraceStatement(std::string_view sql) const {
 
 bool TQelDBConnection::MayRetryDeadlock() { return transactionDepth_ == 0 && ADO()->TransactionCount() == 0; }
 
-bool TQelDBConnection::Execute(std::string_view sql) {
-  const std::string text(sql);
-  auto connection = ADO();
+bool TQelDBConnection::RunRetryingDeadlocks(const std::string& text, const char* operation,
+                                            const std::function<bool()>& run, bool traceErrors) {
   const bool mayRetry = MayRetryDeadlock();
   std::string message;
   for (int attempt = 0; attempt < kDeadlockTries; ++attempt) {
     TraceStatement(text);
     try {
-      connection->Execute(text, nullptr, ado::adCmdText | ado::adExecuteNoRecords);
-      return true;
+      return run();
     } catch (...) {
       message = CurrentExceptionMessage();
-      DebugOut(Format("SQLERR %s on %s", message.c_str(), text.c_str()));
+      if (traceErrors) DebugOut(Format("SQLERR %s on %s", message.c_str(), text.c_str()));
       if (!mayRetry || !ado::CurrentExceptionIsDeadlock()) break;
       DebugOut(Format("Deadlock Avoidance %d on %s", attempt, text.c_str()));
     }
   }
-  RaiseChained("TQelDBConnection.Execute", message + " on " + text);
+  RaiseChained(operation, message + " on " + text);
+}
+
+bool TQelDBConnection::Execute(std::string_view sql) {
+  const std::string text(sql);
+  auto connection = ADO();
+  return RunRetryingDeadlocks(
+      text, "TQelDBConnection.Execute",
+      [&] {
+        connection->Execute(text, nullptr, ado::adCmdText | ado::adExecuteNoRecords);
+        return true;
+      },
+      true);
 }
 
 bool TQelDBConnection::ExecuteQuiet(std::string_view sql) {
@@ -326,7 +336,7 @@ bool TQelDBConnection::EndTransaction() {
   try {
     return RunTransactionStatement("COMMIT", statement);
   } catch (...) {
-    RaiseChained("TQelDBConnection.EndTransaction", CurrentExceptionMessage());
+    RaiseChained("TQelDBConnection.EndTransaction");
   }
 }
 
@@ -335,8 +345,7 @@ bool TQelDBConnection::AbortTransaction() {
   try {
     return RunTransactionStatement("ROLLBACK", statement);
   } catch (...) {
-    throw Exception(
-        Format("TQelDBConnection.AbortTransaction [%s,%s]", statement.c_str(), CurrentExceptionMessage().c_str()));
+    RaiseChained("TQelDBConnection.AbortTransaction", statement + "," + CurrentExceptionMessage());
   }
 }
 
@@ -354,7 +363,7 @@ TDateTime TQelDBConnection::ServerClock(const char* sql) {
       if (!value.IsNull()) result = value.AsDate();
     }
   } catch (...) {
-    RaiseChained("GetSQLServerDateTime", CurrentExceptionMessage());
+    RaiseChained("GetSQLServerDateTime");
   }
   return result;
 }

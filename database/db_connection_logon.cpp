@@ -83,7 +83,7 @@ bool TQelDBConnection::VQAppRoleValidation(std::string_view userName, std::strin
     if (active) appRoleActive_ = true;
     return active;
   } catch (...) {
-    RaiseChained("VQAppRoleValidation", CurrentExceptionMessage());
+    RaiseChained("VQAppRoleValidation");
   }
 }
 
@@ -92,13 +92,14 @@ bool TQelDBConnection::RoleExists(std::string_view roleName) {
     auto records = std::make_shared<ado::Recordset>();
     records->SetCursorLocation(ado::adUseClient);
     records->Open(
-        Format("select name,isapprole from sysusers where (name=%s) and (isapprole=1)", Dialect().QuotedText(roleName).c_str()),
+        Format("select name,isapprole from sysusers where (name=%s) and (isapprole=1)",
+               Dialect().QuotedText(roleName).c_str()),
         ADO(), ado::adOpenForwardOnly, ado::adLockReadOnly);
     if (records->Eof()) return false;
     const Variant& name = records->Fields().Item(0L).Value();
     return !name.IsEmptyOrNull() && AsciiUpperCase(Trimmed(name.AsString())) == AsciiUpperCase(roleName);
   } catch (...) {
-    RaiseChained("RoleExists", CurrentExceptionMessage());
+    RaiseChained("RoleExists");
   }
 }
 
@@ -111,7 +112,7 @@ bool TQelDBConnection::AddRoleMember(std::string_view roleName, std::string_view
     command->Execute(nullptr, ado::adExecuteNoRecords);
     return ReturnValueOf(*command) == 0;
   } catch (...) {
-    RaiseChained("AddRoleMember", CurrentExceptionMessage());
+    RaiseChained("AddRoleMember");
   }
 }
 
@@ -134,7 +135,7 @@ void TQelDBConnection::ExtractClientRoleAndPassword(std::string_view uri, std::s
   } catch (...) {
     roleName.clear();
     rolePassword.clear();
-    RaiseChained("ExtractClientRoleAndPassword", CurrentExceptionMessage());
+    RaiseChained("ExtractClientRoleAndPassword");
   }
 }
 
@@ -160,7 +161,7 @@ void TQelDBConnection::SetAppRoleSQL2008(std::string_view roleName, std::string_
           Format("sp_setapprole answered %d for %.*s", answer, static_cast<int>(roleName.size()), roleName.data()));
     appRoleCookie_ = cookie->Value();
   } catch (...) {
-    RaiseChained("SetAppRoleSQL2008", CurrentExceptionMessage());
+    RaiseChained("SetAppRoleSQL2008");
   }
 }
 
@@ -175,7 +176,7 @@ void TQelDBConnection::UnsetAppRoleSQL2008() {
     command->Execute(nullptr, ado::adExecuteNoRecords);
     if (ReturnValueOf(*command) == 0) appRoleCookie_ = Variant();
   } catch (...) {
-    RaiseChained("UnsetAppRoleSQL2008", CurrentExceptionMessage());
+    RaiseChained("UnsetAppRoleSQL2008");
   }
 }
 

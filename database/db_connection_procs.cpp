@@ -132,7 +132,7 @@ std::int32_t TQelDBConnection::ExecuteCustomStProc(std::string_view name, std::s
     DebugOut(Format("ExecuteCustomStProc Returns:%d ", result));
     return result;
   } catch (...) {
-    RaiseChained("ExecuteCustomStProc", CurrentExceptionMessage());
+    RaiseChained("ExecuteCustomStProc");
   }
 }
 
@@ -146,7 +146,7 @@ std::int32_t TQelDBConnection::SelectIdentity() {
     if (value.IsNull()) RaiseChained("Unable to return IDENTITY", "Nil Returned");
     return value.AsInteger();
   } catch (...) {
-    RaiseChained("SelectIdentity", CurrentExceptionMessage());
+    RaiseChained("SelectIdentity");
   }
 }
 

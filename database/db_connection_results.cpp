@@ -13,7 +13,6 @@ namespace korvane {
 
 namespace {
 
-constexpr int kDeadlockTries = 3;
 constexpr long kCacheSize = 2500;
 constexpr std::int32_t kAllRows = -1;
 
@@ -35,7 +34,7 @@ bool GotoFirst(ado::Recordset& rows) {
     if (rows.Supports(ado::adMovePrevious)) rows.MoveFirst();
     return !rows.Bof() && !rows.Eof();
   } catch (...) {
-    RaiseChained("GotoFirst", CurrentExceptionMessage());
+    RaiseChained("GotoFirst");
   }
 }
 
@@ -44,7 +43,7 @@ bool GotoNext(ado::Recordset& rows) {
     if (!(rows.Bof() && rows.Eof())) rows.MoveNext();
     return !rows.Eof();
   } catch (...) {
-    RaiseChained("GotoNext", CurrentExceptionMessage());
+    RaiseChained("GotoNext");
   }
 }
 
@@ -113,22 +112,15 @@ bool TQelDBConnection::ReadOnlyResultSet(std::string_view sql, std::shared_ptr<I
   const CursorSettings settings = btrieve
                                       ? CursorSettings{ado::adOpenStatic, ado::adUseClient, ado::adLockReadOnly}
                                       : CursorSettings{ado::adOpenForwardOnly, ado::adUseServer, ado::adLockReadOnly};
-  const bool mayRetry = MayRetryDeadlock();
-  std::string message;
-  for (int attempt = 0; attempt < kDeadlockTries; ++attempt) {
-    TraceStatement(text);
-    try {
-      ado::Recordset rows;
-      Prepare(rows, settings);
-      rows.Open(text, ADO(), settings.Type, settings.Lock, ado::adCmdText);
-      return ActOnAdoResultSet(rows, resultSet);
-    } catch (...) {
-      message = CurrentExceptionMessage();
-      if (!mayRetry || !ado::CurrentExceptionIsDeadlock()) break;
-      DebugOut(Format("Deadlock Avoidance %d on %s", attempt, text.c_str()));
-    }
-  }
-  RaiseChained("ReadOnlyResultSet", message + " on " + text);
+  return RunRetryingDeadlocks(
+      text, "ReadOnlyResultSet",
+      [&] {
+        ado::Recordset rows;
+        Prepare(rows, settings);
+        rows.Open(text, ADO(), settings.Type, settings.Lock, ado::adCmdText);
+        return ActOnAdoResultSet(rows, resultSet);
+      },
+      false);
 }
 
 bool TQelDBConnection::UpdatableResultSet(std::string_view sql, std::shared_ptr<IQelDBResultSet>& resultSet) {
@@ -152,7 +144,7 @@ bool TQelDBConnection::ActOnAdoResultSet(ado::Recordset& recordset, std::shared_
   try {
     return CopyRecordset(recordset, kAllRows, resultSet);
   } catch (...) {
-    RaiseChained("ActOnAdoResultSet", CurrentExceptionMessage());
+    RaiseChained("ActOnAdoResultSet");
   }
 }
 
@@ -195,7 +187,7 @@ bool TQelDBConnection::TableResultSet(std::string_view tableName, std::shared_pt
     try {
       return CopyRecordset(rows, 1, resultSet);
     } catch (...) {
-      RaiseChained("ActOnAdoResultSet", CurrentExceptionMessage());
+      RaiseChained("ActOnAdoResultSet");
     }
   } catch (...) {
     RaiseChained("DEVONLY TQelDBConnection.TableResultSet", CurrentExceptionMessage() + " on " + table);
@@ -255,7 +247,7 @@ bool TQelDBConnection::ExecuteAndGetResultSetPreamblePostamble(std::string_view 
     ExecuteAndGetResultSet(postamble, kind, discarded);
     return result;
   } catch (...) {
-    RaiseChained("ExecuteAndGetResultSetPreamblePostamble", CurrentExceptionMessage());
+    RaiseChained("ExecuteAndGetResultSetPreamblePostamble");
   }
 }
 

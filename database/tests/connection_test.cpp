@@ -101,7 +101,9 @@ TEST(Connection, ScriptFilesRunAsOneBatch) {
   std::ofstream(script) << "CREATE TABLE T (A INT)\r\nINSERT INTO T VALUES (1)\nINSERT INTO T VALUES (2)\n";
   EXPECT_TRUE(connection->ExecuteScriptFile(script.string()));
   EXPECT_EQ(Rows(*connection, "SELECT sum(A) FROM T"), std::vector<std::string>{"3"});
-  EXPECT_NO_THROW(connection->ExecuteScriptFile((database.Directory() / "missing.sql").string()));
+  // A script that is not there runs nothing and answers as an empty batch does.
+  EXPECT_TRUE(connection->ExecuteScriptFile((database.Directory() / "missing.sql").string()));
+  EXPECT_EQ(Rows(*connection, "SELECT sum(A) FROM T"), std::vector<std::string>{"3"});
 }
 
 TEST(Connection, ADeadlockIsTriedAgainOnlyOutsideATransaction) {

@@ -50,7 +50,9 @@ TEST_F(SQLDateLiterals, EveryBuilderFindsTheStoredRow) {
   } builders[] = {
       {"clause builders", [](TDateTime d) { return "'" + VariantToSQLText(Variant::FromDate(d)) + "'"; }},
       {"connection",
-       [&](TDateTime d) { return "'" + connection_->FormatSQLValue(Variant::FromDate(d), field_kind::DateTime) + "'"; }},
+       [&](TDateTime d) {
+         return "'" + connection_->FormatSQLValue(Variant::FromDate(d), field_kind::DateTime) + "'";
+       }},
   };
   const TDateTime morning = EncodeDate(2004, 3, 5) + EncodeTime(8, 0, 0, 0);
   const TDateTime yearEnd = EncodeDate(2004, 12, 31);
