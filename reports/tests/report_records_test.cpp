@@ -76,7 +76,8 @@ TEST(ReportRecords, EveryRecordEncodesAndDecodesFieldByField) {
   c.BorderColour = 0x123456;
   RoundTrip(c,
             "0110 0000003f 0000f0c1 0000803e 0000803f 0f00 2000 0a00"
-            " 04000000 0100 0200 00000000000000000000000000000000000000000000000000000000000000000000"
+            " 04000000 0100 0200 "
+            "0000000000000000000000000000000000000000000000000000000000000000000000"
             " ffffff00 56341200",
             EncodeCellRecord, DecodeCellRecord);
   EXPECT_EQ(PictureInfoOf(c).VertAlign, 2);
