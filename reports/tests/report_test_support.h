@@ -58,7 +58,7 @@ inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>&
 }
 
 // Standard output of a command line (the tests' own fixed commands).
-inline std::string Run(const std::string& command) {
+inline std::string Shell(const std::string& command) {
   std::string out;
   if (FILE* p = popen(command.c_str(), "r")) {
     char buffer[4096];
