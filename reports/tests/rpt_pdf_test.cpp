@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "foundation/imaging/image_codec.h"
 #include "reports/rpt_file.h"
 #include "reports/tests/report_test_support.h"
 
@@ -177,6 +178,126 @@ TEST(RptPdf, OutlineHasTitlesNestingAndTargetPages) {
   EXPECT_LT(tree.find("\"title\": \"Link two\""), group);
   EXPECT_GT(tree.find("\"title\": \"Link three\""), group);
   EXPECT_LT(tree.find("\"dest\": null"), tree.find("\"kids\""));  // the group itself jumps nowhere
+}
+
+// A picture file of one colour (red, green, blue), encoded by the image codec.
+std::vector<std::uint8_t> PictureFile(int width, int height, int format, std::uint8_t r, std::uint8_t g,
+                                      std::uint8_t b) {
+  const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+  DibBitmap dib(BitmapInfoHeader::kSize + stride * height);
+  BitmapInfoHeader header;
+  header.biWidth = width;
+  header.biHeight = height;
+  header.biBitCount = 24;
+  EncodeBitmapInfoHeader(header, std::span<std::uint8_t, BitmapInfoHeader::kSize>(dib.data(), BitmapInfoHeader::kSize));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* p = dib.data() + BitmapInfoHeader::kSize + stride * y + 3 * x;
+      p[0] = b;
+      p[1] = g;
+      p[2] = r;
+    }
+  }
+  TImageWriteOptions options;
+  options.format = format;
+  std::vector<std::uint8_t> out(WriteDibToImageBuffer(dib, options, {}));
+  WriteDibToImageBuffer(dib, options, out);
+  return out;
+}
+
+// The pixels of page 1 rendered by pdftoppm at dpi, as rows of RGB.
+struct Raster {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+  TColour At(int x, int y) const {
+    const std::uint8_t* p = rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+    return Rgb(p[0], p[1], p[2]);
+  }
+};
+
+Raster RenderFirstPage(const std::string& pdf, int dpi) {
+  const std::string base = pdf + ".render";
+  Shell("pdftoppm -r " + std::to_string(dpi) + " -f 1 -l 1 -singlefile " + pdf + " " + base);
+  const auto bytes = testing::ReadBytes(base + ".ppm");
+  Raster raster;
+  // P6 header: magic, width, height, maximum, each followed by white space.
+  std::size_t at = 2;
+  auto number = [&] {
+    while (at < bytes.size() && std::isspace(bytes[at])) ++at;
+    int n = 0;
+    while (at < bytes.size() && std::isdigit(bytes[at])) n = n * 10 + (bytes[at++] - '0');
+    return n;
+  };
+  raster.width = number();
+  raster.height = number();
+  number();
+  ++at;
+  if (bytes.size() >= at) raster.rgb.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());
+  EXPECT_EQ(raster.rgb.size(), static_cast<std::size_t>(raster.width) * raster.height * 3);
+  return raster;
+}
+
+TEST(RptPdf, PicturesAreKeptAsJpegAndUnreadableOnesDrawNothing) {
+  ReportBuilder r;
+  const auto png = PictureFile(40, 20, 4, 0, 0, 255);
+  const std::vector<std::uint8_t> garbage{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
+  TPictureInfo fit;
+  fit.Flags = kPictureFit;
+  r.printer.AddPictureCell(0, 1, std::span<const std::uint8_t>(png), 0, 0, 2.0, 1.0, 0, 0, 0, fit, 0xFFFFFF, 0);
+  r.printer.AddPictureCell(0, 1, TPictureNumber{1}, 0, 0, 2.0, 1.0, 0, 0, 0, {}, 0xFFFFFF, 0);
+  r.printer.AddPictureCell(0, 1, std::span<const std::uint8_t>(garbage), 0, 0, 2.0, 1.0, 0, 0, 0, fit, 0xFFFFFF, 0);
+  CReport report(r.Save("pictures.z85"));
+  ASSERT_TRUE(report.Export(Path("pictures.pdf"), 1, nullptr));
+  const std::string list = Shell("pdfimages -list " + Path("pictures.pdf"));
+  // Header lines, then one line per placement of the one stored image, encoded as JPEG.
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, next; (next = list.find('\n', at)) != std::string::npos; at = next + 1) {
+    lines.push_back(list.substr(at, next - at));
+  }
+  ASSERT_EQ(lines.size(), 4u) << list;
+  for (int i = 2; i < 4; ++i) EXPECT_NE(lines[i].find(" jpeg "), std::string::npos) << lines[i];
+  // The scaled picture fills 2 x 1 inch: blue; the unreadable one leaves its cell white.
+  const Raster page = RenderFirstPage(Path("pictures.pdf"), 50);
+  const TColour blue = page.At(25 + 40, 25 + 20);
+  EXPECT_LT(RedOf(blue), 40);
+  EXPECT_GT(BlueOf(blue), 200);
+  EXPECT_EQ(page.At(25 + 40, 25 + 100 + 25), Rgb(255, 255, 255));
+}
+
+TEST(RptPdf, AFailingExportAnswersFalseAndLeavesNoFile) {
+  ReportBuilder r;
+  r.Cell(1, "x");
+  CReport report(r.Save("failing.z85"));
+  TPageSpec tiny = TPageSpec::LetterPortrait();
+  tiny.PageHeight = 400;  // pagination fails
+  struct Case {
+    const char* name;
+    std::string path;
+    const TPageSpec* spec;
+  } cases[] = {{"unwritable place", "/proc/korvane.pdf", nullptr},
+               {"missing directory", Path("missing/x.pdf"), nullptr},
+               {"pagination fails", Path("failed.pdf"), &tiny}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(report.Export(c.path, 1, c.spec));
+    EXPECT_FALSE(std::filesystem::exists(c.path));
+  }
+}
+
+TEST(RptPdf, ATextBarShadesItsPartOfTheCell) {
+  ReportBuilder r;
+  TTextFormat f = testing::Text();
+  f.BarShading = 20;
+  f.BarExtent = -30;
+  f.BarColour = 0;
+  r.printer.AddTextCell(0, 1, "", 0, 0, 5.0, 1.0, 0, 0, 0, f, 0xFFFFFF, 0);
+  CReport report(r.Save("bar.z85"));
+  ASSERT_TRUE(report.Export(Path("bar.pdf"), 1, nullptr));
+  const Raster page = RenderFirstPage(Path("bar.pdf"), 100);
+  // The cell spans x 50..550 and y 50..150 at 100 dpi; black at lightness 80 % is grey 204.
+  for (int x : {55, 100, 195}) EXPECT_EQ(page.At(x, 100), Rgb(204, 204, 204)) << x;
+  for (int x : {205, 300, 545}) EXPECT_EQ(page.At(x, 100), Rgb(255, 255, 255)) << x;
+  EXPECT_EQ(page.At(100, 155), Rgb(255, 255, 255));
 }
 
 }  // namespace
