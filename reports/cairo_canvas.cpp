@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -60,6 +61,7 @@ struct CCairoCanvas::State {
   std::map<std::tuple<std::string, int, int>, PangoFontDescription*> fonts;
   std::map<const TCanvasPicture*, cairo_surface_t*> pictures;
   int style = 0;
+  double pixelSize = 0;  // of the current font, in device units
   int deviceRes = 600;
 
   ~State() {
@@ -122,12 +124,8 @@ void CCairoCanvas::SetFont(const std::string& face, int pointSize, int style) {
     it = state_->fonts.emplace(std::move(key), desc).first;
   }
   pango_layout_set_font_description(state_->layout, it->second);
-  PangoAttrList* attrs = pango_attr_list_new();
-  if (style & kStyleUnderline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-  if (style & kStyleStrikeOut) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
-  pango_layout_set_attributes(state_->layout, attrs);
-  pango_attr_list_unref(attrs);
   state_->style = style;
+  state_->pixelSize = pointSize * state_->deviceRes / 72.0;
 }
 
 TPoint CCairoCanvas::MeasureText(std::string_view text) {
@@ -144,6 +142,21 @@ void CCairoCanvas::DrawText(int x, int y, std::string_view text, TColour colour)
   cairo_move_to(state_->cr, x, y);
   pango_cairo_show_layout(state_->cr, state_->layout);
   cairo_new_path(state_->cr);
+  if (state_->style & (kStyleUnderline | kStyleStrikeOut)) {
+    // The lines are drawn here: Pango's own come out misplaced on a scaled context.
+    PangoRectangle logical;
+    pango_layout_get_extents(state_->layout, nullptr, &logical);
+    const double width = logical.width / double(PANGO_SCALE);
+    const double baseline = y + pango_layout_get_baseline(state_->layout) / double(PANGO_SCALE);
+    const double thickness = std::max(1.0, state_->pixelSize / 16);
+    if (state_->style & kStyleUnderline) {
+      cairo_rectangle(state_->cr, x, baseline + 1.5 * thickness, width, thickness);
+    }
+    if (state_->style & kStyleStrikeOut) {
+      cairo_rectangle(state_->cr, x, baseline - 0.3 * state_->pixelSize, width, thickness);
+    }
+    cairo_fill(state_->cr);
+  }
 }
 
 void CCairoCanvas::DrawPicture(const TCanvasPicture& picture, const TRect& dest) {
