@@ -34,7 +34,7 @@ void SetColour(cairo_t* cr, TColour c) {
 }
 
 // Plain text, never markup; bytes that are not UTF-8 (older files) become U+FFFD.
-void SetText(PangoLayout* layout, std::string_view text) {
+void SetLayoutText(PangoLayout* layout, std::string_view text) {
   if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
     pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
     return;
@@ -60,6 +60,12 @@ struct CCairoCanvas::State {
   PangoLayout* layout = nullptr;
   std::map<std::tuple<std::string, int, int>, PangoFontDescription*> fonts;
   std::map<const TCanvasPicture*, cairo_surface_t*> pictures;
+  // The current font and text: a layout is rebuilt only when one of them changes.
+  bool hasFont = false;
+  std::string face;
+  int pointSize = 0;
+  bool hasText = false;
+  std::string text;
   int style = 0;
   double pixelSize = 0;  // of the current font, in device units
   int deviceRes = 600;
@@ -87,6 +93,14 @@ CCairoCanvas::CCairoCanvas(cairo_t* cr, int deviceRes, double outputRes) : state
 
 CCairoCanvas::~CCairoCanvas() = default;
 
+void CCairoCanvas::SetText(std::string_view text) {
+  if (state_->hasText && state_->text == text) return;
+  SetLayoutText(state_->layout, text);
+  state_->text.assign(text);
+  state_->hasText = true;
+}
+
+
 void CCairoCanvas::FillRect(const TRect& r, TColour colour) {
   if (r.Width() <= 0 || r.Height() <= 0) return;
   SetColour(state_->cr, colour);
@@ -112,6 +126,7 @@ void CCairoCanvas::PushClip(const TRect& r) {
 void CCairoCanvas::PopClip() { cairo_restore(state_->cr); }
 
 void CCairoCanvas::SetFont(const std::string& face, int pointSize, int style) {
+  if (state_->hasFont && state_->style == style && state_->pointSize == pointSize && state_->face == face) return;
   auto key = std::make_tuple(face, pointSize, style);
   auto it = state_->fonts.find(key);
   if (it == state_->fonts.end()) {
@@ -125,11 +140,16 @@ void CCairoCanvas::SetFont(const std::string& face, int pointSize, int style) {
   }
   pango_layout_set_font_description(state_->layout, it->second);
   state_->style = style;
+  state_->pointSize = pointSize;
+  state_->face = face;
+  state_->hasFont = true;
   state_->pixelSize = pointSize * state_->deviceRes / 72.0;
+  state_->text.clear();
+  state_->hasText = false;
 }
 
 TPoint CCairoCanvas::MeasureText(std::string_view text) {
-  SetText(state_->layout, text);
+  SetText(text);
   PangoRectangle logical;
   pango_layout_get_extents(state_->layout, nullptr, &logical);
   return {static_cast<int>(std::lround(logical.width / double(PANGO_SCALE))),
@@ -137,7 +157,7 @@ TPoint CCairoCanvas::MeasureText(std::string_view text) {
 }
 
 void CCairoCanvas::DrawText(int x, int y, std::string_view text, TColour colour) {
-  SetText(state_->layout, text);
+  SetText(text);
   SetColour(state_->cr, colour);
   cairo_move_to(state_->cr, x, y);
   pango_cairo_show_layout(state_->cr, state_->layout);

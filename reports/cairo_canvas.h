@@ -30,6 +30,7 @@ class CCairoCanvas : public ICanvas {
   void DrawPicture(const TCanvasPicture& picture, const TRect& dest) override;
 
  private:
+  void SetText(std::string_view text);
   struct State;
   std::unique_ptr<State> state_;
 };
