@@ -1,5 +1,7 @@
 #pragma once
 // Builds report files for the tests and reads outputs back.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,9 +14,22 @@
 
 namespace korvane::testing {
 
+// Each test works in a directory of its own: ctest runs them side by side.
+class PerTestDirectory : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo& info) override {
+    const auto dir = home_ / (std::string(info.test_suite_name()) + "." + info.name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override { std::filesystem::current_path(home_); }
+  std::filesystem::path home_ = std::filesystem::current_path();
+};
+
 // Fonts come from the test's own fontconfig file, never the machine's aliases.
-inline const bool kFontsPinned = [] {
+inline const bool kTestSetUp = [] {
   setenv("FONTCONFIG_FILE", KORVANE_TEST_DATA_DIR "/fonts.conf", 1);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestDirectory);
   return true;
 }();
 
