@@ -192,3 +192,7 @@ int main(int argc, char** argv) {
   if (request.temporary) unlink(request.file.c_str());
   return status;
 }
+
+// fontconfig keeps its caches for the life of the process; under the leak
+// checker they are not this program's leaks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

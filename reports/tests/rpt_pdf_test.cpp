@@ -302,3 +302,7 @@ TEST(RptPdf, ATextBarShadesItsPartOfTheCell) {
 
 }  // namespace
 }  // namespace korvane
+
+// fontconfig keeps its caches for the life of the process; under the leak
+// checker they are not this code's leaks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
