@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "foundation/imaging/image_codec.h"
 #include "reports/rpt_file.h"
 #include "reports/rpt_printer.h"
 
@@ -61,6 +63,33 @@ struct ReportBuilder {
     return path;
   }
 };
+
+// A picture file in the codec's format (0 JPEG, 4 PNG ...) whose pixels come
+// from colour(x, y) as red, green and blue.
+inline std::vector<std::uint8_t> PictureFile(int width, int height, int format,
+                                             const std::function<TColour(int x, int y)>& colour) {
+  const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+  DibBitmap dib(BitmapInfoHeader::kSize + stride * height);
+  BitmapInfoHeader header;
+  header.biWidth = width;
+  header.biHeight = height;
+  header.biBitCount = 24;
+  EncodeBitmapInfoHeader(header, std::span<std::uint8_t, BitmapInfoHeader::kSize>(dib.data(), BitmapInfoHeader::kSize));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* p = dib.data() + BitmapInfoHeader::kSize + stride * y + 3 * x;  // blue, green, red
+      const TColour c = colour(x, y);
+      p[0] = static_cast<std::uint8_t>(BlueOf(c));
+      p[1] = static_cast<std::uint8_t>(GreenOf(c));
+      p[2] = static_cast<std::uint8_t>(RedOf(c));
+    }
+  }
+  TImageWriteOptions options;
+  options.format = format;
+  std::vector<std::uint8_t> out(WriteDibToImageBuffer(dib, options, {}));
+  WriteDibToImageBuffer(dib, options, out);
+  return out;
+}
 
 inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -180,31 +180,6 @@ TEST(RptPdf, OutlineHasTitlesNestingAndTargetPages) {
   EXPECT_LT(tree.find("\"dest\": null"), tree.find("\"kids\""));  // the group itself jumps nowhere
 }
 
-// A picture file of one colour (red, green, blue), encoded by the image codec.
-std::vector<std::uint8_t> PictureFile(int width, int height, int format, std::uint8_t r, std::uint8_t g,
-                                      std::uint8_t b) {
-  const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
-  DibBitmap dib(BitmapInfoHeader::kSize + stride * height);
-  BitmapInfoHeader header;
-  header.biWidth = width;
-  header.biHeight = height;
-  header.biBitCount = 24;
-  EncodeBitmapInfoHeader(header, std::span<std::uint8_t, BitmapInfoHeader::kSize>(dib.data(), BitmapInfoHeader::kSize));
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      std::uint8_t* p = dib.data() + BitmapInfoHeader::kSize + stride * y + 3 * x;
-      p[0] = b;
-      p[1] = g;
-      p[2] = r;
-    }
-  }
-  TImageWriteOptions options;
-  options.format = format;
-  std::vector<std::uint8_t> out(WriteDibToImageBuffer(dib, options, {}));
-  WriteDibToImageBuffer(dib, options, out);
-  return out;
-}
-
 // The pixels of page 1 rendered by pdftoppm at dpi, as rows of RGB.
 struct Raster {
   int width = 0, height = 0;
@@ -239,7 +214,7 @@ Raster RenderFirstPage(const std::string& pdf, int dpi) {
 
 TEST(RptPdf, PicturesAreKeptAsJpegAndUnreadableOnesDrawNothing) {
   ReportBuilder r;
-  const auto png = PictureFile(40, 20, 4, 0, 0, 255);
+  const auto png = testing::PictureFile(40, 20, 4, [](int, int) { return Rgb(0, 0, 255); });
   const std::vector<std::uint8_t> garbage{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
   TPictureInfo fit;
   fit.Flags = kPictureFit;

@@ -93,28 +93,12 @@ TEST(Samples, TextFacesBordersShadingAndPageBreaks) {
   }
 }
 
+// A colour ramp with a ring in the middle, so that scaling and cropping show.
 std::vector<std::uint8_t> Picture(int width, int height, int format) {
-  const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
-  DibBitmap dib(BitmapInfoHeader::kSize + stride * height);
-  BitmapInfoHeader header;
-  header.biWidth = width;
-  header.biHeight = height;
-  header.biBitCount = 24;
-  EncodeBitmapInfoHeader(header, std::span<std::uint8_t, BitmapInfoHeader::kSize>(dib.data(), BitmapInfoHeader::kSize));
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      std::uint8_t* p = dib.data() + BitmapInfoHeader::kSize + stride * y + 3 * x;
-      const bool ring = (x - width / 2) * (x - width / 2) + (y - height / 2) * (y - height / 2) < height * height / 9;
-      p[0] = static_cast<std::uint8_t>(255 * x / width);
-      p[1] = ring ? 200 : 60;
-      p[2] = static_cast<std::uint8_t>(255 * y / height);
-    }
-  }
-  TImageWriteOptions options;
-  options.format = format;
-  std::vector<std::uint8_t> out(WriteDibToImageBuffer(dib, options, {}));
-  WriteDibToImageBuffer(dib, options, out);
-  return out;
+  return testing::PictureFile(width, height, format, [=](int x, int y) {
+    const bool ring = (x - width / 2) * (x - width / 2) + (y - height / 2) * (y - height / 2) < height * height / 9;
+    return Rgb(255 * y / height, ring ? 200 : 60, 255 * x / width);
+  });
 }
 
 TEST(Samples, PicturesInEveryFitMode) {
