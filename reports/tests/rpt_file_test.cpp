@@ -7,6 +7,7 @@
 
 #include "foundation/trace.h"
 #include "reports/le_bytes.h"
+#include "reports/report_canvas.h"
 #include "reports/tests/report_test_support.h"
 
 namespace korvane {
@@ -309,6 +310,67 @@ TEST(RptFilePaginate, FailuresAnswerFalseWithTheirTraceLine) {
   CPages pages;
   EXPECT_FALSE(report.Paginate(tiny, pages));
   EXPECT_TRUE(trace.Contains("CReport::Paginate: Marginate failed."));
+}
+
+// ---- Cell geometry -----------------------------------------------------------
+
+TEST(RptFileDraw, CellWidthsFollowTheirKind) {
+  // Letter portrait: the body runs from x 300 to 4800 (4500 wide). Each row
+  // holds one cell after a first cell indented by 0.5 inch (300) and 1 inch wide.
+  struct Case {
+    const char* name;
+    float width;
+    int expected;
+  } cases[] = {
+      {"inches", 1.5f, 900},
+      {"up to the right edge", 0, 4800 - 1200},
+      {"percentage of the body less the indent", -50, (4500 - 300) / 2},
+      {"whole body less the indent", -100, 4500 - 300},
+      {"between -1 and 0 counts as 0", -0.5f, 4800 - 1200},
+      {"below -100 counts as 0", -150, 4800 - 1200},
+      {"cut to hundredths", 1.239f, 738},
+  };
+  ReportBuilder r;
+  for (const auto& c : cases) {
+    r.printer.AddTextCell(0, 1, "first", 0.5, 0, 1.0, 0.25, 0, 0, 0, testing::Text(), 0xFFFFFF, 0);
+    r.printer.AddTextCell(0, 0, c.name, 0, 0, c.width, 0.25, 0, 0, 0, testing::Text(), 0xFFFFFF, 0);
+  }
+  CReport report(r.Save("widths.z85"));
+  CPages pages;
+  ASSERT_TRUE(report.Paginate(TPageSpec::LetterPortrait(), pages));
+  std::vector<TRect> placed;
+  CNullCanvas canvas;
+  ASSERT_TRUE(report.PrintPage(canvas, 1, pages, [&](TSection, int, const TRect& rect) { placed.push_back(rect); }));
+  ASSERT_EQ(placed.size(), 2 * std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(placed[2 * i].Left, 600);
+    EXPECT_EQ(placed[2 * i + 1].Left, 1200);
+    EXPECT_EQ(placed[2 * i + 1].Width(), cases[i].expected);
+    EXPECT_EQ(placed[2 * i + 1].Top, 300 + 150 * static_cast<int>(i));
+  }
+}
+
+TEST(RptFileDraw, APageDrawnAsPngShowsTheShadedBackground) {
+  ReportBuilder r;
+  r.printer.AddTextCell(0, 1, "", 0, 0, 2.0, 1.0, 0, 0, 50, testing::Text(), 0xFFFFFF, 0);
+  CReport report(r.Save("png.z85"));
+  ASSERT_TRUE(report.ExportPagePng(Path("page.png"), 1, TPageSpec::LetterPortrait(), 50));
+  const auto png = ReadBytes(Path("page.png"));
+  DibBitmap dib;
+  ASSERT_EQ(ReadImageStreamToDib(png, 24, 0, dib, 0), 1);
+  BitmapInfoHeader header;
+  ASSERT_TRUE(DecodeBitmapInfoHeader(dib, header));
+  EXPECT_EQ(header.biWidth, 425);
+  EXPECT_EQ(std::abs(header.biHeight), 550);
+  // Bottom-up rows of blue, green, red: the cell covers x 25..125, y 25..75 from the top.
+  auto pixel = [&](int x, int y) {
+    const std::size_t stride = (425 * 3 + 3) / 4 * 4;
+    const std::uint8_t* p = dib.data() + BitmapInfoHeader::kSize + stride * (549 - y) + 3 * x;
+    return Rgb(p[2], p[1], p[0]);
+  };
+  EXPECT_EQ(pixel(50, 50), Rgb(128, 128, 128));  // black at half lightness
+  EXPECT_EQ(pixel(150, 50), Rgb(255, 255, 255));
 }
 
 }  // namespace
