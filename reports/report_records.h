@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 // The fixed records of a report file. Every record is encoded and decoded
 // field by field in little-endian; the OFFSET/SIZE tables sit beside the

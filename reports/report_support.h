@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 #include "foundation/imaging/image_codec.h"
 #include "reports/report_geometry.h"
 

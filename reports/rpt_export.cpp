@@ -8,8 +8,8 @@
 #include <map>
 #include <memory>
 
-#include "foundation/format.h"
-#include "foundation/trace.h"
+#include "foundation/core/format.h"
+#include "foundation/core/trace.h"
 #include "reports/atomic_file.h"
 #include "reports/cairo_canvas.h"
 #include "reports/rpt_file.h"

@@ -13,9 +13,9 @@
 #include <map>
 #include <optional>
 
-#include "foundation/format.h"
-#include "foundation/text.h"
-#include "foundation/trace.h"
+#include "foundation/core/format.h"
+#include "foundation/text/text.h"
+#include "foundation/core/trace.h"
 #include "reports/le_bytes.h"
 #include "reports/report_canvas.h"
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/api.h"
-#include "foundation/exception.h"
+#include "foundation/core/api.h"
+#include "foundation/core/exception.h"
 #include "reports/report_geometry.h"
 #include "reports/report_records.h"
 

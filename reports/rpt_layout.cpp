@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "foundation/imaging/image_codec.h"
-#include "foundation/trace.h"
+#include "foundation/core/trace.h"
 #include "reports/bar_codes.h"
 #include "reports/report_canvas.h"
 #include "reports/report_support.h"

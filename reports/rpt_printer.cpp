@@ -7,8 +7,8 @@
 #include <limits>
 #include <unordered_map>
 
-#include "foundation/text.h"
-#include "foundation/trace.h"
+#include "foundation/text/text.h"
+#include "foundation/core/trace.h"
 #include "reports/atomic_file.h"
 #include "reports/le_bytes.h"
 

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 #include "reports/report_records.h"
 
 namespace korvane {

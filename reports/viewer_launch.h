@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane {
 

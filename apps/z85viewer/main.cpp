@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/exception.h"
-#include "foundation/private_dir.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/private_dir.h"
 #include "reports/rpt_file.h"
 
 extern char** environ;

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <thread>
 
-#include "foundation/private_dir.h"
+#include "foundation/core/private_dir.h"
 #include "reports/viewer_launch.h"
 #include "reports/tests/report_test_support.h"
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "foundation/trace.h"
+#include "foundation/core/trace.h"
 #include "reports/le_bytes.h"
 #include "reports/report_canvas.h"
 #include "reports/tests/report_test_support.h"
