@@ -1,22 +1,15 @@
 #include "platform/security/acl.h"
 
+#include "platform/security/byte_order.h"
 #include "platform/security/sid.h"
 
 namespace korvane::win {
 namespace {
 
-void Put16(Bytes& out, std::size_t at, std::uint32_t value) {
-  out[at] = static_cast<std::uint8_t>(value);
-  out[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-void Put32(Bytes& out, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-std::uint32_t Get16(ByteView in, std::size_t at) { return in[at] | static_cast<std::uint32_t>(in[at + 1]) << 8; }
-std::uint32_t Get32(ByteView in, std::size_t at) {
-  return in[at] | static_cast<std::uint32_t>(in[at + 1]) << 8 | static_cast<std::uint32_t>(in[at + 2]) << 16 |
-         static_cast<std::uint32_t>(in[at + 3]) << 24;
-}
+void Put16(Bytes& out, std::size_t at, std::uint32_t value) { PutLe16(out.data() + at, value); }
+void Put32(Bytes& out, std::size_t at, std::uint32_t value) { PutLe32(out.data() + at, value); }
+std::uint32_t Get16(ByteView in, std::size_t at) { return GetLe16(in.data() + at); }
+std::uint32_t Get32(ByteView in, std::size_t at) { return GetLe32(in.data() + at); }
 
 void PutGuid(Bytes& out, std::size_t at, const Guid& guid) {
   const auto bytes = guid.ToBytes();

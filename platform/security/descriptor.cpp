@@ -1,6 +1,7 @@
 #include "platform/security/descriptor.h"
 
 #include "platform/security/acl.h"
+#include "platform/security/byte_order.h"
 #include "platform/security/sid.h"
 
 namespace korvane::win {
@@ -8,13 +9,8 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 20;
 
-std::uint32_t Get32(ByteView in, std::size_t at) {
-  return in[at] | static_cast<std::uint32_t>(in[at + 1]) << 8 | static_cast<std::uint32_t>(in[at + 2]) << 16 |
-         static_cast<std::uint32_t>(in[at + 3]) << 24;
-}
-void Put32(Bytes& out, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
-}
+std::uint32_t Get32(ByteView in, std::size_t at) { return GetLe32(in.data() + at); }
+void Put32(Bytes& out, std::size_t at, std::uint32_t value) { PutLe32(out.data() + at, value); }
 
 [[noreturn]] void Invalid() { ThrowWinError(kErrorInvalidSecurityDescriptor); }
 

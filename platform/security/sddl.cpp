@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "foundation/format.h"
+#include "foundation/str_arrays.h"
 #include "platform/security/acl.h"
 #include "platform/security/descriptor.h"
 #include "platform/security/sid.h"
@@ -49,14 +50,8 @@ std::uint32_t ReadMask(std::string_view text) {
 
 // "(A;flags;mask;;;sid)" without the parentheses.
 Ace ReadAce(std::string_view text) {
-  std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  while (true) {
-    const auto semicolon = text.find(';', start);
-    fields.push_back(text.substr(start, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - start));
-    if (semicolon == std::string_view::npos) break;
-    start = semicolon + 1;
-  }
+  TSTRINGARRAY fields;
+  SplitString(text, ";", -1, 2, fields);
   if (fields.size() != 6 || !fields[3].empty() || !fields[4].empty()) Reject();
   Ace ace;
   if (fields[0] == "A") ace.type = kAccessAllowedAce;

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "foundation/format.h"
+#include "foundation/str_arrays.h"
+#include "platform/security/byte_order.h"
 
 namespace korvane::win {
 namespace {
@@ -25,11 +27,6 @@ constexpr AliasRow kAliases[] = {
     {"NO", "S-1-5-32-556"},
 };
 
-std::uint32_t ReadLe32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
 void CheckValid(ByteView sid) {
   if (!IsValidSid(sid)) ThrowWinError(kErrorInvalidParameter);
 }
@@ -43,14 +40,8 @@ bool ParseNumber(std::string_view text, T& value, int base) {
 
 std::optional<Bytes> ParseSidForm(std::string_view text) {
   if (text.size() < 4 || (text[0] != 'S' && text[0] != 's') || text[1] != '-') return std::nullopt;
-  std::vector<std::string_view> parts;
-  std::size_t start = 2;
-  while (true) {
-    const auto dash = text.find('-', start);
-    parts.push_back(text.substr(start, dash == std::string_view::npos ? std::string_view::npos : dash - start));
-    if (dash == std::string_view::npos) break;
-    start = dash + 1;
-  }
+  TSTRINGARRAY parts;
+  SplitString(text.substr(2), "-", -1, 2, parts);
   if (parts.size() < 2 || parts[0] != "1" || parts.size() - 2 > kMaxSubAuthorities) return std::nullopt;
   std::uint64_t authority = 0;
   const std::string_view authorityText = parts[1];
@@ -87,7 +78,7 @@ Bytes MakeSid(const SidAuthority& authority, std::span<const std::uint32_t> subA
   sid[1] = static_cast<std::uint8_t>(subAuthorities.size());
   std::copy(authority.begin(), authority.end(), sid.begin() + 2);
   for (std::size_t i = 0; i < subAuthorities.size(); ++i)
-    for (int b = 0; b < 4; ++b) sid[8 + 4 * i + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(subAuthorities[i] >> (8 * b));
+    PutLe32(sid.data() + 8 + 4 * i, subAuthorities[i]);
   return sid;
 }
 
@@ -106,7 +97,7 @@ std::uint8_t SubAuthorityCount(ByteView sid) {
 std::uint32_t SubAuthority(ByteView sid, std::size_t index) {
   CheckValid(sid);
   if (index >= sid[1]) ThrowWinError(kErrorInvalidParameter);
-  return ReadLe32(sid.data() + 8 + 4 * index);
+  return GetLe32(sid.data() + 8 + 4 * index);
 }
 
 bool EqualSid(ByteView a, ByteView b) {
@@ -117,7 +108,7 @@ bool EqualSid(ByteView a, ByteView b) {
 bool EqualPrefixSid(ByteView a, ByteView b) {
   if (!IsValidSid(a) || !IsValidSid(b) || a[1] != b[1]) return false;
   const std::size_t prefix = 8 + 4 * (a[1] == 0 ? 0 : static_cast<std::size_t>(a[1]) - 1);
-  return std::memcmp(a.data(), b.data(), prefix) == 0 || (a[1] == 0 && std::memcmp(a.data() + 2, b.data() + 2, 6) == 0);
+  return std::memcmp(a.data(), b.data(), prefix) == 0;
 }
 
 std::string SidToText(ByteView sid) {
@@ -130,7 +121,7 @@ std::string SidToText(ByteView sid) {
                               static_cast<std::uint32_t>(sid[6]) << 8 | sid[7];
     text = Format("S-%d-%u", 1, low);
   }
-  for (std::size_t i = 0; i < sid[1]; ++i) text += Format("-%u", ReadLe32(sid.data() + 8 + 4 * i));
+  for (std::size_t i = 0; i < sid[1]; ++i) text += Format("-%u", GetLe32(sid.data() + 8 + 4 * i));
   return text;
 }
 

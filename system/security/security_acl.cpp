@@ -319,23 +319,6 @@ void CSecurityDacl::AddObjectAccessAce(const SidPtr& sid, std::uint32_t mask, co
   Append(std::move(ace));
 }
 
-std::shared_ptr<CSecurityDacl> CSecurityDacl::NewList(bool null) {
-  auto list = std::make_shared<CSecurityDacl>();
-  if (null) list->MakeNull();
-  return list;
-}
-
-std::shared_ptr<CSecurityDacl> CSecurityDacl::CopyList(const AclPtr& acl) {
-  auto list = std::make_shared<CSecurityDacl>();
-  list->Assign(acl);
-  return list;
-}
-
-std::shared_ptr<CSecurityDacl> CSecurityDacl::FromRawAcl(SecurityByteView rawAcl) {
-  auto list = std::make_shared<CSecurityDacl>();
-  list->SetRawAcl(rawAcl);
-  return list;
-}
 
 // ---- system lists
 
@@ -350,22 +333,5 @@ bool CSecuritySacl::AcceptsAceType(std::uint8_t type) {
   return type == win::kSystemAuditAce;
 }
 
-std::shared_ptr<CSecuritySacl> CSecuritySacl::NewList(bool null) {
-  auto list = std::make_shared<CSecuritySacl>();
-  if (null) list->MakeNull();
-  return list;
-}
-
-std::shared_ptr<CSecuritySacl> CSecuritySacl::CopyList(const AclPtr& acl) {
-  auto list = std::make_shared<CSecuritySacl>();
-  list->Assign(acl);
-  return list;
-}
-
-std::shared_ptr<CSecuritySacl> CSecuritySacl::FromRawAcl(SecurityByteView rawAcl) {
-  auto list = std::make_shared<CSecuritySacl>();
-  list->SetRawAcl(rawAcl);
-  return list;
-}
 
 }  // namespace korvane

@@ -94,6 +94,26 @@ class KORVANE_API CSecurityAcl : public CSecurity, public virtual ISecurityAcl {
   virtual void SortEntries() {}
   void Append(std::shared_ptr<CSecurityAce> ace);
 
+  // The list constructors of both kinds.
+  template <typename List>
+  static std::shared_ptr<List> MakeList(bool null) {
+    auto list = std::make_shared<List>();
+    if (null) list->MakeNull();
+    return list;
+  }
+  template <typename List>
+  static std::shared_ptr<List> CopyListOf(const AclPtr& acl) {
+    auto list = std::make_shared<List>();
+    list->Assign(acl);
+    return list;
+  }
+  template <typename List>
+  static std::shared_ptr<List> ReadList(SecurityByteView raw) {
+    auto list = std::make_shared<List>();
+    list->SetRawAcl(raw);
+    return list;
+  }
+
   std::vector<std::shared_ptr<CSecurityAce>> items_;
   std::optional<SecurityBytes> rawAcl_;
   bool isNull_ = false;
@@ -110,9 +130,9 @@ class KORVANE_API CSecurityDacl final : public CSecurityAcl, public ISecurityDac
   void AddObjectAccessAce(const SidPtr& sid, std::uint32_t mask, const std::optional<Guid>& objectType,
                           const std::optional<Guid>& inheritedObjectType, bool allow, std::uint8_t aceFlags) override;
 
-  static std::shared_ptr<CSecurityDacl> NewList(bool null);
-  static std::shared_ptr<CSecurityDacl> CopyList(const AclPtr& acl);
-  static std::shared_ptr<CSecurityDacl> FromRawAcl(SecurityByteView rawAcl);
+  static std::shared_ptr<CSecurityDacl> NewList(bool null) { return MakeList<CSecurityDacl>(null); }
+  static std::shared_ptr<CSecurityDacl> CopyList(const AclPtr& acl) { return CopyListOf<CSecurityDacl>(acl); }
+  static std::shared_ptr<CSecurityDacl> FromRawAcl(SecurityByteView raw) { return ReadList<CSecurityDacl>(raw); }
 
  protected:
   bool AcceptsAceType(std::uint8_t type) override;
@@ -125,9 +145,9 @@ class KORVANE_API CSecuritySacl final : public CSecurityAcl, public ISecuritySac
   CSecuritySacl();
   ~CSecuritySacl() override;
 
-  static std::shared_ptr<CSecuritySacl> NewList(bool null);
-  static std::shared_ptr<CSecuritySacl> CopyList(const AclPtr& acl);
-  static std::shared_ptr<CSecuritySacl> FromRawAcl(SecurityByteView rawAcl);
+  static std::shared_ptr<CSecuritySacl> NewList(bool null) { return MakeList<CSecuritySacl>(null); }
+  static std::shared_ptr<CSecuritySacl> CopyList(const AclPtr& acl) { return CopyListOf<CSecuritySacl>(acl); }
+  static std::shared_ptr<CSecuritySacl> FromRawAcl(SecurityByteView raw) { return ReadList<CSecuritySacl>(raw); }
 
  protected:
   bool AcceptsAceType(std::uint8_t type) override;

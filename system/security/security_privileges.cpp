@@ -2,19 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/security/byte_order.h"
 #include "platform/security/sid.h"
 #include "system/security/security_sid.h"
 
 namespace korvane {
 namespace {
 
-void Put32(std::uint8_t* out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-std::uint32_t Get32(const std::uint8_t* in) {
-  return in[0] | static_cast<std::uint32_t>(in[1]) << 8 | static_cast<std::uint32_t>(in[2]) << 16 |
-         static_cast<std::uint32_t>(in[3]) << 24;
-}
+using win::GetLe32;
+using win::PutLe32;
 
 PrivilegeEntry EntryOf(std::uint64_t luid, std::uint32_t attributes) {
   return {static_cast<std::uint32_t>(luid), static_cast<std::int32_t>(luid >> 32), attributes};
@@ -27,9 +23,9 @@ std::uint32_t ModeAttributes(std::uint32_t attributes, int mode) {
 
 void WriteEntries(std::uint8_t* out, const std::vector<PrivilegeEntry>& entries, int mode) {
   for (const auto& entry : entries) {
-    Put32(out, entry.lowPart);
-    Put32(out + 4, static_cast<std::uint32_t>(entry.highPart));
-    Put32(out + 8, ModeAttributes(entry.attributes, mode));
+    PutLe32(out, entry.lowPart);
+    PutLe32(out + 4, static_cast<std::uint32_t>(entry.highPart));
+    PutLe32(out + 8, ModeAttributes(entry.attributes, mode));
     out += 12;
   }
 }
@@ -106,12 +102,12 @@ CSecurityPrivileges::~CSecurityPrivileges() = default;
 
 std::vector<PrivilegeEntry> CSecurityPrivileges::DecodeRaw(SecurityByteView raw) {
   if (raw.size() < 4) RaiseSecurityError(win::kErrorInvalidParameter);
-  const std::size_t count = Get32(raw.data());
+  const std::size_t count = GetLe32(raw.data());
   if (count > (raw.size() - 4) / 12) RaiseSecurityError(win::kErrorInvalidParameter);
   std::vector<PrivilegeEntry> entries;
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint8_t* at = raw.data() + 4 + 12 * i;
-    entries.push_back({Get32(at), static_cast<std::int32_t>(Get32(at + 4)), Get32(at + 8)});
+    entries.push_back({GetLe32(at), static_cast<std::int32_t>(GetLe32(at + 4)), GetLe32(at + 8)});
   }
   return entries;
 }
@@ -176,14 +172,14 @@ void CSecurityPrivileges::RemovePrivilegeName(const std::string& name) { RemoveR
 
 SecurityBytes CSecurityPrivileges::GetRaw() {
   SecurityBytes raw(GetSize());
-  Put32(raw.data(), static_cast<std::uint32_t>(entries_.size()));
+  PutLe32(raw.data(), static_cast<std::uint32_t>(entries_.size()));
   WriteEntries(raw.data() + 4, entries_, 0);
   return raw;
 }
 
 void CSecurityPrivileges::CopyTo(std::span<std::uint8_t> buffer, int attributeMode) {
   if (buffer.size() < GetSize()) RaiseSecurityError(win::kErrorInsufficientBuffer);
-  Put32(buffer.data(), static_cast<std::uint32_t>(entries_.size()));
+  PutLe32(buffer.data(), static_cast<std::uint32_t>(entries_.size()));
   WriteEntries(buffer.data() + 4, entries_, attributeMode);
 }
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/security/token.h"
 #include "system/security/security_errors.h"
 #include "system/security/security_mapping.h"
 #include "system/security/security_sid.h"
+#include "system/security/security_token.h"
 
 namespace korvane {
 namespace {
@@ -112,20 +112,14 @@ class CSoSecurityClass final : public CSoSecurity {
 
   void SuspendImpersonation() override {
     tSuspended.reserve(tSuspended.size() + 1);  // no allocation can fail once the token is set aside
-    const SecurityHandle handle = win::OpenThreadToken();
-    if (handle != 0) win::RevertToSelf();
-    tSuspended.push_back(handle);
+    tSuspended.push_back(CSecurityToken::SuspendImpersonation());
   }
 
   void ResumeImpersonation() override {
     if (tSuspended.empty()) RaiseSecurityError(win::kErrorFileNotFound);
     const SecurityHandle handle = tSuspended.back();
     tSuspended.pop_back();
-    struct Close {
-      SecurityHandle handle;
-      ~Close() { win::CloseToken(handle); }
-    } close{handle};
-    SecurityCall([&] { win::SetThreadToken(handle); });
+    CSecurityToken::ResumeImpersonation(handle);
   }
 
  private:
