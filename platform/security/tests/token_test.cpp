@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -74,6 +78,37 @@ TEST(Tokens, ASocketPeerGivesThePeersUid) {
   ::close(pair[0]);
   ::close(pair[1]);
   EXPECT_THROW(TokenForSocketPeer(pair[0], kSecurityImpersonation), WinError);
+}
+
+TEST(Tokens, ASocketPeerOfAnotherUserGivesThatUsersUid) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to connect as another user";
+  const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string name = "korvane-peer-" + std::to_string(::getpid());
+  std::memcpy(address.sun_path + 1, name.data(), name.size());  // abstract name
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(::listen(server, 1), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int client = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool ok = ::setgid(65534) == 0 && ::setuid(65534) == 0 &&
+                    ::connect(client, reinterpret_cast<sockaddr*>(&address), length) == 0;
+    char byte = 0;
+    if (ok) (void)!::read(client, &byte, 1);
+    ::_exit(ok ? 0 : 1);
+  }
+  const int peer = ::accept(server, nullptr, nullptr);
+  ASSERT_GE(peer, 0);
+  const TokenHandle handle = TokenForSocketPeer(peer, kSecurityImpersonation);
+  EXPECT_EQ(SidToText(TokenOf(handle)->user.sid), "S-1-22-1-65534");
+  CloseToken(handle);
+  ::close(peer);
+  ::close(server);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // A PAM service file of its own in a temporary configuration directory.
