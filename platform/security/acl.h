@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "foundation/guid.h"
+#include "foundation/core/guid.h"
 #include "platform/security/win_error.h"
 
 namespace korvane::win {

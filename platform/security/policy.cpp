@@ -5,7 +5,7 @@
 #include <system_error>
 #include <vector>
 
-#include "foundation/format.h"
+#include "foundation/core/format.h"
 #include "platform/registry/registry_store.h"
 #include "platform/security/accounts.h"
 #include "platform/security/sid.h"

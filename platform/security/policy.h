@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/guid.h"
+#include "foundation/core/guid.h"
 #include "platform/security/win_error.h"
 
 namespace korvane::win {

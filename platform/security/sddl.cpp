@@ -2,8 +2,8 @@
 // deny entries. Nothing else is read or written.
 #include <charconv>
 
-#include "foundation/format.h"
-#include "foundation/str_arrays.h"
+#include "foundation/core/format.h"
+#include "foundation/collections/str_arrays.h"
 #include "platform/security/acl.h"
 #include "platform/security/descriptor.h"
 #include "platform/security/sid.h"

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cstring>
 
-#include "foundation/format.h"
-#include "foundation/str_arrays.h"
+#include "foundation/core/format.h"
+#include "foundation/collections/str_arrays.h"
 #include "platform/security/byte_order.h"
 
 namespace korvane::win {

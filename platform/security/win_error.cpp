@@ -1,6 +1,6 @@
 #include "platform/security/win_error.h"
 
-#include "foundation/format.h"
+#include "foundation/core/format.h"
 
 namespace korvane::win {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/api.h"
-#include "foundation/exception.h"
+#include "foundation/core/api.h"
+#include "foundation/core/exception.h"
 
 namespace korvane::win {
 

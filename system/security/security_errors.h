@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "foundation/exception.h"
+#include "foundation/core/exception.h"
 #include "platform/security/win_error.h"
 #include "system/security/security_intf.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/guid.h"
-#include "foundation/interface.h"
+#include "foundation/core/guid.h"
+#include "foundation/core/interface.h"
 #include "platform/security/privileges.h"
 #include "platform/security/win_error.h"
 
