@@ -11,6 +11,7 @@ packages=(
   libcurl4-openssl-dev
   libcairo2-dev libpango1.0-dev fonts-liberation2 fonts-dejavu-core cups-client
   libpoppler-cpp-dev poppler-utils qpdf zbar-tools clang libclang-rt-14-dev
+  libpam0g-dev libpam-modules
   python3
 )
 
