@@ -1,8 +1,12 @@
 #include "database/tables/typed_ops.h"
 
+#include "database/connection_intf.h"
+#include "database/procedure_command.h"
 #include "foundation/datetime.h"
 #include "foundation/format.h"
 #include "foundation/trace.h"
+#include "platform/ado/field.h"
+#include "platform/ado/recordset.h"
 
 namespace korvane::typed {
 
@@ -88,6 +92,32 @@ std::int32_t NextNumber(IQelDBTable& table, std::int32_t column) {
 
 bool DeleteByNumber(IQelDBTable& table, std::int32_t column, std::int32_t value) {
   return table.DeleteWhere(EqualsNumber(table, column, value));
+}
+
+void TraceLine(const std::string& message) { DebugOut(message); }
+
+std::shared_ptr<ado::Recordset> RunClaimProcedure(IQelDBTable& table, std::string_view procedure,
+                                                  std::string_view parameter, const Variant& value, long cacheSize,
+                                                  std::int32_t* returnValue) {
+  auto connection = table.GetConnection();
+  if (!connection) throw Exception("Table " + table.GetTableName() + " has no connection");
+  auto command = procedure_command::New(connection->GetADOConnection(), procedure);
+  command->Parameters().Refresh();
+  command->Parameters().Item(parameter).SetValue(value);
+  auto rows = command->Execute(nullptr, ado::adCmdStoredProc);
+  if (rows && cacheSize > 0) rows->SetCacheSize(cacheSize);
+  if (returnValue) *returnValue = procedure_command::ReturnValueOf(*command);
+  return rows;
+}
+
+bool HoldsRow(const std::shared_ptr<ado::Recordset>& rows) {
+  return rows && rows->State() != ado::adStateClosed && !rows->Eof();
+}
+
+std::int32_t FieldCountOf(ado::Recordset& rows) { return static_cast<std::int32_t>(rows.Fields().Count()); }
+
+Variant FieldValueAt(ado::Recordset& rows, std::int32_t position) {
+  return rows.Fields().Item(static_cast<long>(position)).Value();
 }
 
 bool InsertWithIdentity(IQelDBTable& table, const std::function<std::shared_ptr<IQelBaseEntry>()>& makeRow) {

@@ -23,6 +23,12 @@
 #include "foundation/exception.h"
 #include "foundation/variant.h"
 
+namespace korvane {
+namespace ado {
+class Recordset;
+}  // namespace ado
+}  // namespace korvane
+
 namespace korvane::typed {
 
 /// "(" column "=" value ")", the value as DataItemForField renders it with
@@ -61,6 +67,26 @@ KORVANE_API bool DeleteByNumber(IQelDBTable& table, std::int32_t column, std::in
 /// result is that of the insert; the inserted row is stored (state 2).
 KORVANE_API bool InsertWithIdentity(IQelDBTable& table, const std::function<std::shared_ptr<IQelBaseEntry>()>& makeRow);
 
+/// Writes one trace line (DebugOut).
+KORVANE_API void TraceLine(const std::string& message);
+
+/// Runs a queue's claim procedure on the table's connection as the queue
+/// tables call it: a stored-procedure command on the ADO connection under the
+/// table's connection, its parameters refreshed from the database, the one
+/// named parameter set to value, executed with the stored-procedure option.
+/// The record set it answered (closed when the procedure selected nothing),
+/// whose cache size is set to cacheSize when that is above 0; returnValue,
+/// when given, receives the procedure's answer.
+KORVANE_API std::shared_ptr<ado::Recordset> RunClaimProcedure(IQelDBTable& table, std::string_view procedure,
+                                                              std::string_view parameter, const Variant& value,
+                                                              long cacheSize, std::int32_t* returnValue = nullptr);
+/// True when the record set is there, open and not at its end.
+KORVANE_API bool HoldsRow(const std::shared_ptr<ado::Recordset>& rows);
+/// The number of fields of the record set's current record.
+KORVANE_API std::int32_t FieldCountOf(ado::Recordset& rows);
+/// The value of the field at a position of the current record; Null as Null.
+KORVANE_API Variant FieldValueAt(ado::Recordset& rows, std::int32_t position);
+
 /// Runs work (answering bool) inside a transaction of the table's connection:
 /// committed when it answers true, rolled back when it answers false or
 /// raises (the error goes on to the caller). The answer of work.
@@ -92,6 +118,18 @@ decltype(auto) Wrapped(std::string_view operation, Work&& work) {
   }
 }
 
+/// As Wrapped, writing the chained message as a trace line first.
+template <class Work>
+decltype(auto) TracedWrapped(std::string_view operation, Work&& work) {
+  try {
+    return std::forward<Work>(work)();
+  } catch (...) {
+    const std::string message = ChainMessage(operation, CurrentExceptionMessage());
+    TraceLine(message);
+    throw Exception(message);
+  }
+}
+
 /// The one-row finder: all columns of the condition (and order); false and no
 /// row when the select fails or finds nothing, else the first row wrapped by
 /// the table's EntryFromResultSet.
@@ -103,16 +141,37 @@ bool FindFirst(Table& table, std::string_view where, std::shared_ptr<Entry>& ent
   return table.EntryFromResultSet(0, rows, entry);
 }
 
+/// Appends every row of the result set, wrapped by EntryFromResultSet, to
+/// the list in result-set order.
+template <class Table>
+void AppendRows(Table& table, const std::shared_ptr<IQelDBResultSet>& rows, IQelBaseList& list) {
+  for (std::int32_t i = 0; i < rows->RecordCount(); ++i) {
+    typename std::remove_reference_t<decltype(table.NewEntry())> entry;
+    if (table.EntryFromResultSet(i, rows, entry)) list.Add(entry);
+  }
+}
+
 /// Appends every row of the select, wrapped by EntryFromResultSet, to the
 /// list in result-set order; the result is that of the select.
 template <class Table>
 bool AppendSelected(Table& table, std::string_view where, std::string_view orderBy, IQelBaseList& list) {
   std::shared_ptr<IQelDBResultSet> rows;
   if (!table.Select("", where, rows, orderBy) || !rows) return false;
-  for (std::int32_t i = 0; i < rows->RecordCount(); ++i) {
-    typename std::remove_reference_t<decltype(table.NewEntry())> entry;
-    if (table.EntryFromResultSet(i, rows, entry)) list.Add(entry);
-  }
+  AppendRows(table, rows, list);
+  return true;
+}
+
+/// The list of the first kind over a grouped select of chosen fields: false
+/// and no list when the select fails; the rows hold the selected columns only.
+template <class List, class Table, class ListInterface>
+bool GroupedListWhenSelected(Table& table, std::string_view fields, std::string_view where, std::string_view groupBy,
+                             std::string_view orderBy, std::shared_ptr<ListInterface>& list) {
+  list.reset();
+  std::shared_ptr<IQelDBResultSet> rows;
+  if (!table.SelectGrouped(fields, where, rows, groupBy, orderBy) || !rows) return false;
+  auto made = std::make_shared<List>();
+  AppendRows(table, rows, *made);
+  list = std::move(made);
   return true;
 }
 
