@@ -76,6 +76,7 @@ against the schema; one file per group of tables:
     operation NewEntry                           the table's operations, in
     operation EntryFromResultSet [bare]          interface order: the standard ones,
     operation <result> <Name>(<arguments>)       or one written by hand
+    row-operation <result> <Name>(<arguments>)   an operation of the row written by hand
     private <C++ declaration>                    a member of the class written by hand
     end
 
@@ -1007,6 +1008,7 @@ class TypedTable:
         self.row = 'own'        # 'own': declares its row class; 'shared': another table's; 'from': derived row
         self.row_parent = None  # the table whose row class a 'from' row derives from
         self.privates = []      # member declarations written by hand
+        self.row_operations = []  # declarations of the row's operations written by hand
 
     @property
     def table_class(self):
@@ -1238,7 +1240,8 @@ def parse_operation_row(table, rest, line):
 
 TYPED_PHASES = ('header', 'members', 'defaults', 'lists', 'operations', 'private')
 TYPED_PHASE_OF = {'table-iid': 'header', 'entry-iid': 'header', 'property': 'members', 'inherited': 'members',
-                  'default': 'defaults', 'list': 'lists', 'operation': 'operations', 'private': 'private'}
+                  'default': 'defaults', 'list': 'lists', 'operation': 'operations', 'row-operation': 'operations',
+                  'private': 'private'}
 PRIVATE_DECLARATION = re.compile(r'[A-Za-z_][A-Za-z0-9_:<>&*, ()]*[A-Za-z0-9_)]( override)?\Z')
 
 
@@ -1366,6 +1369,13 @@ def parse_typed_file(schema, path, seen):
             parse_default_row(table, rest, number)
         elif word == 'list':
             parse_list_row(table, rest, number)
+        elif word == 'row-operation':
+            m = SIGNATURE.match(rest)
+            if not m:
+                raise TableError(number, "'%s' is not a signature '<result> <Name>(<arguments>)'" % rest)
+            if not table.declares_row:
+                raise TableError(number, "table '%s' takes its row class from another table" % table.short)
+            table.row_operations.append('%s %s(%s)' % (m.group('ret').strip(), m.group('name'), m.group('params')))
         elif word == 'private':
             if not PRIVATE_DECLARATION.match(rest):
                 raise TableError(number, "'%s' is not a C++ member declaration" % rest)
@@ -1459,6 +1469,7 @@ def render_typed_interfaces(tables, source_name):
             for prop in table.row_properties():
                 for declaration, _ in property_accessors(prop):
                     out.append('  virtual %s = 0;' % declaration)
+            out += ['  virtual %s = 0;' % d for d in table.row_operations]
             out += ['};', '']
         for name, item, key in table.lists:
             out += ['/// A list of %s rows.' % table.sql,
@@ -1508,6 +1519,7 @@ def render_typed_classes(tables, source_name, interface_include):
             for prop in table.row_properties():
                 for declaration, _ in property_accessors(prop):
                     out.append('  %s override;' % declaration)
+            out += ['  %s override;' % d for d in table.row_operations]
             out += ['};', '']
         for name, item, key in table.lists:
             out += ['class KORVANE_API TQel%s : public TQelBaseList, public virtual IQel%s {' % (name, name),

@@ -94,6 +94,10 @@ bool DeleteByNumber(IQelDBTable& table, std::int32_t column, std::int32_t value)
   return table.DeleteWhere(EqualsNumber(table, column, value));
 }
 
+bool ReplaceRowsInTransaction(IQelDBTable& table, std::string_view where, IQelBaseList& rows) {
+  return ReplaceInTransaction(table, where, [&] { return rows.InsertAllFast(); });
+}
+
 void TraceLine(const std::string& message) { DebugOut(message); }
 
 std::shared_ptr<ado::Recordset> RunClaimProcedure(IQelDBTable& table, std::string_view procedure,

@@ -89,10 +89,12 @@ KORVANE_API Variant FieldValueAt(ado::Recordset& rows, std::int32_t position);
 
 /// Runs work (answering bool) inside a transaction of the table's connection:
 /// committed when it answers true, rolled back when it answers false or
-/// raises (the error goes on to the caller). The answer of work.
+/// raises (the error goes on to the caller). False at once when the
+/// transaction cannot begin; when work succeeded, the answer of the commit,
+/// so a commit that fails is never reported as success.
 template <class Work>
 bool InTransaction(IQelDBTable& table, Work&& work) {
-  table.BeginTransaction();
+  if (!table.BeginTransaction()) return false;
   bool done = false;
   try {
     done = std::forward<Work>(work)();
@@ -100,12 +102,24 @@ bool InTransaction(IQelDBTable& table, Work&& work) {
     table.AbortTransaction();
     throw;
   }
-  if (done)
-    table.EndTransaction();
-  else
+  if (!done) {
     table.AbortTransaction();
-  return done;
+    return false;
+  }
+  return table.EndTransaction();
 }
+
+/// The replace of the typed tables: in one transaction, DeleteWhere of the
+/// condition and, when that succeeded, insert (the caller's inserts,
+/// answering bool); as InTransaction for the rest.
+template <class Insert>
+bool ReplaceInTransaction(IQelDBTable& table, std::string_view where, Insert&& insert) {
+  return InTransaction(table, [&] { return table.DeleteWhere(where) && std::forward<Insert>(insert)(); });
+}
+
+/// ReplaceInTransaction inserting every row of the list with InsertFast in
+/// list order, stopping at the first that fails.
+KORVANE_API bool ReplaceRowsInTransaction(IQelDBTable& table, std::string_view where, IQelBaseList& rows);
 
 /// Runs work and raises any error of it again as a plain Exception whose
 /// message is "<operation> [<caught message>]".
