@@ -67,6 +67,29 @@ KORVANE_API bool DeleteByNumber(IQelDBTable& table, std::int32_t column, std::in
 /// result is that of the insert; the inserted row is stored (state 2).
 KORVANE_API bool InsertWithIdentity(IQelDBTable& table, const std::function<std::shared_ptr<IQelBaseEntry>()>& makeRow);
 
+/// "(FILEKEY=k) AND (<date>>=from) AND (<date><=to)": an employee's rows of a
+/// range, both bounds inclusive, the dates as the connection's literals
+/// keeping their time of day.
+KORVANE_API std::string EmployeeRange(IQelDBTable& table, std::int32_t fileKeyColumn, std::int32_t dateColumn,
+                                      std::int32_t fileKey, TDateTime from, TDateTime to);
+
+/// One call of the table's bulk-insert procedure with the rows of the list:
+/// each row's values (BulkInsertText, from the row's own table) in one text,
+/// valuesPerRow of them a row. The procedure's answer (true for 0).
+KORVANE_API bool BulkInsertRows(IQelDBTable& table, std::int32_t fileKey, IQelBaseList& rows, std::int32_t valuesPerRow,
+                                TDateTime from, TDateTime to);
+
+/// Brings the stored rows of a period in line with the desired ones in one
+/// transaction of the table's connection: a stored row without an equal
+/// desired row is deleted (by its key), a desired row without an equal stored
+/// row inserted (InsertFast); a stored row matches at most one desired row.
+/// Rows whose file key is 0 take no part. The caller's rows are left as they
+/// were. An error rolls everything back and goes on to the caller; a write
+/// or commit that fails rolls back and answers false.
+KORVANE_API bool SynchronizeRows(IQelDBTable& table, IQelBaseList& desired, IQelBaseList& stored,
+                                 const std::function<std::int32_t(IQelBaseEntry&)>& fileKey,
+                                 const std::function<bool(IQelBaseEntry& stored, IQelBaseEntry& desired)>& same);
+
 /// Writes one trace line (DebugOut).
 KORVANE_API void TraceLine(const std::string& message);
 
