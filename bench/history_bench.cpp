@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -27,8 +28,10 @@ constexpr int kRowsPerDay = 10;
 
 struct Fixture {
   Fixture() {
-    char pattern[] = "/tmp/korvane_history_bench_XXXXXX";
-    directory = mkdtemp(pattern);
+    // TMPDIR chooses the disk: a commit's flush to disk weighs on both paths alike.
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/korvane_history_bench_XXXXXX";
+    directory = mkdtemp(pattern.data());
     RegisterDatabaseProcedures();
     connection = std::make_shared<TQelDBConnection>(std::make_shared<TThreadConnection>());
     connection->Connect("Provider=SQLite;Data Source=" + (directory / "bench.db").string());
@@ -101,10 +104,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      if (run.iterations > 0) perIteration[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
+      if (run.iterations > 0) {
+        perIteration[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
+        cpuPerIteration[run.benchmark_name()] = run.cpu_accumulated_time / run.iterations;
+      }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> perIteration;
+  std::map<std::string, double> cpuPerIteration;
 };
 
 }  // namespace
@@ -114,10 +121,13 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   korvane::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto bulk = reporter.perIteration.find("BM_BulkInsert");
-  const auto replace = reporter.perIteration.find("BM_ReplaceForEmployeeInRange");
-  if (bulk != reporter.perIteration.end() && replace != reporter.perIteration.end() && bulk->second > 0)
-    std::printf("ReplaceForEmployeeInRange / BulkInsert: %.2f\n", replace->second / bulk->second);
+  for (const auto* times : {&reporter.perIteration, &reporter.cpuPerIteration}) {
+    const auto bulk = times->find("BM_BulkInsert");
+    const auto replace = times->find("BM_ReplaceForEmployeeInRange");
+    if (bulk != times->end() && replace != times->end() && bulk->second > 0)
+      std::printf("ReplaceForEmployeeInRange / BulkInsert (%s time): %.2f\n",
+                  times == &reporter.perIteration ? "real" : "CPU", replace->second / bulk->second);
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -2,6 +2,7 @@
 // their callers send (the form is described in bulk_insert.h).
 #include "database/bulk_insert.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -171,8 +172,10 @@ std::vector<const TQelDBFieldDefRec*> SentColumns(const TQelDBTableDefinition& t
   return columns;
 }
 
+// INSERT of rowCount rows of count values each (and FILEKEY, and OWNERID
+// when given), all as parameters.
 std::string InsertStatement(const TQelDBTableDefinition& table, const std::vector<const TQelDBFieldDefRec*>& columns,
-                            std::size_t count, const char* owner) {
+                            std::size_t count, const char* owner, std::size_t rowCount = 1) {
   std::string names = "FILEKEY";
   std::string marks = "?";
   if (owner) {
@@ -183,7 +186,9 @@ std::string InsertStatement(const TQelDBTableDefinition& table, const std::vecto
     names += ", " + std::string(columns[i]->Name);
     marks += ", ?";
   }
-  return "INSERT INTO " + std::string(table.TableName) + " (" + names + ") VALUES (" + marks + ")";
+  std::string values = "(" + marks + ")";
+  for (std::size_t r = 1; r < rowCount; ++r) values += ", (" + marks + ")";
+  return "INSERT INTO " + std::string(table.TableName) + " (" + names + ") VALUES " + values;
 }
 
 // One row to store: its values, and for an archive its transactions.
@@ -269,11 +274,27 @@ ado::ProcedureRoutine BulkRoutine(std::string tableName) {
                               archive ? perSubRow.AsInteger() : 0, text.IsEmptyOrNull() ? "" : text.AsString(), rows);
     if (read != kStored) return read;
     const auto columns = SentColumns(table);
-    const std::string insert = InsertStatement(table, columns, static_cast<std::size_t>(perRow.AsInteger()), nullptr);
-    std::string subInsert;
-    if (subTable)
-      subInsert = InsertStatement(*subTable, SentColumns(*subTable), static_cast<std::size_t>(perSubRow.AsInteger()),
-                                  "OWNERID");
+    const auto count = static_cast<std::size_t>(perRow.AsInteger());
+    if (!subTable) {
+      // Many rows a statement: one statement per row would cost more than
+      // the row-by-row inserts the procedure stands in for.
+      constexpr std::size_t kParametersPerStatement = 2000;
+      const std::size_t perStatement = std::max<std::size_t>(1, kParametersPerStatement / (count + 1));
+      for (std::size_t first = 0; first < rows.size(); first += perStatement) {
+        const std::size_t take = std::min(perStatement, rows.size() - first);
+        std::vector<Variant> values;
+        values.reserve(take * (count + 1));
+        for (std::size_t r = first; r < first + take; ++r) {
+          values.push_back(fileKey);
+          values.insert(values.end(), rows[r].Values.begin(), rows[r].Values.end());
+        }
+        call.Execute(InsertStatement(table, columns, count, nullptr, take), std::move(values));
+      }
+      return kStored;
+    }
+    const std::string insert = InsertStatement(table, columns, count, nullptr);
+    const std::string subInsert =
+        InsertStatement(*subTable, SentColumns(*subTable), static_cast<std::size_t>(perSubRow.AsInteger()), "OWNERID");
     for (BulkRow& row : rows) {
       row.Values.insert(row.Values.begin(), fileKey);
       call.Execute(insert, std::move(row.Values));
