@@ -14,10 +14,10 @@
 
 #include "database/base_list.h"
 #include "database/database_procedures.h"
-#include "database/qeldb_connection.h"
+#include "database/db_connection.h"
 #include "database/tables/designation_histories.h"
 #include "database/thread_connection.h"
-#include "foundation/datetime.h"
+#include "foundation/time/datetime.h"
 
 namespace korvane {
 namespace {

@@ -15,9 +15,9 @@
 #include "database/field_kinds.h"
 #include "database/result_set_intf.h"
 #include "database/schema_data.h"
-#include "foundation/canonical_date.h"
-#include "foundation/format.h"
-#include "foundation/text.h"
+#include "foundation/core/format.h"
+#include "foundation/sql/canonical_date.h"
+#include "foundation/text/text.h"
 #include "platform/ado/field.h"
 #include "platform/ado/procedure.h"
 #include "platform/ado/recordset.h"
@@ -320,13 +320,18 @@ const char* const* BulkInsertTables(std::size_t& count) {
 std::string BulkInsertProcedureName(std::string_view table) { return "SPI" + std::string(table) + "_BULKINSERT"; }
 
 std::string BulkInsertText(IQelDBTable& table, IQelDBRecord& record) {
+  // A column the record does not hold goes as Null, as an insert of the
+  // record leaves it, so that no later value moves into its place.
   std::vector<std::optional<std::string>> slots(static_cast<std::size_t>(table.FieldCount()));
+  for (std::int32_t position = 0; position < table.FieldCount(); ++position) {
+    auto column = table.GetFieldProperties(position);
+    if (!table.IsFieldExcluded(position) && !column->IsAutoIncrement() && !LeftOut(column->GetName()))
+      slots[static_cast<std::size_t>(position)] = "\\N";
+  }
   for (std::int32_t i = 0; i < record.FieldCount(); ++i) {
     auto field = record.GetField(i);
     const std::int32_t position = field->GetIndex();
-    if (position < 0 || position >= table.FieldCount() || table.IsFieldExcluded(position)) continue;
-    auto column = table.GetFieldProperties(position);
-    if (column->IsAutoIncrement() || LeftOut(column->GetName())) continue;
+    if (position < 0 || position >= table.FieldCount() || !slots[static_cast<std::size_t>(position)]) continue;
     slots[static_cast<std::size_t>(position)] = ValueText(field->GetValue());
   }
   std::string text;

@@ -27,7 +27,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane {
 
@@ -41,8 +41,9 @@ KORVANE_API const char* const* BulkInsertTables(std::size_t& count);
 KORVANE_API std::string BulkInsertProcedureName(std::string_view table);
 
 /// The values of a row's record in the form above (each value and its "|"),
-/// from the row's own table: every column the record holds that the table
-/// does not leave out, that is not the identity, FILEKEY or OWNERID.
+/// from the row's own table: every column the table does not leave out that
+/// is not the identity, FILEKEY or OWNERID; Null for one the record does not
+/// hold.
 KORVANE_API std::string BulkInsertText(IQelDBTable& table, IQelDBRecord& record);
 
 }  // namespace korvane

@@ -7,9 +7,9 @@
 
 #include "database/base_list.h"
 #include "database/tables/typed_ops.h"
-#include "foundation/format.h"
-#include "foundation/sql_clauses.h"
-#include "foundation/workgroup.h"
+#include "foundation/core/format.h"
+#include "foundation/sql/sql_clauses.h"
+#include "foundation/workgroups/workgroup.h"
 
 namespace korvane {
 

@@ -7,8 +7,8 @@
 
 #include "database/base_list.h"
 #include "database/tables/emp_transactions.h"
-#include "foundation/api.h"
-#include "foundation/datetime.h"
+#include "foundation/core/api.h"
+#include "foundation/time/datetime.h"
 
 namespace korvane {
 

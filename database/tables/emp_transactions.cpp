@@ -8,8 +8,8 @@
 #include "database/tables/emp_trans_manager.h"
 #include "database/tables/row_changes.h"
 #include "database/tables/typed_ops.h"
-#include "foundation/datetime.h"
-#include "foundation/format.h"
+#include "foundation/core/format.h"
+#include "foundation/time/datetime.h"
 
 namespace korvane {
 

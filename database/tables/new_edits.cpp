@@ -7,8 +7,8 @@
 #include "database/base_list.h"
 #include "database/tables/new_edits_claim.h"
 #include "database/tables/typed_ops.h"
-#include "foundation/datetime.h"
-#include "foundation/workgroup.h"
+#include "foundation/time/datetime.h"
+#include "foundation/workgroups/workgroup.h"
 #include "platform/ado/recordset.h"
 
 namespace korvane {

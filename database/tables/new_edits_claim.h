@@ -1,7 +1,7 @@
 #pragma once
 // How a taken NEWEDITS entry becomes a row: the claim procedure answers the
 // entry's fields by position.
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane {
 

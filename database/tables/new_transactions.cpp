@@ -7,8 +7,8 @@
 
 #include "database/base_list.h"
 #include "database/tables/typed_ops.h"
-#include "foundation/datetime.h"
-#include "foundation/format.h"
+#include "foundation/core/format.h"
+#include "foundation/time/datetime.h"
 #include "platform/ado/recordset.h"
 
 namespace korvane {

@@ -6,7 +6,7 @@
 
 #include "database/base_list.h"
 #include "database/tables/typed_ops.h"
-#include "foundation/datetime.h"
+#include "foundation/time/datetime.h"
 #include "platform/ado/recordset.h"
 
 namespace korvane {

@@ -7,11 +7,11 @@
 #include "database/base_entry_intf.h"
 #include "database/base_list_intf.h"
 #include "database/base_table_intf.h"
-#include "database/connection_intf.h"
-#include "foundation/canonical_date.h"
-#include "foundation/exception.h"
-#include "foundation/format.h"
-#include "foundation/trace.h"
+#include "database/db_connection_intf.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/format.h"
+#include "foundation/core/trace.h"
+#include "foundation/sql/canonical_date.h"
 
 namespace korvane {
 

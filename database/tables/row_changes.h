@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/api.h"
-#include "foundation/datetime.h"
+#include "foundation/core/api.h"
+#include "foundation/time/datetime.h"
 
 namespace korvane {
 

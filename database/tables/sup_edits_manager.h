@@ -8,7 +8,7 @@
 
 #include "database/base_list.h"
 #include "database/tables/supervisor_edits.h"
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane {
 

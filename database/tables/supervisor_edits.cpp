@@ -14,11 +14,11 @@
 #include "database/tables/sup_edits_manager.h"
 #include "database/tables/typed_ops.h"
 #include "database/tables/typed_values.h"
-#include "foundation/canonical_date.h"
-#include "foundation/datetime.h"
-#include "foundation/exception.h"
-#include "foundation/format.h"
-#include "foundation/workgroup.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/format.h"
+#include "foundation/sql/canonical_date.h"
+#include "foundation/time/datetime.h"
+#include "foundation/workgroups/workgroup.h"
 
 namespace korvane {
 
@@ -82,6 +82,8 @@ TDateTime DateOrZero(IQelBaseEntry& row, std::string_view column) {
 
 // The defaults both tables give a new edit after those of the declarations.
 void DefaultTimesAndLevels(IQelSupEditEntry& edit, std::int32_t extraLevels) {
+  for (const char* level : {"WG1", "WG2", "WG3", "PREVWG1", "PREVWG2", "PREVWG3"})
+    edit.AssignFieldValueByName(level, Variant(0));
   edit.SetPREVEFFDATE(Now());
   edit.SetPREVEFFTIME(Now());
   edit.SetTSDATETIME(Now());

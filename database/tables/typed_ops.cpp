@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "database/bulk_insert.h"
-#include "database/connection_intf.h"
+#include "database/db_connection_intf.h"
 #include "database/procedure_command.h"
-#include "foundation/datetime.h"
-#include "foundation/format.h"
-#include "foundation/trace.h"
+#include "foundation/core/format.h"
+#include "foundation/core/trace.h"
+#include "foundation/time/datetime.h"
 #include "platform/ado/field.h"
 #include "platform/ado/recordset.h"
 

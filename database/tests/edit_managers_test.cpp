@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "database/qeldb_connection.h"
+#include "database/database_procedures.h"
+#include "database/db_connection.h"
 #include "database/tables/emp_trans_manager.h"
 #include "database/tables/emp_transactions.h"
+#include "database/tables/sup_edits_manager.h"
+#include "database/tables/supervisor_edits.h"
 #include "database/tests/test_connection.h"
-#include "foundation/canonical_date.h"
-#include "foundation/datetime.h"
-#include "foundation/trace.h"
+#include "foundation/core/trace.h"
+#include "foundation/sql/canonical_date.h"
+#include "foundation/time/datetime.h"
 
 namespace korvane {
 namespace {
@@ -232,6 +235,172 @@ TEST_F(EditManagers, PunchTableQueries) {
   EXPECT_EQ(row, a);
   list.GetTrans(3, row);
   EXPECT_EQ(row, nullptr) << "a position past the end hands out nothing";
+}
+
+// ---- supervisor edits ------------------------------------------------------
+
+class SupervisorEdits : public EditManagers {
+ protected:
+  void SetUp() override {
+    EditManagers::SetUp();
+    RegisterDatabaseProcedures();
+    ASSERT_TRUE(connection_->BuildNextProcs());
+    edits_ = std::make_shared<TQelSupEditTable>(0);
+    edits_->SetConnection(connection_);
+    ASSERT_TRUE(edits_->CreateTable());
+  }
+
+  // An edit of type 9 by "SUP" at the hour (effective time and entry moment).
+  template <class Table>
+  static std::shared_ptr<IQelSupEditEntry> Edit(Table& table, int hour, const std::string& user = "SUP") {
+    auto edit = table.NewEntry();
+    edit->SetFILEKEY(7);
+    edit->SetEDITTYPE(9);
+    edit->SetEFFDATE(kDay);
+    edit->SetEFFTIME(EncodeTime(hour, 0, 0, 0));
+    edit->SetTSDATETIME(At(hour, 0));
+    edit->SetUSERNAME(user);
+    edit->SetHOURS(hour * 60);
+    return edit;
+  }
+
+  // The hours (of HOURS / 60) of the edits of a list.
+  static std::vector<int> Hours(IQelSupEditsList& list) {
+    std::vector<int> out;
+    for (std::int32_t i = 0; i < list.Count(); ++i) {
+      std::shared_ptr<IQelSupEditEntry> edit;
+      list.GetEdit(i, edit);
+      out.push_back(edit->GetHOURS() / 60);
+    }
+    return out;
+  }
+
+  std::shared_ptr<IQelSupEditsMgr> Loaded() {
+    for (int hour : {8, 12}) EXPECT_TRUE(Edit(*edits_, hour)->Insert());
+    std::shared_ptr<IQelSupEditsMgr> manager;
+    edits_->NewEditsMgr(manager);
+    std::shared_ptr<IQelSupEditsList> baseline;
+    EXPECT_TRUE(edits_->ListForEmployee(7, baseline));
+    manager->SetBaselineEdits(baseline);
+    manager->Reset();
+    return manager;
+  }
+
+  std::shared_ptr<TQelSupEditTable> edits_;
+};
+
+TEST_F(SupervisorEdits, ManagerScenariosEndInTheExpectedListsAndStack) {
+  struct Step {
+    char op;  // a add, r remove, c change, u undo add, v undo remove, z undo
+    int hour;
+    bool answer;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<int> current, added, removed, actions;
+  };
+  const Case cases[] = {
+      {"add", {{'a', 10, true}}, {8, 12, 10}, {10}, {}, {0}},
+      {"remove", {{'r', 8, true}}, {12}, {}, {8}, {1}},
+      {"remove what is not there", {{'r', 9, false}}, {8, 12}, {}, {}, {}},
+      // Undoing the add takes out the row it added, not the last on the card.
+      {"add A, remove B, undo, undo",
+       {{'a', 10, true}, {'r', 8, true}, {'z', 0, true}, {'z', 0, true}},
+       {12, 8},
+       {},
+       {},
+       {}},
+      {"change and undo the change", {{'c', 12, true}, {'z', 0, true}}, {8, 12}, {}, {}, {}},
+      {"change", {{'c', 12, true}}, {8, 12}, {12}, {12}, {1, 0, 2}},
+      {"undo with nothing done", {{'z', 0, false}}, {8, 12}, {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    connection_->Execute("DELETE FROM SUPEDITS");
+    auto manager = Loaded();
+    for (const Step& s : c.steps) {
+      bool answer = false;
+      if (s.op == 'a') answer = manager->AddEdit(Edit(*edits_, s.hour));
+      if (s.op == 'r') answer = manager->RemoveEdit(*Edit(*edits_, s.hour));
+      if (s.op == 'c') {
+        auto changed = Edit(*edits_, s.hour);
+        changed->SetREASON(4);
+        answer = manager->ChangeEdit(changed);
+      }
+      if (s.op == 'z') answer = manager->Undo();
+      EXPECT_EQ(answer, s.answer) << s.op << s.hour;
+    }
+    EXPECT_EQ(Hours(*manager->GetCurrentEdits()), c.current);
+    EXPECT_EQ(Hours(*manager->GetAddedEdits()), c.added);
+    EXPECT_EQ(Hours(*manager->GetRemovedEdits()), c.removed);
+    EXPECT_EQ(manager->GetActions(), c.actions);
+  }
+}
+
+TEST_F(SupervisorEdits, AFailedSaveAcceptsNothingAndARetrySucceeds) {
+  auto manager = Loaded();
+  auto added = Edit(*edits_, 10);
+  ASSERT_TRUE(manager->AddEdit(added));
+  ASSERT_TRUE(manager->RemoveEdit(*Edit(*edits_, 8)));
+  connection_->failCommits = 1;
+  EXPECT_FALSE(manager->Save(*connection_));
+  EXPECT_EQ(Rows(*connection_, "SELECT HOURS FROM SUPEDITS ORDER BY HOURS"), (std::vector<std::string>{"480", "720"}));
+  EXPECT_EQ(Hours(*manager->GetAddedEdits()), std::vector<int>{10});
+  EXPECT_EQ(manager->GetActions(), (std::vector<std::int32_t>{0, 1}));
+  EXPECT_EQ(added->GetUniqueID(), 0);
+  ASSERT_TRUE(manager->Save(*connection_));
+  EXPECT_EQ(Rows(*connection_, "SELECT HOURS FROM SUPEDITS ORDER BY HOURS"), (std::vector<std::string>{"600", "720"}));
+  EXPECT_EQ(Hours(*manager->GetBaselineEdits()), (std::vector<int>{12, 10}));
+  EXPECT_TRUE(manager->GetActions().empty());
+}
+
+TEST_F(SupervisorEdits, DeleteBeforeComparesTheEffectiveMoment) {
+  for (int hour : {8, 12, 16}) ASSERT_TRUE(Edit(*edits_, hour)->Insert());
+  auto other = Edit(*edits_, 6);
+  other->SetFILEKEY(8);
+  ASSERT_TRUE(other->Insert());
+  ASSERT_TRUE(edits_->DeleteBefore(7, At(12, 0)));
+  EXPECT_EQ(Rows(*connection_, "SELECT FILEKEY, HOURS FROM SUPEDITS ORDER BY FILEKEY, HOURS"),
+            (std::vector<std::string>{"7|720", "7|960", "8|360"}));
+}
+
+TEST_F(SupervisorEdits, TheTextFormReadsBackInItsFixedForm) {
+  auto edit = Edit(*edits_, 8);
+  edit->SetRATE(12.5f);
+  edit->SetCANCELON(kDay);
+  edit->SetPREVEFFDATE(kDay);
+  edit->SetPREVEFFTIME(EncodeTime(7, 30, 0, 0));
+  edit->SetWG5(-1);
+  const std::string text = edit->AsText();
+  EXPECT_EQ(text.rfind("TQelSupEditEntry,7,9,2014-03-10,08:00:00.000,SUP,0,0,0,0,0,-1,0,0,", 0), 0u) << text;
+  EXPECT_EQ(text.back(), '\r');
+  auto back = edits_->NewEntry();
+  back->FromText("noise," + text);
+  EXPECT_TRUE(back->IsSameEdit(*edit));
+  EXPECT_NE(MessageOf([&] { back->FromText("TQelSupEditEntry,x"); }), "(nothing raised)");
+}
+
+TEST_F(SupervisorEdits, OneBulkCallStoresWhatAReplaceStoresEvenWithABarInAName) {
+  ScopedClock clock(kDay + 0.5);  // the defaults' "now" is the same for both writes
+  auto history = std::make_shared<TQelSupEditHistTable>(1);
+  history->SetConnection(connection_);
+  ASSERT_TRUE(history->CreateTable());
+  std::vector<std::vector<std::string>> stored;
+  for (bool bulk : {false, true}) {
+    connection_->Execute("DELETE FROM SUPEDITHIST");
+    TQelBaseList rows;
+    rows.Add(Edit(*history, 8, "A|B\\C"));
+    rows.Add(Edit(*history, 9, "O'Brien"));
+    ASSERT_TRUE(bulk ? history->BulkInsert(7, rows, kDay, kDay)
+                     : history->ReplaceForEmployeeInRange(7, rows, kDay, kDay));
+    auto all = Rows(*connection_, "SELECT * FROM SUPEDITHIST ORDER BY HOURS");
+    for (std::string& row : all) row = row.substr(row.find('|'));
+    stored.push_back(all);
+  }
+  ASSERT_EQ(stored[0].size(), 2u);
+  EXPECT_EQ(stored[1], stored[0]);
+  EXPECT_NE(stored[1][0].find("A|B\\C"), std::string::npos);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "database/tables/designation_histories.h"
 #include "database/tables/qel_complete.h"
 #include "database/tests/test_connection.h"
-#include "foundation/datetime.h"
+#include "foundation/time/datetime.h"
 
 namespace korvane {
 namespace {

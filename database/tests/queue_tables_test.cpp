@@ -3,8 +3,6 @@
 // the unmatched tables' new-queue calls, and several workers (connections and
 // processes) draining the queues without taking one row twice.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <functional>
 #include <latch>
@@ -15,14 +13,14 @@
 
 #include "database/base_list_intf.h"
 #include "database/database_procedures.h"
-#include "database/qeldb_connection.h"
+#include "database/db_connection.h"
 #include "database/tables/event_process_queues.h"
 #include "database/tables/new_edits.h"
 #include "database/tables/new_edits_claim.h"
 #include "database/tables/new_transactions.h"
 #include "database/tables/requests.h"
 #include "database/tests/test_connection.h"
-#include "foundation/datetime.h"
+#include "foundation/time/datetime.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
 
@@ -394,34 +392,12 @@ TEST_F(QueueDraining, TwoConnectionsNeverTakeOneRowTwice) {
 
 TEST_F(QueueDraining, TwoProcessesNeverTakeOneRowTwice) {
   connection_.reset();  // no database handle crosses the fork
-  int ready[2], go[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(go), 0);
-  const pid_t child = fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    int status = 1;
-    try {
-      auto connection = std::make_shared<TQelDBConnection>(std::make_shared<testing::FakeThreadConnection>());
-      char byte = 0;
-      if (connection->Connect(database_.ConnectionString()) && write(ready[1], "r", 1) == 1 &&
-          read(go[0], &byte, 1) == 1)
-        status = Drain(connection, 2).empty() ? 0 : 1;
-    } catch (...) {
-    }
-    _exit(status);
-  }
-  auto connection = testing::Connected(database_);
-  char byte = 0;
-  EXPECT_EQ(read(ready[0], &byte, 1), 1) << "the child did not connect";
-  EXPECT_EQ(write(go[1], "g", 1), 1);
-  const std::string failure = Drain(connection, 1);
-  for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed to drain";
-  EXPECT_EQ(failure, "");
-  connection_ = connection;
+  EXPECT_EQ(testing::RunInTwoProcesses([&](int worker) {
+              auto connection = testing::Connected(database_);
+              return std::function<std::string()>([connection, worker] { return Drain(connection, worker); });
+            }),
+            "");
+  connection_ = testing::Connected(database_);
   ExpectEachRowTakenOnce();
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "foundation/format.h"
-#include "foundation/text.h"
+#include "foundation/core/format.h"
+#include "foundation/text/text.h"
 
 namespace korvane::ado::detail {
 
@@ -22,7 +22,7 @@ ISchema::~ISchema() = default;
 
 namespace {
 
-enum class Rule { Rename, DatePart, Template, Cast, Convert };
+enum class Rule { Rename, DatePart, Template, Cast, Convert, DayCount };
 
 struct FunctionRow {
   std::string_view Name;
@@ -134,6 +134,8 @@ bool IsDateType(const std::string& type) {
     if (AsciiSameText(t, type)) return true;
   return false;
 }
+
+bool IsFloatType(const std::string& type) { return AsciiSameText(type, "FLOAT") || AsciiSameText(type, "REAL"); }
 
 bool IsName(const Token& token) { return token.Kind == TokenKind::Word || token.Kind == TokenKind::QuotedId; }
 
@@ -370,8 +372,10 @@ class Rewriter {
         case TokenKind::Word: {
           const size_t mark = out.size();
           const bool date = IsDateCall(i, e);
+          const bool days = !date && IsDayCountCall(i, e);
           i = Word(i, e, out, limit);
           if (date) i = DateArithmetic(i, e, out, mark);
+          if (days) i = DateArithmetic(i, e, out, mark, "korv_daysum");
           break;
         }
         case TokenKind::Punct:
@@ -384,6 +388,14 @@ class Rewriter {
       }
     }
     return out;
+  }
+
+  // Whether the word at i starts a call that gives a number of days.
+  bool IsDayCountCall(size_t i, size_t e) const {
+    const size_t open = NextSig(i + 1, e);
+    if (open >= e || !IsPunct(tokens_[open], "(")) return false;
+    const FunctionRow* row = FindFunction(tokens_[i].Text);
+    return row && row->FunctionRule == Rule::DayCount;
   }
 
   // Whether the word at i starts a call that gives a date.
@@ -402,7 +414,7 @@ class Rewriter {
   // A date plus or minus days (or a date standing for days since 1900-01-01):
   // "DATEADD(hour,h,0) + DATEADD(minute,m,0)", "GETDATE() - 1". The date
   // written from mark on becomes the first argument of korv_dateplus.
-  size_t DateArithmetic(size_t i, size_t e, std::string& out, size_t mark) {
+  size_t DateArithmetic(size_t i, size_t e, std::string& out, size_t mark, const char* function = "korv_dateplus") {
     for (;;) {
       const size_t op = NextSig(i, e);
       if (op >= e || !(IsPunct(tokens_[op], "+") || IsPunct(tokens_[op], "-"))) return i;
@@ -428,8 +440,8 @@ class Rewriter {
         NotSupported("date arithmetic beside " + TokenText(next));
       const std::string left = out.substr(mark);
       out.resize(mark);
-      out +=
-          "korv_dateplus(" + left + "," + Expression(begin, end) + "," + (IsPunct(tokens_[op], "-") ? "-1" : "1") + ")";
+      out += std::string(function) + "(" + left + "," + Expression(begin, end) + "," +
+             (IsPunct(tokens_[op], "-") ? "-1" : "1") + ")";
       i = end;
     }
   }
@@ -580,7 +592,8 @@ class Rewriter {
         SyntaxError(Format("The %s function requires %d argument(s).", fname.c_str(), row.Arguments));
     };
     switch (row.FunctionRule) {
-      case Rule::Rename: {
+      case Rule::Rename:
+      case Rule::DayCount: {
         auto args = Arguments(open, close);
         checkCount(args.size());
         out += std::string(row.Target) + "(" + Join(args) + ")";
@@ -641,6 +654,7 @@ class Rewriter {
     if (typeToken >= typeEnd) SyntaxError("Incorrect syntax near 'AS'.");
     const std::string value = Expression(valueBegin, valueEnd);
     if (IsDateType(IdentifierText(tokens_[typeToken]))) return "korv_datetime(" + value + ")";
+    if (IsFloatType(IdentifierText(tokens_[typeToken]))) return "korv_tofloat(" + value + ")";
     return "CAST(" + value + " AS " + Expression(typeBegin, typeEnd) + ")";
   }
 

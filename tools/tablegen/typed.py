@@ -557,7 +557,7 @@ def render_typed_interfaces(tables, source_name):
     out += ['#include "database/base_list_intf.h"', '#include "database/base_table_intf.h"']
     if bases - {'plain'}:
         out.append('#include "database/base_table_wg_intf.h"')
-    out += ['#include "foundation/api.h"', '#include "foundation/guid.h"', '#include "foundation/variant.h"', '',
+    out += ['#include "foundation/core/api.h"', '#include "foundation/core/guid.h"', '#include "foundation/core/variant.h"', '',
             'namespace korvane {', '']
     for table in tables:
         if table.declares_row:
@@ -607,7 +607,7 @@ def render_typed_classes(tables, source_name, interface_include):
     out.append('#include "database/base_table.h"')
     if bases - {'plain'}:
         out.append('#include "database/base_table_wg.h"')
-    out += ['#include "%s"' % interface_include, '#include "foundation/api.h"', '', 'namespace korvane {', '']
+    out += ['#include "%s"' % interface_include, '#include "foundation/core/api.h"', '', 'namespace korvane {', '']
     for table in tables:
         table_base = table.table_base_class
         if table.declares_row:
@@ -709,7 +709,7 @@ def render_typed_source(tables, source_name, header_include, interface_include):
            '#include "database/schema_data.h"',
            '#include "database/tables/typed_ops.h"',
            '#include "database/tables/typed_values.h"',
-           '#include "foundation/datetime.h"',
+           '#include "foundation/time/datetime.h"',
            '',
            'namespace korvane {',
            '',
@@ -809,7 +809,7 @@ def render_complete_interface(tables, source_name):
            '#include <memory>',
            '',
            '#include "database/tables/qel_complete_core.h"',
-           '#include "foundation/api.h"',
+           '#include "foundation/core/api.h"',
            '',
            'namespace korvane {',
            '']
@@ -837,7 +837,7 @@ def render_complete_classes(tables, source_name):
            '',
            '#include "database/tables/complete_intf.h"',
            '#include "database/tables/qel_complete_core.h"',
-           '#include "foundation/api.h"',
+           '#include "foundation/core/api.h"',
            '',
            'namespace korvane {',
            '',
