@@ -7,6 +7,7 @@
 #include "database/procedure_command.h"
 #include "foundation/core/format.h"
 #include "foundation/core/trace.h"
+#include "foundation/sql/sql_literals.h"
 #include "foundation/time/datetime.h"
 #include "platform/ado/field.h"
 #include "platform/ado/recordset.h"
@@ -54,14 +55,7 @@ std::string QuotedDateTime(IQelDBTable& table, std::int32_t column, TDateTime va
   return table.DataItemForField(column, Variant::FromDate(MSecsToDateTime(seconds * kMSecsPerSecond)), true);
 }
 
-std::string QuotedText(std::string_view text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    quoted += c;
-    if (c == '\'') quoted += c;
-  }
-  return quoted + "'";
-}
+std::string QuotedText(std::string_view text) { return ConnectedSQLLiterals()->Quoted(text); }
 
 bool FirstValue(const std::shared_ptr<IQelDBResultSet>& rows, Variant& value) {
   if (!rows || rows->RecordCount() < 1) return false;
