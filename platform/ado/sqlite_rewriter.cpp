@@ -65,7 +65,7 @@ bool IsStoredDateForm(std::string_view text) {
   return ParseCanonicalDate(text, msecs);
 }
 
-enum class Rule { Rename, DatePart, Template, Cast, Convert };
+enum class Rule { Rename, DatePart, Template, Cast, Convert, DayCount };
 
 struct FunctionRow {
   std::string_view Name;
@@ -132,6 +132,8 @@ bool IsDateType(const std::string& type) {
     if (AsciiSameText(t, type)) return true;
   return false;
 }
+
+bool IsFloatType(const std::string& type) { return AsciiSameText(type, "FLOAT") || AsciiSameText(type, "REAL"); }
 
 bool IsName(const Token& token) { return token.Kind == TokenKind::Word || token.Kind == TokenKind::QuotedId; }
 
@@ -369,8 +371,10 @@ class Rewriter {
         case TokenKind::Word: {
           const size_t mark = out.size();
           const bool date = IsDateCall(i, e);
+          const bool days = !date && IsDayCountCall(i, e);
           i = Word(i, e, out, limit);
           if (date) i = DateArithmetic(i, e, out, mark);
+          if (days) i = DateArithmetic(i, e, out, mark, "korv_daysum");
           break;
         }
         case TokenKind::Punct:
@@ -383,6 +387,14 @@ class Rewriter {
       }
     }
     return out;
+  }
+
+  // Whether the word at i starts a call that gives a number of days.
+  bool IsDayCountCall(size_t i, size_t e) const {
+    const size_t open = NextSig(i + 1, e);
+    if (open >= e || !IsPunct(tokens_[open], "(")) return false;
+    const FunctionRow* row = FindFunction(tokens_[i].Text);
+    return row && row->FunctionRule == Rule::DayCount;
   }
 
   static bool IsComparison(const Token& t) {
@@ -427,7 +439,7 @@ class Rewriter {
   // A date plus or minus days (or a date standing for days since 1900-01-01):
   // "DATEADD(hour,h,0) + DATEADD(minute,m,0)", "GETDATE() - 1". The date
   // written from mark on becomes the first argument of korv_dateplus.
-  size_t DateArithmetic(size_t i, size_t e, std::string& out, size_t mark) {
+  size_t DateArithmetic(size_t i, size_t e, std::string& out, size_t mark, const char* function = "korv_dateplus") {
     for (;;) {
       const size_t op = NextSig(i, e);
       if (op >= e || !(IsPunct(tokens_[op], "+") || IsPunct(tokens_[op], "-"))) return i;
@@ -453,8 +465,8 @@ class Rewriter {
         NotSupported("date arithmetic beside " + TokenText(next));
       const std::string left = out.substr(mark);
       out.resize(mark);
-      out +=
-          "korv_dateplus(" + left + "," + Expression(begin, end) + "," + (IsPunct(tokens_[op], "-") ? "-1" : "1") + ")";
+      out += std::string(function) + "(" + left + "," + Expression(begin, end) + "," +
+             (IsPunct(tokens_[op], "-") ? "-1" : "1") + ")";
       i = end;
     }
   }
@@ -605,7 +617,8 @@ class Rewriter {
         SyntaxError(Format("The %s function requires %d argument(s).", fname.c_str(), row.Arguments));
     };
     switch (row.FunctionRule) {
-      case Rule::Rename: {
+      case Rule::Rename:
+      case Rule::DayCount: {
         auto args = Arguments(open, close);
         checkCount(args.size());
         out += std::string(row.Target) + "(" + Join(args) + ")";
@@ -666,6 +679,7 @@ class Rewriter {
     if (typeToken >= typeEnd) SyntaxError("Incorrect syntax near 'AS'.");
     const std::string value = Expression(valueBegin, valueEnd);
     if (IsDateType(IdentifierText(tokens_[typeToken]))) return "korv_datetime(" + value + ")";
+    if (IsFloatType(IdentifierText(tokens_[typeToken]))) return "korv_tofloat(" + value + ")";
     return "CAST(" + value + " AS " + Expression(typeBegin, typeEnd) + ")";
   }
 
