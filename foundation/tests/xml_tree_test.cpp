@@ -8,6 +8,7 @@
 #include "foundation/datetime.h"
 #include "foundation/locale_settings.h"
 #include "foundation/variant.h"
+#include "foundation/tests/test_data.h"
 #include "foundation/xml_tree.h"
 
 namespace korvane {
@@ -153,7 +154,7 @@ TEST_F(XmlFiles, WrittenTreeReadsBackTheSame) {
 
 TEST_F(XmlFiles, ReadsAFixtureMatchingNamesInAnyCase) {
   TQelXMLCollection root;
-  root.SetFileName(KORVANE_TEST_DATA_DIR "/xml/station_update.xml");
+  root.SetFileName(korvane::testing::TestData("xml/station_update.xml"));
   EXPECT_EQ(Outline(root), "ROOT(STATIONUPDATE(STATION(NAME=Dock & Gate 3 ENABLED=Yes KEY=0x0A0B) STATION(NAME=Lobby)))");
   const auto update = root.FindChild("StationUpdate");
   EXPECT_EQ(update->IndexOfChild("sTaTiOn"), 0);
@@ -208,7 +209,7 @@ TEST_F(XmlFiles, MalformedDocumentsFailAndKeepWhatWasRead) {
 }
 
 TEST_F(XmlFiles, SelfClosingFixtureIsReportedWithItsPosition) {
-  const std::string path = KORVANE_TEST_DATA_DIR "/xml/self_closing.xml";
+  const std::string path = korvane::testing::TestData("xml/self_closing.xml");
   TQelXMLCollection root;
   EXPECT_THROW(root.SetFileName(path), Exception);
   EXPECT_EQ(Outline(root), "ROOT(EXPORT(EMPLOYEE(ID=17)))");
