@@ -8,6 +8,7 @@ set(KORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 option(KORVANE_PCH "Precompile the standard and test-framework headers" ON)
 option(KORVANE_FAST_LINKER "Link with mold, or else lld, when installed" ON)
 option(KORVANE_LINE_DEBUG_INFO "Line tables only (-g1) for RelWithDebInfo: backtraces, not variables" ON)
+option(KORVANE_LIGHT_TEST_OPTIMIZATION "Optimise test code for debugging (-Og), not speed: half its compile time" ON)
 option(KORVANE_COST_LAUNCHER "Record each compile's CPU time for scripts/build_cost.py" OFF)
 
 # Compiler launchers: the cost recorder (when asked for), then ccache. ccache
@@ -50,6 +51,13 @@ if(KORVANE_LINE_DEBUG_INFO)
   string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_C_FLAGS_RELWITHDEBINFO "${CMAKE_C_FLAGS_RELWITHDEBINFO}")
 endif()
 
+# Test code gains nothing from full optimisation (the libraries under test keep
+# theirs) and the test-framework macros make it the dearest code to optimise.
+set(KORVANE_TEST_COMPILE_OPTIONS)
+if(KORVANE_LIGHT_TEST_OPTIMIZATION)
+  set(KORVANE_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-Og>)
+endif()
+
 # Headers nearly every unit includes, compiled once per kind of target. The
 # anchors are built with the same flags as their users (position-independent
 # and hidden for libraries, position-independent executables for tests), which
@@ -75,7 +83,7 @@ function(korvane_pch_anchor kind)
     target_precompile_headers(${anchor} PRIVATE ${KORVANE_PCH_STANDARD_HEADERS})
   else()
     set_target_properties(${anchor} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-    target_compile_options(${anchor} PRIVATE -fPIE)
+    target_compile_options(${anchor} PRIVATE -fPIE ${KORVANE_TEST_COMPILE_OPTIONS})
     target_link_libraries(${anchor} PRIVATE GTest::gtest GTest::gmock)
     target_precompile_headers(${anchor} PRIVATE ${KORVANE_PCH_STANDARD_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
   endif()
@@ -84,6 +92,9 @@ endfunction()
 # korvane_speed_up(<target> <library|test>)
 #   Unity batches and the shared precompiled header for one of the system's targets.
 function(korvane_speed_up target kind)
+  if(kind STREQUAL "test")
+    target_compile_options(${target} PRIVATE ${KORVANE_TEST_COMPILE_OPTIONS})
+  endif()
   if(KORVANE_PCH)
     korvane_pch_anchor(${kind})
     target_precompile_headers(${target} REUSE_FROM korvane_${kind}_pch)
