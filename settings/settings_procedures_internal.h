@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/variant.h"
+#include "foundation/core/variant.h"
 #include "platform/ado/procedure.h"
 
 namespace korvane::ado {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/dynamic_library.h"
+#include "foundation/loaders/dynamic_library.h"
 #include "foundation/tests/test_data.h"
 
 namespace korvane::testing {

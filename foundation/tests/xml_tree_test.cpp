@@ -5,11 +5,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/datetime.h"
-#include "foundation/locale_settings.h"
-#include "foundation/variant.h"
+#include "foundation/codecs/xml_tree.h"
+#include "foundation/core/variant.h"
 #include "foundation/tests/test_data.h"
-#include "foundation/xml_tree.h"
+#include "foundation/text/locale_settings.h"
+#include "foundation/time/datetime.h"
 
 namespace korvane {
 namespace {

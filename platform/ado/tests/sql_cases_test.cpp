@@ -15,9 +15,9 @@
 #include <optional>
 #include <sstream>
 
-#include "foundation/datetime.h"
-#include "foundation/variant.h"
+#include "foundation/core/variant.h"
 #include "foundation/tests/test_data.h"
+#include "foundation/time/datetime.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/field.h"
 #include "platform/ado/recordset.h"
