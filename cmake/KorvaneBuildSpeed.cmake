@@ -183,3 +183,16 @@ function(korvane_write_if_changed path text)
   endif()
   file(WRITE ${path} "${text}")
 endfunction()
+
+# korvane_compile_alone(<source>...)
+#   Keeps sources of the current directory out of the unity batches (e.g. one that
+#   shares a file-local name with another). A name that no longer exists stops
+#   the configure, so a renamed source cannot slip back into a batch unnoticed.
+function(korvane_compile_alone)
+  foreach(source IN LISTS ARGN)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+      message(FATAL_ERROR "korvane_compile_alone: ${CMAKE_CURRENT_SOURCE_DIR}/${source} does not exist")
+    endif()
+    set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
