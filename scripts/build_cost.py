@@ -8,7 +8,9 @@
                                     wall time and the ten slowest units, from
                                     the build's .ninja_log and build_cpu.log
 
-Configure with -DKORVANE_COST_LAUNCHER=ON (or point CMAKE_CXX_COMPILER_LAUNCHER
+Measure a clean build: a fresh build directory, CCACHE_DISABLE=1 and one ninja
+run (build_cpu.log gathers every run into the build directory). Configure with
+-DKORVANE_COST_LAUNCHER=ON (or point CMAKE_CXX_COMPILER_LAUNCHER
 and CMAKE_CXX_LINKER_LAUNCHER at "build_cost.py launch") to record CPU times.
 The figures are CPU seconds, so a machine shared with other work gives the same
 totals; the wall time is only as good as the machine was idle."""
@@ -39,19 +41,21 @@ def launch(command: list[str]) -> int:
     return os.waitstatus_to_exitcode(status)
 
 
-def read_ninja_log(build: pathlib.Path) -> tuple[float, dict[str, float]]:
-    """Wall time of the last build (first start to last end) and each output's duration."""
-    entries = []
+def read_ninja_log(build: pathlib.Path) -> float:
+    """Wall time of the last ninja run in the log: its first start to its last end."""
+    runs: list[list[tuple[int, int]]] = [[]]
     for line in (build / ".ninja_log").read_text().splitlines():
-        if line.startswith("#"):
-            continue
         fields = line.split("\t")
-        if len(fields) >= 4:
-            entries.append((int(fields[0]), int(fields[1]), fields[3]))
-    # A log can hold several builds: keep only the last run (ends after a restart of start times).
-    durations = {output: (end - start) / 1000 for start, end, output in entries}
-    wall = (max(end for _, end, _ in entries) - min(start for start, _, _ in entries)) / 1000 if entries else 0.0
-    return wall, durations
+        if line.startswith("#") or len(fields) < 4:
+            continue
+        start, end = int(fields[0]), int(fields[1])
+        # Entries are written as steps finish, so within one run the end times
+        # only grow; a smaller one starts the next run.
+        if runs[-1] and end < runs[-1][-1][1]:
+            runs.append([])
+        runs[-1].append((start, end))
+    last = runs[-1]
+    return (max(end for _, end in last) - min(start for start, _ in last)) / 1000 if last else 0.0
 
 
 def report(build: pathlib.Path) -> int:
@@ -67,7 +71,7 @@ def report(build: pathlib.Path) -> int:
             compile_cpu[output] = float(seconds)
         else:
             link_cpu += float(seconds)
-    wall, _ = read_ninja_log(build)
+    wall = read_ninja_log(build)
     total = sum(compile_cpu.values())
     print(f"compile units       {len(compile_cpu)}")
     print(f"compile CPU time    {total:9.1f} s  (user+sys)")
