@@ -26,10 +26,6 @@ constexpr long kCountCacheSize = 2500;
 /// A row count that asks for every row left, as the platform's GetRows takes it.
 constexpr std::int32_t kRowsRest = -1;
 
-[[noreturn]] void RaiseChained(std::string_view operation) {
-  throw Exception(ChainMessage(operation, CurrentExceptionMessage()));
-}
-
 std::string AppRolePassword() {
   const char* setting = std::getenv(kRolePasswordSetting);
   return setting ? setting : "";
