@@ -67,7 +67,7 @@ bool IsStoredDateForm(std::string_view text) {
 
 enum class Rule { Rename, DatePart, Template, Cast, Convert, DayCount };
 
-struct FunctionRow {
+struct RewriteFunction {
   std::string_view Name;
   Rule FunctionRule;
   std::string_view Target;
@@ -75,7 +75,7 @@ struct FunctionRow {
   bool ReturnsDate;
 };
 
-constexpr FunctionRow kFunctions[] = {
+constexpr RewriteFunction kRewriteFunctions[] = {
 #define TSQL_FUNCTION(name, rule, target, arguments, date) {#name, Rule::rule, target, arguments, date},
 #include "platform/ado/tsql_sqlite.def"
 };
@@ -105,8 +105,8 @@ constexpr NamePair kObjectProperties[] = {
 #include "platform/ado/tsql_sqlite.def"
 };
 
-const FunctionRow* FindFunction(std::string_view name) {
-  for (const auto& row : kFunctions)
+const RewriteFunction* FindFunction(std::string_view name) {
+  for (const auto& row : kRewriteFunctions)
     if (AsciiSameText(row.Name, name)) return &row;
   return nullptr;
 }
@@ -428,7 +428,7 @@ class Rewriter {
     if (IsWord(tokens_[i], "CURRENT_TIMESTAMP")) return true;
     const size_t open = NextSig(i + 1, e);
     if (open >= e || !IsPunct(tokens_[open], "(")) return false;
-    const FunctionRow* row = FindFunction(tokens_[i].Text);
+    const RewriteFunction* row = FindFunction(tokens_[i].Text);
     if (!row) return false;
     if (row->ReturnsDate) return true;
     if (row->FunctionRule == Rule::Cast || row->FunctionRule == Rule::Convert)
@@ -498,7 +498,7 @@ class Rewriter {
     if (IsWord(t, "OUTPUT")) NotSupported("OUTPUT");
     const size_t open = NextSig(i + 1, e);
     if (open < e && IsPunct(tokens_[open], "(")) {
-      if (const FunctionRow* row = FindFunction(t.Text)) return Function(*row, i, open, e, out);
+      if (const RewriteFunction* row = FindFunction(t.Text)) return Function(*row, i, open, e, out);
     }
     out += t.Text;
     return i + 1;
@@ -609,7 +609,7 @@ class Rewriter {
     return args;
   }
 
-  size_t Function(const FunctionRow& row, size_t name, size_t open, size_t e, std::string& out) {
+  size_t Function(const RewriteFunction& row, size_t name, size_t open, size_t e, std::string& out) {
     const size_t close = MatchParen(open, e);
     const std::string fname = AsciiUpperCase(tokens_[name].Text);
     auto checkCount = [&](size_t count) {
@@ -751,7 +751,7 @@ class Rewriter {
       if (tokens_[first].Kind == TokenKind::Word) {
         if (IsWord(tokens_[first], "CURRENT_TIMESTAMP") && exprLast == first) hint.Date = true;
         const size_t open = NextSig(first + 1, ie);
-        const FunctionRow* row = FindFunction(tokens_[first].Text);
+        const RewriteFunction* row = FindFunction(tokens_[first].Text);
         // A date call, alone or with days added.
         if (row && open < ie && IsPunct(tokens_[open], "(")) {
           const size_t close = MatchParen(open, ie);
@@ -768,7 +768,7 @@ class Rewriter {
     return hints;
   }
 
-  bool CastsToDate(const FunctionRow& row, size_t open, size_t close) const {
+  bool CastsToDate(const RewriteFunction& row, size_t open, size_t close) const {
     if (row.FunctionRule == Rule::Convert) {
       const size_t type = NextSig(open + 1, close);
       return type < close && IsDateType(IdentifierText(tokens_[type]));
