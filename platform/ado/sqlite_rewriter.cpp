@@ -393,7 +393,7 @@ class Rewriter {
   bool IsDayCountCall(size_t i, size_t e) const {
     const size_t open = NextSig(i + 1, e);
     if (open >= e || !IsPunct(tokens_[open], "(")) return false;
-    const FunctionRow* row = FindFunction(tokens_[i].Text);
+    const RewriteFunction* row = FindFunction(tokens_[i].Text);
     return row && row->FunctionRule == Rule::DayCount;
   }
 
