@@ -168,7 +168,8 @@ class CTimerQueue : public std::enable_shared_from_this<CTimerQueue> {
     }
     for (auto& request : taken) {
       if (request->command == Wake) {
-        Complete(*request, 0);
+        // Done once the countdown pass that it asked for has run.
+        wakes_.push_back(request);
         continue;
       }
       if (request->command == DeleteQueue) {
@@ -251,6 +252,8 @@ class CTimerQueue : public std::enable_shared_from_this<CTimerQueue> {
       }
       slot.state = Changed;
     }
+    for (auto& wake : wakes_) Complete(*wake, 0);
+    wakes_.clear();
   }
 
   void Run();
@@ -263,6 +266,7 @@ class CTimerQueue : public std::enable_shared_from_this<CTimerQueue> {
   std::condition_variable wake_;
   std::vector<std::shared_ptr<Request>> requests_;
   std::shared_ptr<Request> stopRequest_;
+  std::vector<std::shared_ptr<Request>> wakes_;  // the queue's thread only
   bool stopping_ = false;
 };
 
@@ -277,7 +281,7 @@ void CTimerQueue::Run() {
   for (;;) {
     const std::uint32_t wait = WaitTime();
     if (stopping_) break;
-    {
+    if (wakes_.empty()) {
       std::unique_lock guard(lock_);
       auto ready = [this] { return !requests_.empty(); };
       if (wait == kInfiniteWait) wake_.wait(guard, ready);
@@ -304,6 +308,7 @@ void CTimerQueue::Run() {
     left.swap(requests_);
   }
   for (auto& request : left) Complete(*request, win::ERROR_INVALID_HANDLE);
+  for (auto& wake : wakes_) Complete(*wake, 0);
   for (Slot& slot : slots_) slot.Release();
   auto stop = std::move(stopRequest_);
   {
