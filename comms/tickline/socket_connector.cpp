@@ -124,9 +124,26 @@ void CSocketConnector::ReadThread(Event& started) {
       const long n = recv(socket_, buffer.data(), kReadBuffer, MSG_TRUNC | MSG_DONTWAIT);
       if (n < 0) continue;  // nothing there, or a reported error: wait again
       const auto kept = static_cast<std::uint32_t>(std::min<long>(n, kReadBuffer));
+      const std::uint16_t mark = static_cast<std::uint32_t>(n) > kReadBuffer ? rmOverrun : rmEndOfPacket;
       window_->CountTraffic(1, 1);
-      receiveQueue_->PushBytes(buffer.data(), kept);
-      receiveQueue_->Push(static_cast<std::uint32_t>(n) > kReadBuffer ? rmOverrun : rmEndOfPacket);
+      if (kept < kReceiveQueueWords) {
+        // A datagram that could fit is dropped where the queue is full, and
+        // the loss is marked: the next datagram cannot wait.
+        receiveQueue_->PushBytes(buffer.data(), kept);
+        receiveQueue_->Push(mark);
+        continue;
+      }
+      // One larger than the whole ring goes in as the reader makes room.
+      for (std::uint32_t pushed = 0; pushed < kept;) {
+        const std::uint32_t part = std::min(kept - pushed, receiveQueue_->Room());
+        if (part == 0) {
+          if (win::WaitAny(waitRoom, win::kInfinite) != 2) return;
+          continue;
+        }
+        receiveQueue_->PushBytes(buffer.data() + pushed, part);
+        pushed += part;
+      }
+      if (!pushMark(mark)) return;
       continue;
     }
     const long n = recv(socket_, buffer.data(), room, MSG_DONTWAIT);
