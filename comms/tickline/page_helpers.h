@@ -11,7 +11,7 @@ namespace korvane::tickline {
 
 /// A filled list: items with their labels, values and table rows, and the
 /// selected item (the first whose value is the current one, else the first).
-struct ComboModel {
+struct KORVANE_API ComboModel {
   struct Item {
     std::string label;
     std::int64_t value;
