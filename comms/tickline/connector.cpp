@@ -199,12 +199,7 @@ HRESULT CConnector::WriteStream(const void* buffer, std::uint32_t& count, std::u
   });
 }
 
-namespace {
-// What taking one word did.
-enum TakeResult { kTaken = 0, kStatus = 1, kTerminated = 2 };
-}  // namespace
-
-HRESULT CConnector::TimedRead(std::uint32_t timeoutMs, const std::function<int(std::uint16_t)>& takeWord) {
+HRESULT CConnector::TimedRead(std::uint32_t timeoutMs, const std::function<WordTaken(std::uint16_t)>& takeWord) {
   // Takes words while the reader wants them; answers S_OK when it is satisfied,
   // TL_S_STATUS on a status word, S_FALSE when the queue ran dry.
   auto drain = [&]() -> HRESULT {
@@ -212,12 +207,12 @@ HRESULT CConnector::TimedRead(std::uint32_t timeoutMs, const std::function<int(s
     HRESULT hr = S_FALSE;
     std::uint16_t word;
     while (receiveQueue_->Pop(word) == S_OK) {
-      const int taken = takeWord(word);
-      if (taken == kStatus) {
+      const WordTaken taken = takeWord(word);
+      if (taken == WordTaken::Status) {
         hr = TL_S_STATUS;
         break;
       }
-      if (taken == kTerminated) {
+      if (taken == WordTaken::Done) {
         hr = S_OK;
         break;
       }
@@ -273,18 +268,9 @@ HRESULT CConnector::ReadStream(void* buffer, std::uint32_t& count, std::uint16_t
     if (!buffer) return E_POINTER;
     auto* bytes = static_cast<std::uint8_t*>(buffer);
     std::uint32_t stored = 0;
-    const HRESULT hr = TimedRead(
-        timeoutMs,
-        [&](std::uint16_t word) -> int {
-          const std::uint16_t mark = word & 0xFF00;
-          if (mark == 0) {
-            bytes[stored++] = static_cast<std::uint8_t>(word);
-            return stored == requested ? kTerminated : kTaken;
-          }
-          if (mark == rmEndOfPacket) return kTaken;
-          if (status) *status = word;
-          return kStatus;
-        });
+    const HRESULT hr = TimedRead(timeoutMs, [&](std::uint16_t word) {
+      return TakeStreamWord(word, bytes, requested, stored, status);
+    });
     count = stored;
     return hr;
   });
@@ -303,22 +289,9 @@ HRESULT CConnector::ReadStreamPacket(void* buffer, std::uint32_t& count, const T
     if (const std::uint32_t error = set.Initialize(terminators, terminatorCount)) return HResultFromWin32(error);
     auto* bytes = static_cast<std::uint8_t*>(buffer);
     std::uint32_t stored = 0;
-    const HRESULT hr = TimedRead(
-        timeoutMs,
-        [&](std::uint16_t word) -> int {
-          const std::uint16_t mark = word & 0xFF00;
-          if (mark == 0) bytes[stored++] = static_cast<std::uint8_t>(word);
-          else if (mark != rmEndOfPacket) {
-            if (status) *status = word;
-            return kStatus;
-          }
-          const int index = set.Check(word);
-          if (index >= 0) {
-            terminatorCount = static_cast<std::uint32_t>(index);
-            return kTerminated;
-          }
-          return stored == requested ? kTerminated : kTaken;
-        });
+    const HRESULT hr = TimedRead(timeoutMs, [&](std::uint16_t word) {
+      return TakePacketWord(word, bytes, requested, stored, set, status, terminatorCount);
+    });
     count = stored;
     return hr;
   });

@@ -18,6 +18,7 @@ class CQueue;
 class CClassQueue;
 class CConnectorWrite;
 class ConfigurationPages;
+enum class WordTaken;
 
 /// Bits of a connector's state word.
 enum : std::uint32_t {
@@ -101,7 +102,7 @@ class KORVANE_API CConnector : public IConnector, public ISupportErrorInfo {
 
  private:
   HRESULT EntryCheck(bool flush) const;
-  HRESULT TimedRead(std::uint32_t timeoutMs, const std::function<int(std::uint16_t)>& takeWord);
+  HRESULT TimedRead(std::uint32_t timeoutMs, const std::function<WordTaken(std::uint16_t)>& takeWord);
   std::atomic<std::uint32_t> state_{0};
   TimerQueueHandle timerQueue_ = kNoTimerQueue;
   std::uint32_t readTimer_ = kNoTimer;

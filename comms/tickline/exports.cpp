@@ -263,22 +263,6 @@ HRESULT CreateProgressWindow(const Guid& iid, std::shared_ptr<IInterface>& windo
 }
 
 HRESULT GetConnectorMessage(HRESULT result, char* buffer, std::uint32_t* size) {
-  return Guarded([&]() -> HRESULT {
-    if (!size) return E_POINTER;
-    std::string text;
-    const bool found = ResultText(result, text);
-    const auto needed = static_cast<std::uint32_t>(text.size() + 1);
-    if (!buffer || *size < needed) {
-      if (buffer && *size > 0) {
-        std::memcpy(buffer, text.data(), *size - 1);
-        buffer[*size - 1] = '\0';
-      }
-      *size = needed;
-      return TL_S_TRUNCATED;
-    }
-    *size = needed;
-    std::memcpy(buffer, text.c_str(), needed);
-    return found ? S_OK : S_FALSE;
-  });
+  return Guarded([&] { return CopyResultText(result, buffer, size); });
 }
 }

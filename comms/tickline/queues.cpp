@@ -179,4 +179,33 @@ int CTerminators::Check(std::uint16_t word) {
   return -1;
 }
 
+WordTaken TakeStreamWord(std::uint16_t word, std::uint8_t* buffer, std::uint32_t requested, std::uint32_t& stored,
+                         std::uint16_t* status) {
+  const std::uint16_t mark = word & 0xFF00;
+  if (mark == 0) {
+    buffer[stored++] = static_cast<std::uint8_t>(word);
+    return stored >= requested ? WordTaken::Done : WordTaken::Taken;
+  }
+  if (mark == rmEndOfPacket) return WordTaken::Taken;
+  if (status) *status = word;
+  return WordTaken::Status;
+}
+
+WordTaken TakePacketWord(std::uint16_t word, std::uint8_t* buffer, std::uint32_t requested, std::uint32_t& stored,
+                         CTerminators& terminators, std::uint16_t* status, std::uint32_t& matched) {
+  const std::uint16_t mark = word & 0xFF00;
+  if (mark == 0) {
+    buffer[stored++] = static_cast<std::uint8_t>(word);
+  } else if (mark != rmEndOfPacket) {
+    if (status) *status = word;
+    return WordTaken::Status;
+  }
+  const int index = terminators.Check(word);
+  if (index >= 0) {
+    matched = static_cast<std::uint32_t>(index);
+    return WordTaken::Done;
+  }
+  return stored >= requested ? WordTaken::Done : WordTaken::Taken;
+}
+
 }  // namespace korvane::tickline

@@ -139,4 +139,19 @@ class KORVANE_API CTerminators {
   std::vector<CTerminator> terminators_;
 };
 
+/// What taking one received word did to a read.
+enum class WordTaken { Taken, Status, Done };
+
+/// ReadStream's rule: a data byte is stored (Done once the buffer is full),
+/// an end-of-packet mark is skipped, any other mark is the status that ends
+/// the read.
+KORVANE_API WordTaken TakeStreamWord(std::uint16_t word, std::uint8_t* buffer, std::uint32_t requested,
+                                     std::uint32_t& stored, std::uint16_t* status);
+/// ReadStreamPacket's rule: data is stored and offered to the terminators, an
+/// end-of-packet mark only offered; a match stores its index in matched and
+/// ends the read, as does a full buffer.
+KORVANE_API WordTaken TakePacketWord(std::uint16_t word, std::uint8_t* buffer, std::uint32_t requested,
+                                     std::uint32_t& stored, CTerminators& terminators, std::uint16_t* status,
+                                     std::uint32_t& matched);
+
 }  // namespace korvane::tickline

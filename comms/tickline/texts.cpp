@@ -1,5 +1,7 @@
 #include "comms/tickline/texts.h"
 
+#include <cstring>
+
 #include "comms/tickline/result_codes.h"
 #include "comms/tickline/tables/call_state_texts.h"
 #include "comms/tickline/tables/tapi_messages.h"
@@ -115,6 +117,24 @@ bool ResultText(std::int32_t result, std::string& text) {
   // The pattern is the table's own: %s, then two %d.
   text = Format(pattern.c_str(), severity, static_cast<int>(Facility(result)), static_cast<int>(Code(result)));
   return false;
+}
+
+std::int32_t CopyResultText(std::int32_t result, char* buffer, std::uint32_t* size) {
+  if (!size) return E_POINTER;
+  std::string text;
+  const bool found = ResultText(result, text);
+  const auto needed = static_cast<std::uint32_t>(text.size() + 1);
+  if (!buffer || *size < needed) {
+    if (buffer && *size > 0) {
+      std::memcpy(buffer, text.data(), *size - 1);
+      buffer[*size - 1] = '\0';
+    }
+    *size = needed;
+    return TL_S_TRUNCATED;
+  }
+  *size = needed;
+  std::memcpy(buffer, text.c_str(), needed);
+  return found ? S_OK : S_FALSE;
 }
 
 }  // namespace korvane::tickline

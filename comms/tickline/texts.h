@@ -23,4 +23,9 @@ std::optional<std::string> Win32Text(std::uint32_t code);
 /// unknown-code text was used.
 bool ResultText(std::int32_t result, std::string& text);
 
+/// GetConnectorMessage's copy: the text into the buffer, or as much as fits
+/// (size - 1 bytes and a NUL) with TL_S_TRUNCATED; size receives the size
+/// needed. S_OK, or S_FALSE for the unknown-code text.
+std::int32_t CopyResultText(std::int32_t result, char* buffer, std::uint32_t* size);
+
 }  // namespace korvane::tickline
