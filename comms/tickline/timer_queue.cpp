@@ -33,6 +33,7 @@ struct Slot {
   std::uint32_t stopCount = 0;
   std::uint32_t due = 0;
   std::uint32_t period = 0;
+  std::uint64_t countsFrom = 0;  // the clock when its due time was given or it was started
   std::shared_ptr<Event> event;
   TimerProcedure procedure = nullptr;
   void* argument = nullptr;
@@ -88,6 +89,7 @@ class CTimerQueue : public std::enable_shared_from_this<CTimerQueue> {
       slot.event = event;
       slot.procedure = procedure;
       slot.argument = argument;
+      slot.countsFrom = clock_();
       const std::uint32_t generation = ++slot.generation;
       slot.state = Changed;
       auto wake = std::make_shared<Request>();
@@ -191,13 +193,14 @@ class CTimerQueue : public std::enable_shared_from_this<CTimerQueue> {
         case Delete: slot->Release(); break;
         case Stop: ++slot->stopCount; break;
         case Start:
-          if (slot->stopCount > 0) --slot->stopCount;
-          else result = win::ERROR_INVALID_FUNCTION;
+          if (slot->stopCount == 0) result = win::ERROR_INVALID_FUNCTION;
+          else if (--slot->stopCount == 0) slot->countsFrom = clock_();
           break;
         case Set:
           slot->due = request->p2;
           slot->period = request->p3;
           slot->mode &= ~kExpired;
+          slot->countsFrom = clock_();
           slot->state = Changed;
           break;
         default: break;
@@ -222,11 +225,14 @@ class CTimerQueue : public std::enable_shared_from_this<CTimerQueue> {
     return wait;
   }
 
-  void Countdown(std::uint32_t elapsed) {
+  void Countdown(std::uint64_t now, std::uint64_t last) {
     ExecuteRequests();
     for (Slot& slot : slots_) {
       std::uint32_t expected = Armed;
       if (!slot.state.compare_exchange_strong(expected, Examined)) continue;
+      // A due time given or restarted since the last pass counts from then.
+      const std::uint64_t from = slot.countsFrom > last ? slot.countsFrom : last;
+      const auto elapsed = static_cast<std::uint32_t>(now > from ? now - from : 0);
       if ((slot.mode & kStopped) || ((slot.mode & kExpired) && slot.period == 0)) {
       } else if (slot.stopCount > 0) {
         slot.due = slot.due > elapsed ? slot.due - elapsed : 0;
@@ -288,7 +294,7 @@ void CTimerQueue::Run() {
       else wake_.wait_for(guard, std::chrono::milliseconds(wait), ready);
     }
     const std::uint64_t now = clock_();
-    Countdown(static_cast<std::uint32_t>(now - last));
+    Countdown(now, last);
     last = now;
     if (stopping_) break;
   }

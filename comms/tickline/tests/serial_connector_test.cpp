@@ -58,11 +58,17 @@ Bag SerialBag(const char* port, bool withCts = true) {
 }
 
 // COM1 and COM2 are two pseudo-terminals through the port map.
+// Each test has a home of its own: tests run side by side.
 struct SerialFixture : ::testing::Test {
   Pty com1, com2;
-  std::string map = std::string(std::getenv("KORVANE_HOME")) + "/serial_ports";
+  std::string map;
   void SetUp() override {
-    std::filesystem::create_directories(std::getenv("KORVANE_HOME"));
+    static const std::string base = std::getenv("KORVANE_HOME");
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string home = base + "/" + test->test_suite_name() + "." + test->name();
+    setenv("KORVANE_HOME", home.c_str(), 1);
+    std::filesystem::create_directories(home);
+    map = home + "/serial_ports";
     std::ofstream(map) << "COM1 " << com1.path << "\nCOM2 " << com2.path << "\n";
   }
   void TearDown() override { std::filesystem::remove(map); }

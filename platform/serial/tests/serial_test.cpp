@@ -36,7 +36,14 @@ struct Pty {
   ~Pty() { close(master); }
 };
 
-std::string Home() { return std::getenv("KORVANE_HOME"); }
+// A home of the test's own: tests run side by side and each writes a port map.
+std::string Home() {
+  static const std::string base = std::getenv("KORVANE_HOME");
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string home = base + "/" + test->test_suite_name() + "." + test->name();
+  setenv("KORVANE_HOME", home.c_str(), 1);
+  return home;
+}
 
 // A port device that shows what a pseudo-terminal cannot.
 struct FakeDevice : IPortDevice {
