@@ -18,6 +18,7 @@ ALLOWED = {
     "settings": ["foundation", "platform"],
     "database": ["foundation", "platform", "settings"],
     "system": ["foundation", "platform", "settings", "database"],
+    "comms": ["foundation", "platform", "settings"],
 }
 QT_ALLOWED = {"components", "frame", "views", "workstation", "apps"}
 

@@ -10,6 +10,7 @@ packages=(
   libgraphicsmagick++1-dev graphicsmagick-libmagick-dev-compat
   libcurl4-openssl-dev
   python3
+  clang
 )
 
 missing=()

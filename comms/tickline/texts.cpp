@@ -73,7 +73,9 @@ std::string CallStateMessage(std::uint32_t code) {
   const std::uint32_t stateIndex = code >> 8;
   const std::uint32_t modeIndex = code & 0xFF;
   if (auto state = CallStateText(20000 + stateIndex)) text += "\n" + *state;
-  if (stateIndex == 0) return text;
+  // Only the 32 bits of a call state have an index; a code from elsewhere
+  // may carry any high byte.
+  if (stateIndex == 0 || stateIndex > 32) return text;
   std::uint32_t modeBase = 0;
   switch (1u << (stateIndex - 1)) {
     case 0x4000: modeBase = 20100; break;  // disconnected

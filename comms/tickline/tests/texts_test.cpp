@@ -70,6 +70,8 @@ TEST(ConnectorMessages, WinSockAndCallStateTexts) {
   const auto second = text.find('\n', heading.size());
   EXPECT_EQ(text.substr(heading.size(), second - heading.size()), "LINECALLSTATE_DISCONNECTED");
   EXPECT_NE(text.find("\nLINEDISCONNECTMODE_BUSY\n"), std::string::npos);
+  // A high byte beyond the 32 call states reads as the heading alone (a fuzz finding).
+  EXPECT_EQ(Read(static_cast<HRESULT>(0x8027230Fu)).text, heading.substr(0, heading.size() - 1));
   EXPECT_EQ(static_cast<std::uint32_t>(HResultFromTapi(0x80000001u)), 0x8025E001u);
   EXPECT_EQ(static_cast<std::uint32_t>(HResultFromTapi(0x90000006u)), 0x8026F006u);
   EXPECT_EQ(static_cast<std::uint32_t>(HResultFromTapi(0xFFFFFFF5u)), 0x8024FFF5u);
