@@ -225,11 +225,15 @@ HRESULT CConnector::TimedRead(std::uint32_t timeoutMs, const std::function<WordT
     const HRESULT hr = drain();
     return hr == S_FALSE ? TL_S_TIMEOUT : hr;
   }
+  // What is already queued needs no timer.
+  if (const HRESULT hr = drain(); hr != S_FALSE) return hr;
   const bool timed = timeoutMs != win::kInfinite;
   if (timed) {
+    // The queue's thread takes requests in order, and the stop that ends
+    // every timed read is synchronous: no earlier read's timer can fire now.
     readTimerEvent_->Reset();
-    if (!TimerSet(timerQueue_, readTimer_, timeoutMs, 0, TimerCompletion::Synchronous()) ||
-        !TimerStart(timerQueue_, readTimer_, TimerCompletion::Synchronous()))
+    if (!TimerSet(timerQueue_, readTimer_, timeoutMs, 0, TimerCompletion::NoWait()) ||
+        !TimerStart(timerQueue_, readTimer_, TimerCompletion::NoWait()))
       return HResultFromWin32(win::GetLastError());
   }
   HRESULT result;

@@ -72,10 +72,11 @@ HRESULT CQueue::PushBytes(const std::uint8_t* bytes, std::uint32_t count) {
 HRESULT CQueue::Pop(std::uint16_t& word) {
   std::lock_guard guard(lock_);
   if (capacity_ == 0 || head_ == tail_) return TL_S_EMPTY;
+  const bool wasFull = (tail_ + 1) % capacity_ == head_;
   word = buffer_[head_];
   head_ = (head_ + 1) % capacity_;
   if (--count_ == 0) dataEvent_->Reset();
-  roomEvent_->Set();
+  if (wasFull) roomEvent_->Set();  // only on the change: pops are the hot path
   if (overflows_ > 0) {
     PushLocked(rmOverrun);
     overflows_ = 0;
