@@ -162,19 +162,21 @@ HRESULT CConnectorStatus::IsCancelled() {
 }
 
 HRESULT CConnectorStatus::Cancel() {
-  EventHandle event;
-  {
-    std::lock_guard guard(lock_);
-    event = cancelEvent_;
-  }
-  if (!event) return E_UNEXPECTED;
-  if (mode_ == Mode::Dialog) {
-    std::lock_guard guard(lock_);
-    messages_.push_back({kCancel, 0, std::nullopt});
+  return Guarded([&]() -> HRESULT {
+    EventHandle event;
+    {
+      std::lock_guard guard(lock_);
+      event = cancelEvent_;
+    }
+    if (!event) return E_UNEXPECTED;
+    if (mode_ == Mode::Dialog) {
+      std::lock_guard guard(lock_);
+      messages_.push_back({kCancel, 0, std::nullopt});
+      return S_OK;
+    }
+    event->Set();
     return S_OK;
-  }
-  event->Set();
-  return S_OK;
+  });
 }
 
 HRESULT CConnectorStatus::GetCancelEvent(EventHandle& event) {

@@ -161,6 +161,23 @@ TEST(Sessions, StepsAndResults) {
   }
 }
 
+TEST(Sessions, AWindowOfTheCallersIsUsedAndLeftOpen) {
+  Recorder r;
+  auto window = std::make_shared<CConnectorStatus>();
+  ASSERT_EQ(window->Show(0, "mine", 0, 0), S_OK);
+  EXPECT_EQ(CreateSessionEx(0, NullBag(), "s", &Recorder::Callback, &r, window, 0), E_INVALIDARG);
+  EXPECT_TRUE(r.steps.empty());
+  window->SetCancelEvent(win::Event::Create(win::Event::Kind::ManualReset));
+  EXPECT_EQ(CreateSessionEx(0, NullBag(), "s", &Recorder::Callback, &r, window, 0), S_OK);
+  EXPECT_EQ(r.steps, (std::vector<std::uint32_t>{1, 2, 3}));
+  EXPECT_EQ(window->Close(), S_OK);  // still open after the session
+  // The do-nothing window has no cancel event to share.
+  Recorder stub;
+  EXPECT_EQ(CreateSessionEx(0, NullBag(), "s", &Recorder::Callback, &stub, std::make_shared<CConnectorStatusStub>(), 0),
+            E_INVALIDARG);
+  EXPECT_TRUE(stub.steps.empty());
+}
+
 TEST(Sessions, OwnerWindowsComeFromTheUiProvider) {
   Recorder r;
   EXPECT_EQ(CreateSession(5, NullBag(), "s", &Recorder::Callback, &r), E_INVALIDARG);  // no provider
