@@ -329,6 +329,34 @@ std::shared_ptr<win::Thread> CConnector::StartWorkerThread(std::function<void(wi
   return win::WaitAny(items, win::kInfinite) == 0 ? thread : nullptr;
 }
 
+HRESULT CConnector::StartTransportThreads(HRESULT hr, std::function<void(win::Event&)> writer,
+                                          std::function<void(win::Event&)> reader) {
+  if (Succeeded(hr)) {
+    writerThread_ = StartWorkerThread(std::move(writer));
+    readerThread_ = writerThread_ ? StartWorkerThread(std::move(reader)) : nullptr;
+    if (!writerThread_ || !readerThread_) hr = E_FAIL;
+  }
+  if (Failed(hr)) {
+    DoCloseStream();
+    return hr;
+  }
+  window_->SetState(2);
+  SetState(csConnected, csConnected);
+  return S_OK;
+}
+
+bool CConnector::WaitForRoom(const win::Event& stopEvent) {
+  const WaitItem items[] = {WaitItem::Of(stopEvent), WaitItem::Of(*cancelEvent_),
+                            WaitItem::Of(receiveQueue_->RoomEvent())};
+  while (receiveQueue_->Room() == 0)
+    if (win::WaitAny(items, win::kInfinite) != 2) return false;
+  return true;
+}
+
+bool CConnector::PushMark(std::uint16_t mark, const win::Event& stopEvent) {
+  return WaitForRoom(stopEvent) && receiveQueue_->Push(mark) == S_OK;
+}
+
 void CConnector::RunWriter(const win::Event& stopEvent,
                            const std::function<HRESULT(const CConnectorWrite&, std::uint32_t& written)>& write) {
   const WaitItem items[] = {WaitItem::Of(stopEvent), WaitItem::Of(writeQueue_->NotEmptyEvent())};

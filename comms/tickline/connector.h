@@ -83,6 +83,17 @@ class KORVANE_API CConnector : public IConnector, public ISupportErrorInfo {
   /// ended first. The body receives the started event to set.
   static std::shared_ptr<win::Thread> StartWorkerThread(std::function<void(win::Event& started)> body);
 
+  /// Starts the writer and the reader of an opened transport and marks the
+  /// stream connected; a failure (hr, or a thread that ended before it
+  /// started) closes the stream and is answered.
+  HRESULT StartTransportThreads(HRESULT hr, std::function<void(win::Event&)> writer,
+                                std::function<void(win::Event&)> reader);
+  /// Waits until the receive queue has room: false when the stop or the
+  /// cancel event ends the wait.
+  bool WaitForRoom(const win::Event& stopEvent);
+  /// Queues a mark once there is room (a refused push would count as a loss).
+  bool PushMark(std::uint16_t mark, const win::Event& stopEvent);
+
   /// The writer's contract: takes requests until the stop event, skips those
   /// the caller gave up on, writes the rest through write (which answers the
   /// result and sets the count written, giving up on the request's cancel

@@ -168,19 +168,9 @@ HRESULT CSerialConnector::DoOpenStream(const EventHandle& cancelEvent,
     window_->SetText(2, 4004);
     if (const std::uint32_t error = device_->Apply(settings_)) hr = Win32(error);
   }
-  if (Succeeded(hr)) {
-    window_->SetText(2, 4005);
-    writerThread_ = StartWorkerThread([this](Event& started) { WriteThread(started); });
-    readerThread_ = writerThread_ ? StartWorkerThread([this](Event& started) { ReadThread(started); }) : nullptr;
-    if (!writerThread_ || !readerThread_) hr = E_FAIL;
-  }
-  if (Failed(hr)) {
-    DoCloseStream();
-    return hr;
-  }
-  window_->SetState(2);
-  SetState(csConnected, csConnected);
-  return S_OK;
+  if (Succeeded(hr)) window_->SetText(2, 4005);
+  return StartTransportThreads(
+      hr, [this](Event& started) { WriteThread(started); }, [this](Event& started) { ReadThread(started); });
 }
 
 void CSerialConnector::WriteThread(Event& started) {
@@ -216,41 +206,28 @@ void CSerialConnector::WriteThread(Event& started) {
 
 void CSerialConnector::ReadThread(Event& started) {
   started.Set();
-  const WaitItem items[] = {WaitItem::Of(*stopEvent_), WaitItem::Of(*cancelEvent_),
-                            WaitItem::Descriptor(device_->Descriptor(), POLLIN),
-                            WaitItem::Of(receiveQueue_->RoomEvent())};
-  const WaitItem waitRoom[] = {items[0], items[1], items[3]};
-  const WaitItem waitData[] = {items[0], items[1], items[2]};
-  // Marks go in only when there is room: a refused push would count as a loss.
-  auto pushMark = [&](std::uint16_t mark) {
-    while (receiveQueue_->Room() == 0)
-      if (win::WaitAny(waitRoom, win::kInfinite) != 2) return false;
-    return receiveQueue_->Push(mark) == S_OK;
-  };
+  const WaitItem waitData[] = {WaitItem::Of(*stopEvent_), WaitItem::Of(*cancelEvent_),
+                               WaitItem::Descriptor(device_->Descriptor(), POLLIN)};
   std::vector<std::uint8_t> data;
   for (;;) {
     // Take no more than the ring can hold: the port's flow control then holds
     // the sender back instead of losing data.
+    if (!WaitForRoom(*stopEvent_)) return;
     const std::uint32_t room = std::min(kReadBuffer, receiveQueue_->Room());
-    if (room == 0) {
-      if (win::WaitAny(waitRoom, win::kInfinite) != 2) return;
-      continue;
-    }
-    const int woke = win::WaitAny(waitData, win::kInfinite);
-    if (woke != 2) return;
+    if (win::WaitAny(waitData, win::kInfinite) != 2) return;
     std::uint32_t errors = 0;
     const long n = device_->ReadBatch(room, data, errors);
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
     if (n <= 0) {
       // The device vanished (an I/O error or a hang-up): say so behind the
       // data and stop, instead of polling a dead descriptor for ever.
-      pushMark(rmIOError);
+      PushMark(rmIOError, *stopEvent_);
       return;
     }
     receiveQueue_->PushBytes(data.data(), static_cast<std::uint32_t>(data.size()));
     window_->CountTraffic(1, static_cast<std::uint32_t>(data.size()));
     for (std::uint16_t mark : MarksOfCommErrors(errors))
-      if (!pushMark(mark)) return;
+      if (!PushMark(mark, *stopEvent_)) return;
   }
 }
 

@@ -53,18 +53,8 @@ HRESULT CSocketConnector::DoOpenStream(const EventHandle& cancelEvent,
   closedEvent_ = Event::Create(Event::Kind::ManualReset);
   hr = ConnectSocket(socket_);
   if (Succeeded(hr) && !winsock::SetNonBlocking(socket_)) hr = LastSocketError();
-  if (Succeeded(hr)) {
-    writerThread_ = StartWorkerThread([this](Event& started) { WriteThread(started); });
-    readerThread_ = writerThread_ ? StartWorkerThread([this](Event& started) { ReadThread(started); }) : nullptr;
-    if (!writerThread_ || !readerThread_) hr = E_FAIL;
-  }
-  if (Failed(hr)) {
-    DoCloseStream();
-    return hr;
-  }
-  window_->SetState(2);
-  SetState(csConnected, csConnected);
-  return S_OK;
+  return StartTransportThreads(
+      hr, [this](Event& started) { WriteThread(started); }, [this](Event& started) { ReadThread(started); });
 }
 
 void CSocketConnector::WriteThread(Event& started) {
@@ -96,28 +86,14 @@ void CSocketConnector::ReadThread(Event& started) {
   std::vector<std::uint8_t> buffer(kReadBuffer);
   const bool datagram = TestState(csPacketMode);
   started.Set();
-  const WaitItem items[] = {WaitItem::Of(*stopEvent_), WaitItem::Of(*cancelEvent_),
-                            WaitItem::Descriptor(socket_, POLLIN), WaitItem::Of(receiveQueue_->RoomEvent())};
-  // Pushes a mark, waiting for room: false when the stream is being stopped.
-  const WaitItem waitRoom[] = {items[0], items[1], items[3]};
-  auto pushMark = [&](std::uint16_t mark) {
-    // Only pushed when there is room: a refused push would count as a loss.
-    while (receiveQueue_->Room() == 0)
-      if (win::WaitAny(waitRoom, win::kInfinite) != 2) return false;
-    return receiveQueue_->Push(mark) == S_OK;
-  };
+  const WaitItem waitData[] = {WaitItem::Of(*stopEvent_), WaitItem::Of(*cancelEvent_),
+                               WaitItem::Descriptor(socket_, POLLIN)};
   for (;;) {
     // A stream takes no more than the ring can hold: TCP then holds the
     // sender back instead of losing data.
+    if (!datagram && !WaitForRoom(*stopEvent_)) return;
     const std::uint32_t room = datagram ? kReadBuffer : std::min(kReadBuffer, receiveQueue_->Room());
-    int ready;
-    if (room == 0) {
-      ready = win::WaitAny(waitRoom, win::kInfinite);
-      if (ready == 0 || ready == 1) return;
-      continue;
-    }
-    const WaitItem waitData[] = {items[0], items[1], items[2]};
-    ready = win::WaitAny(waitData, win::kInfinite);
+    const int ready = win::WaitAny(waitData, win::kInfinite);
     if (ready == 0 || ready == 1) return;
     if (ready != 2) continue;
     if (datagram) {
@@ -135,15 +111,12 @@ void CSocketConnector::ReadThread(Event& started) {
       }
       // One larger than the whole ring goes in as the reader makes room.
       for (std::uint32_t pushed = 0; pushed < kept;) {
+        if (!WaitForRoom(*stopEvent_)) return;
         const std::uint32_t part = std::min(kept - pushed, receiveQueue_->Room());
-        if (part == 0) {
-          if (win::WaitAny(waitRoom, win::kInfinite) != 2) return;
-          continue;
-        }
         receiveQueue_->PushBytes(buffer.data() + pushed, part);
         pushed += part;
       }
-      if (!pushMark(mark)) return;
+      if (!PushMark(mark, *stopEvent_)) return;
       continue;
     }
     const long n = recv(socket_, buffer.data(), room, MSG_DONTWAIT);
@@ -156,7 +129,7 @@ void CSocketConnector::ReadThread(Event& started) {
     // The peer closed or reset: a closed socket stays readable, so stop
     // polling and tell the stream's reader behind the bytes already queued.
     closedEvent_->Set();
-    pushMark(rmLineDropped);
+    PushMark(rmLineDropped, *stopEvent_);
     return;
   }
 }
