@@ -6,7 +6,7 @@
 
 #include "comms/tickline/interfaces.h"
 #include "comms/tickline/timer_queue.h"
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane::win {
 class Thread;

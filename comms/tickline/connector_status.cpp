@@ -7,7 +7,7 @@
 #include "comms/tickline/guarded.h"
 #include "comms/tickline/texts.h"
 #include "comms/tickline/ui_provider.h"
-#include "foundation/format.h"
+#include "foundation/core/format.h"
 #include "platform/sync/sync.h"
 
 namespace korvane::tickline {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "comms/tickline/interfaces.h"
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane::tickline {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <new>
 
-#include "foundation/hresult.h"
+#include "foundation/core/hresult.h"
 
 namespace korvane::tickline {
 

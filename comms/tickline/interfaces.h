@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundation/guid.h"
-#include "foundation/hresult.h"
-#include "foundation/interface.h"
+#include "foundation/core/guid.h"
+#include "foundation/core/hresult.h"
+#include "foundation/core/interface.h"
 
 namespace korvane {
 class IDataRegistryMultiValue;

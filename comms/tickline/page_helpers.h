@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "comms/tickline/interfaces.h"
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane::tickline {
 

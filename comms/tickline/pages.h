@@ -4,7 +4,7 @@
 
 #include "comms/tickline/interfaces.h"
 #include "comms/tickline/page_helpers.h"
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane::tickline {
 

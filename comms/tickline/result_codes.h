@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/hresult.h"
+#include "foundation/core/hresult.h"
 
 namespace korvane::tickline {
 

@@ -5,7 +5,7 @@
 
 #include "comms/tickline/connector.h"
 #include "comms/tickline/pages.h"
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 #include "platform/serial/serial_port.h"
 
 namespace korvane::tickline {

@@ -14,7 +14,7 @@
 #include "comms/tickline/pages.h"
 #include "comms/tickline/queues.h"
 #include "comms/tickline/result_codes.h"
-#include "foundation/format.h"
+#include "foundation/core/format.h"
 #include "platform/net/net.h"
 #include "platform/sync/sync.h"
 #include "settings/multi_value.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "comms/tickline/connector.h"
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane::tickline {
 

@@ -8,7 +8,7 @@
 #include "comms/tickline/tables/tickline_strings.h"
 #include "comms/tickline/tables/win32_texts.h"
 #include "comms/tickline/tables/winsock_texts.h"
-#include "foundation/format.h"
+#include "foundation/core/format.h"
 
 namespace korvane::tickline {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "comms/tickline/interfaces.h"
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 extern "C" {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane::win {
 class Event;

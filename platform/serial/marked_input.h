@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane::win {
 

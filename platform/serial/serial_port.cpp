@@ -16,8 +16,8 @@
 #include <mutex>
 #include <sstream>
 
-#include "foundation/format.h"
-#include "foundation/trace.h"
+#include "foundation/core/format.h"
+#include "foundation/core/trace.h"
 #include "platform/serial/termios2_device.h"
 
 namespace korvane::win {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 #include "platform/serial/marked_input.h"
 
 namespace korvane::win {

@@ -5,8 +5,8 @@
 #include <span>
 #include <thread>
 
-#include "foundation/api.h"
-#include "foundation/exception.h"
+#include "foundation/core/api.h"
+#include "foundation/core/exception.h"
 
 namespace korvane::win {
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "foundation/trace.h"
+#include "foundation/core/trace.h"
 #include "platform/serial/serial_port.h"
 #include "platform/serial/termios2_device.h"
 
