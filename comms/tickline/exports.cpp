@@ -205,7 +205,7 @@ HRESULT CreateSessionEx(WindowHandle owner, const Bag& config, ResText caption, 
     record.flags = options | (owner == 0 ? 4u : 0u);
     record.callback = callback;
     record.callbackData = callbackData;
-    if (owner == 0) {
+    if (owner == 0 || !ui) {
       SessionThread(record);
     } else {
       auto thread = win::Thread::Start([&record] { SessionThread(record); });

@@ -148,15 +148,11 @@ HRESULT CSocketConnector::DoCloseStream() {
     std::vector<WaitItem> threads;
     for (auto* thread : {&writerThread_, &readerThread_})
       if (*thread) threads.push_back(WaitItem::Of(**thread));
+    // Every wait of the two threads includes the stop event, so they end;
+    // the time limit only bounds how long a busy one is waited for here.
     win::WaitAll(threads, threadsCloseWaitMs);
-    for (auto* thread : {&writerThread_, &readerThread_}) {
-      // A thread that did not end in time is left to end on its own.
-      if (*thread && !(*thread)->HasEnded()) {
-        (*thread).reset();
-        continue;
-      }
-      thread->reset();
-    }
+    writerThread_.reset();
+    readerThread_.reset();
   }
   if (socket_ >= 0) close(socket_);
   socket_ = -1;
