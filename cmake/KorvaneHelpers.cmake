@@ -21,7 +21,7 @@ function(korvane_add_library)
   set_target_properties(${ARG_NAME} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
-  if(NOT KORVANE_SANITIZE)
+  if(NOT KORVANE_SANITIZE AND NOT KORVANE_SANITIZE_THREAD)
     target_link_options(${ARG_NAME} PRIVATE -Wl,--no-undefined)
   endif()
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
