@@ -27,12 +27,15 @@ function(korvane_add_library)
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
 endfunction()
 
-# korvane_add_tests(NAME <executable> [SOURCES ...] [DEPENDS ...])
+# korvane_add_tests(NAME <executable> [SOURCES ...] [DEPENDS ...] [BOTH_BACKENDS])
 #   One GoogleTest executable per library directory, from tests/*.cpp unless
 #   SOURCES are given; its cases are registered with ctest. Tests run in their own
 #   directory with KORVANE_HOME pointing there, so nothing touches the user's home.
+#   BOTH_BACKENDS registers the cases a second time, prefixed "postgresql.", to
+#   run with KORVANE_TEST_BACKEND=postgresql on the throw-away cluster that the
+#   postgresql_cluster fixture starts (platform/ado/testing).
 function(korvane_add_tests)
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "BOTH_BACKENDS" "NAME" "SOURCES;DEPENDS" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "korvane_add_tests: unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -53,4 +56,16 @@ function(korvane_add_tests)
     WORKING_DIRECTORY ${workdir}
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "KORVANE_HOME=${workdir}/home")
+  if(ARG_BOTH_BACKENDS)
+    target_link_libraries(${ARG_NAME} PRIVATE KorAdoTesting)
+    set(pgworkdir ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.postgresql.work)
+    file(MAKE_DIRECTORY ${pgworkdir})
+    gtest_discover_tests(${ARG_NAME}
+      TEST_PREFIX "postgresql."
+      WORKING_DIRECTORY ${pgworkdir}
+      DISCOVERY_TIMEOUT 120
+      PROPERTIES
+        ENVIRONMENT "KORVANE_HOME=${pgworkdir}/home;KORVANE_TEST_BACKEND=postgresql;KORVANE_TEST_POSTGRESQL_STATE=${KORVANE_POSTGRESQL_STATE}"
+        FIXTURES_REQUIRED postgresql_cluster)
+  endif()
 endfunction()

@@ -58,7 +58,8 @@ Engine::~Engine() { Close(); }
 void Engine::Open(const ConnectionOptions& options) {
   Close();
   state_ = SessionState{};
-  driver_ = OpenSqliteSession(options, state_);
+  driver_ = options.Provider == ConnectionOptions::Backend::Postgres ? OpenPostgresSession(options, state_)
+                                                                    : OpenSqliteSession(options, state_);
 }
 
 void Engine::Close() {

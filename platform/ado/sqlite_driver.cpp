@@ -19,137 +19,11 @@
 
 namespace korvane::ado::detail {
 
-IDriverStatement::~IDriverStatement() = default;
-IDriverSession::~IDriverSession() = default;
-
 namespace {
 
 constexpr const char* kSource = "Korvane SQLite";
-constexpr size_t kBatchCacheLimit = 512;
 constexpr int kFirstSessionId = 51;  // below are the server's own, as numbered there
 constexpr int kLastSessionId = 32767;
-
-bool IsSqlStatement(tsql::StatementKind kind) {
-  using K = tsql::StatementKind;
-  switch (kind) {
-    case K::Select:
-    case K::Insert:
-    case K::Update:
-    case K::Delete:
-    case K::CreateTable:
-    case K::CreateIndex:
-    case K::CreateView:
-    case K::DropTable:
-    case K::DropIndex:
-    case K::DropView:
-    case K::AlterTable:
-    case K::Return:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// How a cell is read, from the column's declared T-SQL type.
-enum class Conversion {
-  AsStored,
-  Boolean,
-  SmallInt,
-  Integer,
-  Byte,
-  BigInt,
-  Single,
-  Double,
-  Currency,
-  Date,
-  Text,
-  Binary
-};
-
-struct DeclaredType {
-  DataTypeEnum Type = adEmpty;
-  long Size = 0;
-  Conversion Convert = Conversion::AsStored;
-  bool Fixed = false;
-  bool Long = false;
-  bool PadToSize = false;  // CHAR(n) answers its values blank-padded to n
-};
-
-long SizeArgument(const std::string& upper, long fallback) {
-  const auto open = upper.find('(');
-  if (open == std::string::npos) return fallback;
-  if (upper.find("MAX", open) != std::string::npos) return 2147483647;
-  return std::atol(upper.c_str() + open + 1);
-}
-
-DeclaredType FromDeclaration(const char* declared) {
-  DeclaredType d;
-  if (!declared) return d;
-  std::string upper;
-  for (const char* p = declared; *p; ++p)
-    if (*p != ' ') upper += AsciiUpper(*p);
-  auto starts = [&](std::string_view prefix) { return upper.compare(0, prefix.size(), prefix) == 0; };
-  auto set = [&](DataTypeEnum type, long size, Conversion conversion, bool fixed) {
-    d.Type = type;
-    d.Size = size;
-    d.Convert = conversion;
-    d.Fixed = fixed;
-  };
-  if (starts("BIT")) {
-    set(adBoolean, 2, Conversion::Boolean, true);
-  } else if (starts("TINYINT")) {
-    set(adUnsignedTinyInt, 1, Conversion::Byte, true);
-  } else if (starts("SMALLINT")) {
-    set(adSmallInt, 2, Conversion::SmallInt, true);
-  } else if (starts("BIGINT") || upper == "INTEGER(8)") {
-    set(adBigInt, 8, Conversion::BigInt, true);
-  } else if (starts("INT")) {
-    set(adInteger, 4, Conversion::Integer, true);
-  } else if (starts("REAL") || (starts("FLOAT(") && SizeArgument(upper, 53) <= 4)) {
-    // The system writes FLOAT(4) and FLOAT(8) for its 4- and 8-byte floats;
-    // FLOAT(8) keeps a double's precision here.
-    set(adSingle, 4, Conversion::Single, true);
-  } else if (starts("FLOAT") || starts("DOUBLE")) {
-    set(adDouble, 8, Conversion::Double, true);
-  } else if (starts("MONEY") || starts("SMALLMONEY")) {
-    set(adCurrency, 8, Conversion::Currency, true);
-  } else if (starts("DECIMAL") || starts("NUMERIC")) {
-    set(adNumeric, 19, Conversion::Double, true);
-  } else if (starts("DATETIME") || starts("SMALLDATETIME") || upper == "DATE" || upper == "TIME") {
-    set(adDBTimeStamp, 16, Conversion::Date, true);
-  } else if (starts("NCHAR")) {
-    set(adWChar, SizeArgument(upper, 1), Conversion::Text, true);
-    d.PadToSize = true;
-  } else if (starts("CHAR")) {
-    set(adChar, SizeArgument(upper, 1), Conversion::Text, true);
-    d.PadToSize = true;
-  } else if (starts("NVARCHAR")) {
-    set(adVarWChar, SizeArgument(upper, 1), Conversion::Text, false);
-  } else if (starts("VARCHAR") || starts("SYSNAME")) {
-    set(adVarChar, SizeArgument(upper, 1), Conversion::Text, false);
-  } else if (starts("NTEXT")) {
-    set(adLongVarWChar, 1073741823, Conversion::Text, false);
-    d.Long = true;
-  } else if (starts("TEXT")) {
-    set(adLongVarChar, 2147483647, Conversion::Text, false);
-    d.Long = true;
-  } else if (starts("IMAGE")) {
-    set(adLongVarBinary, 2147483647, Conversion::Binary, false);
-    d.Long = true;
-  } else if (starts("VARBINARY")) {
-    set(adVarBinary, SizeArgument(upper, 1), Conversion::Binary, false);
-  } else if (starts("BINARY") || starts("TIMESTAMP")) {
-    set(adBinary, starts("TIMESTAMP") ? 8 : SizeArgument(upper, 1), Conversion::Binary, true);
-  }
-  if (d.Size > 2147483647 || d.Size < 0) d.Size = 2147483647;
-  if (d.PadToSize && (d.Size <= 0 || d.Size > 8000)) d.PadToSize = false;
-  return d;
-}
-
-Variant IntegerVariant(sqlite3_int64 value) {
-  if (value >= INT32_MIN && value <= INT32_MAX) return Variant(static_cast<std::int32_t>(value));
-  return Variant(static_cast<std::int64_t>(value));
-}
 
 Variant TextVariant(sqlite3_stmt* stmt, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
@@ -362,7 +236,7 @@ class SqliteSession::Prepared final : public IDriverStatement {
   }
 
   bool Rewritten = false;
-  SqliteStatement Info;
+  RewrittenStatement Info;
   std::vector<sqlite3_stmt*> Stmts;
   // Result columns as declared, kept while the statement is not re-prepared.
   std::shared_ptr<const ColumnSet> Columns;
@@ -417,7 +291,7 @@ SqliteSession::SqliteSession(const ConnectionOptions& options, SessionState& sta
 }
 
 SqliteSession::~SqliteSession() {
-  batches_.clear();
+  batches_.Clear();
   if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   try {
     ReleaseSession();
@@ -623,56 +497,24 @@ void SqliteSession::SetBusyTimeout(long seconds) {
 }
 
 void SqliteSession::ForgetSchema() {
-  batches_.clear();
+  batches_.Clear();
   identities_.clear();
 }
 
 std::shared_ptr<CompiledBatch> SqliteSession::Compile(std::string_view tsql, bool procedureBody) {
-  if (!procedureBody) {
-    auto it = batches_.find(tsql);
-    if (it != batches_.end() && !it->second->InUse) return it->second;
-  }
-  auto batch = std::make_shared<CompiledBatch>();
-  batch->Source.assign(tsql);
-  batch->Tokens = tsql::Tokenize(batch->Source);
-  int offset = 0;
-  for (auto& statement : tsql::ParseBatch(batch->Tokens)) {
-    Step step;
-    step.ParamOffset = offset;
-    offset += statement.ParamCount;
-    if (IsSqlStatement(statement.Kind)) step.Sql = std::make_unique<Prepared>();
-    step.Parsed = std::move(statement);
-    batch->Steps.push_back(std::move(step));
-  }
-  batch->ParamCount = offset;
-  batch->ProcedureBody = procedureBody;
-  if (!procedureBody) {
-    if (batches_.size() >= kBatchCacheLimit) batches_.clear();
-    batches_[batch->Source] = batch;
-  }
-  return batch;
+  return batches_.Compile(tsql, procedureBody, [] { return std::make_unique<Prepared>(); });
 }
 
 StepOutcome SqliteSession::Run(const CompiledBatch& batch, const Step& step, const std::vector<Variant>& positional,
                                const NamedValues* named) {
   auto& prepared = static_cast<Prepared&>(*step.Sql);
   if (!prepared.Rewritten) {
-    prepared.Info = RewriteForSqlite(batch.Tokens, step.Parsed, *this, batch.ProcedureBody);
+    prepared.Info = RewriteStatement(Dialect::Sqlite, batch.Tokens, step.Parsed, *this, batch.ProcedureBody);
     prepared.Stmts.assign(prepared.Info.Texts.size(), nullptr);
     prepared.Rewritten = true;
   }
-  const SqliteStatement& info = prepared.Info;
-  if (info.ExplicitIdentity && !AsciiSameText(state_.IdentityInsertTable, info.InsertTable)) {
-    Error error;
-    error.Number = kErrInCommand;
-    error.Source = kSource;
-    error.SQLState = "23000";
-    error.NativeError = 544;
-    error.Description =
-        Format("Cannot insert explicit value for identity column in table '%s' when IDENTITY_INSERT is set to OFF.",
-               info.InsertTable.c_str());
-    throw EOleException(std::move(error));
-  }
+  const RewrittenStatement& info = prepared.Info;
+  CheckExplicitIdentity(info.ExplicitIdentity, info.InsertTable, state_, kSource);
 
   StepOutcome outcome;
   std::vector<std::string>& keep = prepared.Keep;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/ado/driver.h"
-#include "platform/ado/sqlite_rewriter.h"
+#include "platform/ado/rewriter.h"
 
 namespace korvane::ado::detail {
 
@@ -84,11 +84,7 @@ class SqliteSession final : public IDriverSession, private ISchema {
   sqlite3* db_ = nullptr;
   SessionState& state_;
   long busyTimeoutSeconds_ = -1;
-  struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
-  std::unordered_map<std::string, std::shared_ptr<CompiledBatch>, TextHash, std::equal_to<>> batches_;
+  BatchCache batches_;
   std::unordered_map<std::string, sqlite3_stmt*> statements_;  // the layer's own queries
   std::unordered_map<std::string, std::optional<IdentityInfo>> identities_;
 };

@@ -1,28 +1,19 @@
 #pragma once
-// A fresh database file per test, removed afterwards.
-#include <filesystem>
+// A fresh database per test (SQLite file or PostgreSQL database), removed afterwards.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ado/connection.h"
+#include "platform/ado/testing/test_backend.h"
 
 namespace korvane::ado::testing {
 
-class TempDatabase {
+class TempDatabase : public ScratchDatabase {
  public:
-  TempDatabase();
-  ~TempDatabase();
-  TempDatabase(const TempDatabase&) = delete;
-  TempDatabase& operator=(const TempDatabase&) = delete;
-
-  const std::string& Path() const { return path_; }
-  std::string ConnectionString() const { return "Provider=SQLite;Data Source=" + path_; }
-  /// A new open connection to the file.
+  TempDatabase() : ScratchDatabase("ado") {}
+  /// A new open connection to the database.
   std::shared_ptr<Connection> Connect() const;
-
- private:
-  std::filesystem::path directory_;
-  std::string path_;
 };
 
 /// Every row of the first rowset of a batch, cells joined by "|", NULL for null.
