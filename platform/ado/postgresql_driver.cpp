@@ -156,6 +156,7 @@ enum class Reading { Text, Truth, BitNumber, SmallInt, Integer, Byte, BigInt, Si
 struct ColumnReading {
   Reading Read = Reading::Text;
   bool Inferred = false;  // an expression's 64-bit number: an Integer while every value fits
+  bool Untyped = false;   // an expression PostgreSQL types as text: an Integer when every value is null
   long PadToSize = 0;     // CHAR(n): values blank-padded to n
 };
 
@@ -548,6 +549,8 @@ StepOutcome PgSession::Run(const CompiledBatch& batch, const Step& step, const s
         PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT korvane_statement; RELEASE SAVEPOINT korvane_statement"));
       }
     }
+    // The schema may change before the next try: rewrite afresh then.
+    prepared.Rewritten = false;
     if (info.SchemaChange) ForgetSchema();
     throw;
   }
@@ -681,9 +684,11 @@ void PgSession::Describe(Prepared& prepared, const PGresult* result) {
         set_type(adDouble, 8, Reading::Double, true);
         break;
       case kNumeric:
-        // NUMERIC(19,4) holds MONEY.
+        // NUMERIC(19,4) holds MONEY; a literal such as 1.5 is a double, as on the embedded backend.
         if (modifier >= 4 && ((modifier - 4) & 0xFFFF) == 4)
           set_type(adCurrency, 8, Reading::Currency, true);
+        else if (table == InvalidOid)
+          set_type(adDouble, 8, Reading::Double, true);
         else
           set_type(adNumeric, 19, Reading::Double, true);
         break;
@@ -702,6 +707,7 @@ void PgSession::Describe(Prepared& prepared, const PGresult* result) {
         break;
       default:
         set_type(adVarChar, 8000, Reading::Text, false);
+        reading.Untyped = table == InvalidOid;
         break;
     }
     if (!origin.NotNull) column.Attributes |= adFldIsNullable | adFldMayBeNull;
@@ -739,13 +745,25 @@ std::shared_ptr<const ResultTable> PgSession::ReadRows(Prepared& prepared, const
     }
   }
   // An expression's 64-bit count reads as an Integer unless a value needs more.
+  std::vector<bool> valued(static_cast<size_t>(columns), false);
+  for (size_t cell = 0; cell < table->Cells.size(); ++cell)
+    if (!table->Cells[cell].IsNull()) valued[cell % static_cast<size_t>(columns)] = true;
   bool narrowed = false;
-  for (int i = 0; i < columns; ++i) narrowed = narrowed || (prepared.Readings[static_cast<size_t>(i)].Inferred);
+  for (int i = 0; i < columns; ++i) {
+    const auto& reading = prepared.Readings[static_cast<size_t>(i)];
+    narrowed = narrowed || reading.Inferred || (reading.Untyped && !valued[static_cast<size_t>(i)]);
+  }
   if (narrowed) {
     auto set = std::make_shared<ColumnSet>(*prepared.Columns);
     for (int i = 0; i < columns; ++i) {
-      if (!prepared.Readings[static_cast<size_t>(i)].Inferred) continue;
       auto& column = (*set)[static_cast<size_t>(i)];
+      if (prepared.Readings[static_cast<size_t>(i)].Untyped && !valued[static_cast<size_t>(i)]) {
+        column.Type = adInteger;
+        column.DefinedSize = 4;
+        column.Attributes = adFldFixed | adFldIsNullable | adFldMayBeNull;
+        continue;
+      }
+      if (!prepared.Readings[static_cast<size_t>(i)].Inferred) continue;
       if (wide[static_cast<size_t>(i)]) {
         for (int row = 0; row < rows; ++row) {
           Variant& cell = table->Cells[static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(i)];

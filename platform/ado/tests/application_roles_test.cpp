@@ -221,6 +221,12 @@ TEST(ApplicationRoleSession, TheLoginIsTheProcessUserVouchedForByTheSystem) {
   EXPECT_FALSE(closed.OsAuthenticated());
 
   const auto connection = database.Connect();
+  if (testing::OnPostgres()) {
+    // The server's login is the connection string's user, vouched for by the server.
+    EXPECT_EQ(connection->LoginName(), "korvane");
+    EXPECT_FALSE(connection->OsAuthenticated());
+    return;
+  }
   const passwd* user = getpwuid(geteuid());
   ASSERT_NE(user, nullptr);
   EXPECT_EQ(connection->LoginName(), user->pw_name);

@@ -16,6 +16,7 @@
 namespace korvane::ado {
 namespace {
 
+using testing::OnPostgres;
 using testing::Rows;
 using testing::TempDatabase;
 
@@ -23,12 +24,17 @@ TEST(Concurrency, ABusyDatabaseIsADeadlockForTheOneThatGivesUp) {
   TempDatabase database;
   auto holder = database.Connect();
   holder->Execute("CREATE TABLE T (A INT)");
+  holder->Execute("INSERT INTO T VALUES (0)");
   auto other = database.Connect();
   other->SetCommandTimeout(1);
 
   holder->BeginTrans();
-  holder->Execute("INSERT INTO T VALUES (1)");
-  for (const char* sql : {"INSERT INTO T VALUES (2)", "BEGIN TRAN"}) {
+  holder->Execute("UPDATE T SET A = 1");
+  // The embedded database has one writer at a time; the server locks rows.
+  const std::vector<const char*> blocked =
+      OnPostgres() ? std::vector<const char*>{"UPDATE T SET A = 2", "DELETE FROM T"}
+                   : std::vector<const char*>{"INSERT INTO T VALUES (2)", "BEGIN TRAN"};
+  for (const char* sql : blocked) {
     SCOPED_TRACE(sql);
     try {
       other->Execute(sql);
@@ -42,7 +48,7 @@ TEST(Concurrency, ABusyDatabaseIsADeadlockForTheOneThatGivesUp) {
     EXPECT_EQ(other->TransactionCount(), 0);
   }
   // Readers are not blocked by the writer and see what was committed.
-  EXPECT_EQ(Rows(*other, "SELECT count(*) FROM T"), std::vector<std::string>{"0"});
+  EXPECT_EQ(Rows(*other, "SELECT sum(A) FROM T"), std::vector<std::string>{"0"});
   holder->CommitTrans();
   other->Execute("INSERT INTO T VALUES (2)");
   EXPECT_EQ(Rows(*other, "SELECT sum(A) FROM T"), std::vector<std::string>{"3"});
@@ -135,6 +141,27 @@ TEST(Concurrency, SessionNumbersAreDistinctAndComeBackFromDeadProcesses) {
   EXPECT_LE(second->SessionId(), 32767);
   EXPECT_NE(first->SessionId(), second->SessionId());
   EXPECT_EQ(Rows(*first, "SELECT @@SPID"), std::vector<std::string>{std::to_string(first->SessionId())});
+  if (OnPostgres()) {
+    // The server frees a number when the session holding it ends, however it ends.
+    const int freed = second->SessionId();
+    second->Close();
+    EXPECT_EQ(database.Connect()->SessionId(), freed);
+    const pid_t child = fork();
+    if (child == 0) {
+      auto held = database.Connect();
+      _exit(held->SessionId() == freed ? 0 : 1);  // gone without closing
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    int again = 0;
+    for (int attempt = 0; attempt < 100 && again != freed; ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      again = database.Connect()->SessionId();
+    }
+    EXPECT_EQ(again, freed);
+    return;
+  }
 
   // A number held by a process that has ended is given back.
   const pid_t child = fork();

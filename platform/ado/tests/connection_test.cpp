@@ -22,9 +22,12 @@ TEST(Connection, OpensTheFileTheStringNamesAndReportsTheBackend) {
   connection.Open(text);
   EXPECT_EQ(connection.State(), adStateOpen);
   EXPECT_EQ(connection.ConnectionString(), text);
-  EXPECT_EQ(connection.Property("DBMS Name").AsString(), "SQLite");
-  EXPECT_EQ(connection.Property("dbms version").AsString(), sqlite3_libversion());
+  EXPECT_EQ(connection.Property("DBMS Name").AsString(), testing::OnPostgres() ? "PostgreSQL" : "SQLite");
+  EXPECT_EQ(connection.Property("dbms version").AsString(),
+            testing::OnPostgres() ? Rows(connection, "SELECT current_setting('server_version_num')").front()
+                                  : std::string(sqlite3_libversion()));
   EXPECT_THROW(connection.Property("Server Name"), EOleException);
+  if (testing::OnPostgres()) return;
   // The file is in write-ahead-log mode, so readers never wait for a writer.
   sqlite3* raw = nullptr;
   ASSERT_EQ(sqlite3_open(database.Path().c_str(), &raw), SQLITE_OK);
@@ -99,7 +102,9 @@ TEST(Connection, ErrorsCarryTheServerNumbers) {
       {"INSERT INTO T (K) VALUES (NULL)", 515, kErrIntegrityViolation, "23000"},
       {"INSERT INTO T (K, R) VALUES (2, 99)", 547, kErrIntegrityViolation, "23000"},
       {"SELECT 'unclosed", 102, kErrInCommand, "42000"},
-      {"SELECT * FROM NOWHERE", 1, kErrInCommand, "42000"},
+      // The server names a missing table; the embedded database only reports an error.
+      {"SELECT * FROM NOWHERE", testing::OnPostgres() ? 208 : 1, kErrInCommand,
+       testing::OnPostgres() ? "42S02" : "42000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sql);
