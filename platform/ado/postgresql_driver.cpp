@@ -397,6 +397,8 @@ PgSession::PgSession(const ConnectionOptions& options, SessionState& state) : st
     RaiseConnectError(Format("Cannot connect to the PostgreSQL server \"%s\": %s", options.DataSource.c_str(),
                              message.c_str()));
   }
+  // The server's notices ("... already exists, skipping") are not errors.
+  PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
   try {
     state_.LoginName = PQuser(conn_);
     state_.OsAuthenticated = false;

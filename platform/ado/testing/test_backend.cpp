@@ -41,6 +41,7 @@ bool Admin(const std::string& sql, std::string* error = nullptr) {
   const std::string conninfo =
       "host='" + cluster.Directory + "' port='" + cluster.Port + "' dbname='postgres' user='korvane'";
   PGconn* conn = PQconnectdb(conninfo.c_str());
+  PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
   bool ok = PQstatus(conn) == CONNECTION_OK;
   if (ok) {
     PGresult* result = PQexec(conn, sql.c_str());
@@ -84,6 +85,11 @@ void EnsureTemplate() {
 bool OnPostgres() {
   const char* backend = std::getenv("KORVANE_TEST_BACKEND");
   return backend && std::string(backend) == "postgresql";
+}
+
+void RunOnCluster(const std::string& sql) {
+  std::string error;
+  if (!Admin(sql, &error)) throw std::runtime_error(error);
 }
 
 std::string PostgresDataSource() { return TestCluster().Directory + ":" + TestCluster().Port; }

@@ -14,6 +14,10 @@ bool OnPostgres();
 /// "host:port" of the test cluster, its socket directory as the host.
 std::string PostgresDataSource();
 
+/// Runs a command on the test cluster's maintenance database; raises
+/// std::runtime_error when it fails.
+void RunOnCluster(const std::string& sql);
+
 /// A fresh, empty database for one test, removed with the object.
 class ScratchDatabase {
  public:
@@ -24,6 +28,8 @@ class ScratchDatabase {
   ScratchDatabase& operator=(const ScratchDatabase&) = delete;
 
   std::string ConnectionString() const;
+  /// The PostgreSQL database (empty on SQLite).
+  const std::string& Catalog() const { return catalog_; }
   /// The SQLite file (empty on PostgreSQL).
   const std::string& Path() const { return path_; }
   /// The directory the test may use for files of its own.

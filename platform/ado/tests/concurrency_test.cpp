@@ -112,8 +112,8 @@ TEST(Concurrency, ConcurrentWritersGetDistinctIdentities) {
 }
 
 TEST(Concurrency, ConnectionsOpeningOneNewFileAtOnceAllOpen) {
-  // The race is narrow: enough rounds that it is met.
-  constexpr int kRounds = 20;
+  // The race is narrow: enough rounds that it is met. (A server has no file to create.)
+  const int kRounds = OnPostgres() ? 2 : 20;
   constexpr int kThreads = 6;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(round);
