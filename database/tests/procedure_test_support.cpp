@@ -17,22 +17,9 @@
 
 namespace korvane::dbtest {
 
-TempDatabase::TempDatabase() {
-  static std::atomic<int> counter{0};
-  directory_ = std::filesystem::temp_directory_path() /
-               Format("korvane-db-%d-%d", static_cast<int>(getpid()), counter.fetch_add(1));
-  std::filesystem::create_directories(directory_);
-  path_ = (directory_ / "test.db").string();
-}
-
-TempDatabase::~TempDatabase() {
-  std::error_code ignored;
-  std::filesystem::remove_all(directory_, ignored);
-}
-
 std::shared_ptr<ado::Connection> TempDatabase::Connect() const {
   auto connection = std::make_shared<ado::Connection>();
-  connection->Open("Provider=SQLite;Data Source=" + path_);
+  connection->Open(ConnectionString());
   return connection;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/variant.h"
+#include "platform/ado/testing/test_backend.h"
 
 namespace korvane {
 struct TQelDBTableDefinition;
@@ -17,20 +18,11 @@ class Connection;
 
 namespace korvane::dbtest {
 
-/// A database file in a directory of its own, removed afterwards.
-class TempDatabase {
+/// A fresh database (on the suite's backend), removed afterwards.
+class TempDatabase : public ado::testing::ScratchDatabase {
  public:
-  TempDatabase();
-  ~TempDatabase();
-  TempDatabase(const TempDatabase&) = delete;
-  TempDatabase& operator=(const TempDatabase&) = delete;
-
-  const std::string& Path() const { return path_; }
+  TempDatabase() : ScratchDatabase("procs") {}
   std::shared_ptr<ado::Connection> Connect() const;
-
- private:
-  std::filesystem::path directory_;
-  std::string path_;
 };
 
 /// CREATE TABLE in T-SQL for a table of the schema: UNIQUEID the identity key,

@@ -9,23 +9,15 @@
 #include <vector>
 
 #include "database/connection_intf.h"
+#include "platform/ado/testing/test_backend.h"
 
 namespace korvane::testing {
 
-/// A fresh database file in a directory of its own, removed afterwards.
-class TempDatabase {
+/// A fresh database (on the suite's backend) with a directory of its own,
+/// removed afterwards.
+class TempDatabase : public ado::testing::ScratchDatabase {
  public:
-  TempDatabase();
-  ~TempDatabase();
-  TempDatabase(const TempDatabase&) = delete;
-  TempDatabase& operator=(const TempDatabase&) = delete;
-
-  std::string ConnectionString() const { return "Provider=SQLite;Data Source=" + path_.string(); }
-  const std::filesystem::path& Directory() const { return directory_; }
-
- private:
-  std::filesystem::path directory_;
-  std::filesystem::path path_;
+  TempDatabase() : ScratchDatabase("qeldb") {}
 };
 
 /// The message of the error the action raises, or "(nothing raised)".
