@@ -62,10 +62,16 @@ function(korvane_add_tests)
     file(MAKE_DIRECTORY ${pgworkdir})
     gtest_discover_tests(${ARG_NAME}
       TEST_PREFIX "postgresql."
+      TEST_LIST ${ARG_NAME}_postgresql_TESTS
       WORKING_DIRECTORY ${pgworkdir}
       DISCOVERY_TIMEOUT 120
-      PROPERTIES
-        ENVIRONMENT "KORVANE_HOME=${pgworkdir}/home;KORVANE_TEST_BACKEND=postgresql;KORVANE_TEST_POSTGRESQL_STATE=${KORVANE_POSTGRESQL_STATE}"
-        FIXTURES_REQUIRED postgresql_cluster)
+      PROPERTIES FIXTURES_REQUIRED postgresql_cluster)
+    # Several environment settings cannot pass through the discovery's
+    # PROPERTIES; a script that ctest reads after the discovered cases sets them.
+    set(environment "KORVANE_HOME=${pgworkdir}/home;KORVANE_TEST_BACKEND=postgresql;KORVANE_TEST_POSTGRESQL_STATE=${KORVANE_POSTGRESQL_STATE}")
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_postgresql_environment.cmake)
+    file(WRITE ${script}
+         "if(${ARG_NAME}_postgresql_TESTS)\n  set_tests_properties(\${${ARG_NAME}_postgresql_TESTS} PROPERTIES ENVIRONMENT \"${environment}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
   endif()
 endfunction()

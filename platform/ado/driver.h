@@ -101,6 +101,10 @@ class IDriverSession {
   virtual void RollbackTo(const std::string& name) = 0;
   /// Whether the database holds an open transaction.
   virtual bool InTransaction() const = 0;
+  /// Makes the writing procedures of every session take turns until the
+  /// transaction ends. The embedded database has one writer at a time already;
+  /// a server takes a lock of its own.
+  virtual void SerializeWriters() {}
 
   /// The stored definition of an installed procedure.
   virtual std::optional<std::string> InstalledProcedure(const std::string& name) = 0;

@@ -343,6 +343,7 @@ ProcedureResult Engine::CallProcedure(std::string_view name, std::vector<Variant
   try {
     if (levels_.empty()) PushLevel("", false, definition->Access == ProcedureAccess::ReadWrite);
     PushLevel("", false, true);
+    if (definition->Access == ProcedureAccess::ReadWrite) driver_->SerializeWriters();
   } catch (const EOleException& e) {
     if (levels_.size() > first) RollbackToLevel(first);
     AfterFailure(e);

@@ -25,6 +25,7 @@ constexpr const char* kSource = "Korvane PostgreSQL";
 // free exactly when the session holding it ends, however it ends.
 constexpr int kSessionLockClass = 0x4B525653;
 constexpr int kCatalogueLockClass = 0x4B525643;
+constexpr int kWriterLockClass = 0x4B525657;
 constexpr int kFirstSessionId = 51;
 constexpr int kLastSessionId = 32767;
 
@@ -127,7 +128,11 @@ void SplitDataSource(const std::string& source, std::string& host, std::string& 
   } else if (sqlState == "42P01") {
     error.NativeError = 208;
     error.SQLState = "42S02";
-    error.Description = "Invalid object name: " + text;
+    // 'relation "name" does not exist'
+    const auto open = text.find('"');
+    const auto close = open == std::string::npos ? open : text.find('"', open + 1);
+    error.Description = close == std::string::npos ? "Invalid object name: " + text
+                                                   : "Invalid object name '" + text.substr(open + 1, close - open - 1) + "'.";
   } else if (sqlState == "42703") {
     error.NativeError = 207;
     error.SQLState = "42S22";
@@ -297,6 +302,9 @@ class PgSession final : public IDriverSession, private ISchema {
   void Savepoint(const std::string& name) override { Exec("SAVEPOINT " + name); }
   void Release(const std::string& name) override { Exec("RELEASE SAVEPOINT " + name); }
   void RollbackTo(const std::string& name) override { Exec("ROLLBACK TO SAVEPOINT " + name); }
+  void SerializeWriters() override {
+    Query("SELECT pg_advisory_xact_lock($1::integer, 0)", {std::to_string(kWriterLockClass)});
+  }
   bool InTransaction() const override {
     const auto status = PQtransactionStatus(conn_);
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
@@ -400,8 +408,10 @@ PgSession::PgSession(const ConnectionOptions& options, SessionState& state) : st
   // The server's notices ("... already exists, skipping") are not errors.
   PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
   try {
+    // A session the server let in without a password (its own socket's peer
+    // check, a certificate) was vouched for outside the connection string.
     state_.LoginName = PQuser(conn_);
-    state_.OsAuthenticated = false;
+    state_.OsAuthenticated = !PQconnectionUsedPassword(conn_);
     InstallCatalogue();
     ClaimSessionNumber();
     SetBusyTimeout(options.BusyTimeoutSeconds);

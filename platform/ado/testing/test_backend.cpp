@@ -92,6 +92,14 @@ void RunOnCluster(const std::string& sql) {
   if (!Admin(sql, &error)) throw std::runtime_error(error);
 }
 
+std::string BackendName() { return OnPostgres() ? "PostgreSQL" : "SQLite"; }
+
+std::string MissingTableText(const std::string& table) {
+  std::string lower;
+  for (char c : table) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return OnPostgres() ? "Invalid object name '" + lower + "'." : "no such table: " + table;
+}
+
 std::string PostgresDataSource() { return TestCluster().Directory + ":" + TestCluster().Port; }
 
 ScratchDatabase::ScratchDatabase(const std::string& name) {

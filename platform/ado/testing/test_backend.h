@@ -11,6 +11,12 @@ namespace korvane::ado::testing {
 /// Whether the suites run against PostgreSQL.
 bool OnPostgres();
 
+/// The backend's DBMS name ("SQLite", "PostgreSQL").
+std::string BackendName();
+
+/// What the backend says of a table that does not exist.
+std::string MissingTableText(const std::string& table);
+
 /// "host:port" of the test cluster, its socket directory as the host.
 std::string PostgresDataSource();
 

@@ -222,9 +222,10 @@ TEST(ApplicationRoleSession, TheLoginIsTheProcessUserVouchedForByTheSystem) {
 
   const auto connection = database.Connect();
   if (testing::OnPostgres()) {
-    // The server's login is the connection string's user, vouched for by the server.
+    // The server's login is the connection string's user; the test cluster lets
+    // its socket's users in without a password.
     EXPECT_EQ(connection->LoginName(), "korvane");
-    EXPECT_FALSE(connection->OsAuthenticated());
+    EXPECT_TRUE(connection->OsAuthenticated());
     return;
   }
   const passwd* user = getpwuid(geteuid());
