@@ -1,5 +1,5 @@
+#include <fcntl.h>
 #include <pwd.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -280,8 +280,10 @@ SqliteSession::SqliteSession(const ConnectionOptions& options, SessionState& sta
     state_.LoginName = ProcessUserName();
     state_.OsAuthenticated = true;
     OpenCatalogue();
+    AllocateSession(options.DataSource);
     Exec(kSqliteCatalogViews);
   } catch (...) {
+    ReleaseSession();
     for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
     statements_.clear();
     sqlite3_close_v2(db_);
@@ -293,11 +295,7 @@ SqliteSession::SqliteSession(const ConnectionOptions& options, SessionState& sta
 SqliteSession::~SqliteSession() {
   batches_.Clear();
   if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  try {
-    ReleaseSession();
-  } catch (const std::exception& e) {
-    DebugOut(Format("Korvane SQLite: session %d not released [%s]", state_.SessionId, e.what()));
-  }
+  ReleaseSession();
   for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
   sqlite3_close_v2(db_);
 }
@@ -401,7 +399,18 @@ void BindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Variant& value,
 
 }  // namespace
 
+// The layer's tables are made once per file. Opening a file that has them
+// needs no write, so an open never queues behind another process's writer.
 void SqliteSession::OpenCatalogue() {
+  {
+    sqlite3_stmt* present = Cached(
+        "SELECT count(*) FROM main.sqlite_master WHERE type = 'table' "
+        "AND name IN ('korvane_procedures', 'korvane_roles', 'korvane_role_members')");
+    StatementUse use(present);
+    const int rc = sqlite3_step(present);
+    if (rc != SQLITE_ROW) RaiseSqliteError(db_, rc);
+    if (sqlite3_column_int(present, 0) == 3) return;
+  }
   Exec("BEGIN IMMEDIATE");
   try {
     Exec(
@@ -409,15 +418,11 @@ void SqliteSession::OpenCatalogue() {
         "id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL UNIQUE COLLATE NOCASE, "
         "definition TEXT NOT NULL, created TEXT NOT NULL)");
     Exec(
-        "CREATE TABLE IF NOT EXISTS main.korvane_sessions ("
-        "spid INTEGER PRIMARY KEY, pid INTEGER NOT NULL, opened TEXT NOT NULL)");
-    Exec(
         "CREATE TABLE IF NOT EXISTS main.korvane_roles ("
         "id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL UNIQUE COLLATE NOCASE, digest TEXT NOT NULL)");
     Exec(
         "CREATE TABLE IF NOT EXISTS main.korvane_role_members ("
         "role TEXT NOT NULL COLLATE NOCASE, member TEXT NOT NULL COLLATE NOCASE, PRIMARY KEY (role, member))");
-    AllocateSession();
     Exec("COMMIT");
   } catch (...) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -425,67 +430,42 @@ void SqliteSession::OpenCatalogue() {
   }
 }
 
-// A session number unique among the open connections to this file. Numbers
-// of processes that no longer run are given back first.
-void SqliteSession::AllocateSession() {
-  std::vector<std::pair<std::int64_t, std::int64_t>> sessions;
-  {
-    sqlite3_stmt* list = Cached("SELECT spid, pid FROM main.korvane_sessions");
-    StatementUse use(list);
-    int rc;
-    while ((rc = sqlite3_step(list)) == SQLITE_ROW)
-      sessions.emplace_back(sqlite3_column_int64(list, 0), sqlite3_column_int64(list, 1));
-    if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc);
+// A session number unique among the open connections to this file, held as a
+// lock on its byte of a small side file ("<file>-sessions"): readers and
+// writers of the database never wait for it, and the number comes free when
+// the connection closes or its process ends, however it ends.
+void SqliteSession::AllocateSession(const std::string& file) {
+  const std::string side = file + "-sessions";
+  sessionFile_ = ::open(side.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (sessionFile_ < 0) {
+    Error error;
+    error.Number = kErrProviderFailure;
+    error.Source = kSource;
+    error.SQLState = "08001";
+    error.Description = Format("Cannot open \"%s\": %s", side.c_str(), std::strerror(errno));
+    throw EOleException(std::move(error));
   }
-  for (const auto& [spid, pid] : sessions) {
-    if (pid == getpid() || pid <= 0 || pid > INT_MAX) continue;
-    if (kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH) {
-      sqlite3_stmt* gone = Cached("DELETE FROM main.korvane_sessions WHERE spid = ?1");
-      StatementUse use(gone);
-      sqlite3_bind_int64(gone, 1, spid);
-      const int rc = sqlite3_step(gone);
-      if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc);
+  for (int number = kFirstSessionId; number <= kLastSessionId; ++number) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = number;
+    lock.l_len = 1;
+    if (fcntl(sessionFile_, F_OFD_SETLK, &lock) == 0) {
+      state_.SessionId = number;
+      return;
     }
   }
-  sqlite3_stmt* next = Cached(
-      "SELECT CASE WHEN coalesce(max(spid), ?1 - 1) < ?2 THEN coalesce(max(spid), ?1 - 1) + 1 ELSE "
-      "(SELECT min(s.spid + 1) FROM (SELECT ?1 - 1 AS spid UNION ALL SELECT spid FROM main.korvane_sessions) s "
-      "WHERE s.spid + 1 <= ?2 AND s.spid + 1 NOT IN (SELECT spid FROM main.korvane_sessions)) END "
-      "FROM main.korvane_sessions");
-  std::int64_t spid = 0;
-  {
-    StatementUse use(next);
-    sqlite3_bind_int(next, 1, kFirstSessionId);
-    sqlite3_bind_int(next, 2, kLastSessionId);
-    const int rc = sqlite3_step(next);
-    if (rc != SQLITE_ROW) RaiseSqliteError(db_, rc);
-    if (sqlite3_column_type(next, 0) == SQLITE_NULL) {
-      Error error;
-      error.Number = kErrProviderFailure;
-      error.Source = kSource;
-      error.Description = "Every session number of the database is in use.";
-      throw EOleException(std::move(error));
-    }
-    spid = sqlite3_column_int64(next, 0);
-  }
-  sqlite3_stmt* insert = Cached("INSERT INTO main.korvane_sessions (spid, pid, opened) VALUES (?1, ?2, ?3)");
-  StatementUse use(insert);
-  sqlite3_bind_int64(insert, 1, spid);
-  sqlite3_bind_int64(insert, 2, getpid());
-  BindText(insert, 3, FormatCanonicalDate(Now()));
-  const int rc = sqlite3_step(insert);
-  if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc);
-  state_.SessionId = static_cast<int>(spid);
+  Error error;
+  error.Number = kErrProviderFailure;
+  error.Source = kSource;
+  error.Description = "Every session number of the database is in use.";
+  throw EOleException(std::move(error));
 }
 
 void SqliteSession::ReleaseSession() {
-  if (state_.SessionId == 0) return;
-  sqlite3_stmt* gone = Cached("DELETE FROM main.korvane_sessions WHERE spid = ?1 AND pid = ?2");
-  StatementUse use(gone);
-  sqlite3_bind_int(gone, 1, state_.SessionId);
-  sqlite3_bind_int64(gone, 2, getpid());
-  const int rc = sqlite3_step(gone);
-  if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc);
+  if (sessionFile_ >= 0) ::close(sessionFile_);
+  sessionFile_ = -1;
   state_.SessionId = 0;
 }
 

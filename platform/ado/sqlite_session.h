@@ -76,12 +76,13 @@ class SqliteSession final : public IDriverSession, private ISchema {
   /// nothing when it finds none.
   std::optional<std::string> TextForName(const std::string& sql, const std::string& name);
   void OpenCatalogue();
-  void AllocateSession();
+  void AllocateSession(const std::string& file);
   void ReleaseSession();
   void ForgetSchema();
   std::shared_ptr<const ResultTable> ReadRows(Prepared& prepared, sqlite3_stmt* stmt);
 
   sqlite3* db_ = nullptr;
+  int sessionFile_ = -1;
   SessionState& state_;
   long busyTimeoutSeconds_ = -1;
   BatchCache batches_;
