@@ -361,10 +361,11 @@ class PgSession final : public IDriverSession, private ISchema {
   void ClaimSessionNumber();
   void ForgetSchema();
   Variant SessionValue(const std::string& name) const;
-  ResultPtr Execute(Prepared& prepared, size_t text, const std::vector<const char*>& values);
+  ResultPtr Execute(Prepared& prepared, size_t text, const std::vector<const char*>& values, bool guarded);
+  ResultPtr ExecuteInSavepoint(const std::string& name, int count, const char* const* params);
   std::shared_ptr<const ResultTable> ReadRows(Prepared& prepared, const PGresult* result);
   void Describe(Prepared& prepared, const PGresult* result);
-  StepOutcome RunTexts(Prepared& prepared, const std::vector<const char*>& values);
+  StepOutcome RunTexts(Prepared& prepared, const std::vector<const char*>& values, bool guarded);
 
   struct TableColumn {
     bool NotNull = false;
@@ -544,14 +545,16 @@ StepOutcome PgSession::Run(const CompiledBatch& batch, const Step& step, const s
 
   // A failed statement inside a transaction would abort all of it here; its
   // own savepoint lets it fail alone, as on the other backends.
+  // One statement sends its savepoint with it, in one round trip.
   const bool guarded = InTransaction() || info.Texts.size() > 1;
   const bool began = guarded && !InTransaction();
+  const bool together = guarded && !began && info.Texts.size() == 1 && !info.SchemaChange;
   if (began) Exec("BEGIN");
-  if (guarded) Exec("SAVEPOINT korvane_statement");
+  if (guarded && !together) Exec("SAVEPOINT korvane_statement");
   StepOutcome outcome;
   try {
-    outcome = RunTexts(prepared, values);
-    if (guarded) Exec("RELEASE SAVEPOINT korvane_statement");
+    outcome = RunTexts(prepared, values, together);
+    if (guarded && !together) Exec("RELEASE SAVEPOINT korvane_statement");
     if (began) Exec("COMMIT");
   } catch (const EOleException& e) {
     if (PQtransactionStatus(conn_) != PQTRANS_IDLE) {
@@ -570,7 +573,8 @@ StepOutcome PgSession::Run(const CompiledBatch& batch, const Step& step, const s
   return outcome;
 }
 
-ResultPtr PgSession::Execute(Prepared& prepared, size_t text, const std::vector<const char*>& values) {
+ResultPtr PgSession::Execute(Prepared& prepared, size_t text, const std::vector<const char*>& values,
+                             bool guarded) {
   const int count = text == 0 ? static_cast<int>(values.size()) : 0;
   const char* const* params = count ? values.data() : nullptr;
   if (prepared.Info.SchemaChange)
@@ -582,16 +586,49 @@ ResultPtr PgSession::Execute(Prepared& prepared, size_t text, const std::vector<
     if (!Succeeded(made.get())) RaiseResultError(made.get(), conn_);
     name = std::move(fresh);
   }
+  if (guarded) return ExecuteInSavepoint(name, count, params);
   return Wrap(PQexecPrepared(conn_, name.c_str(), count, params, nullptr, nullptr, 0));
 }
 
-StepOutcome PgSession::RunTexts(Prepared& prepared, const std::vector<const char*>& values) {
+// SAVEPOINT, the statement and RELEASE sent as one pipeline: the statement's
+// result, or the first failure.
+ResultPtr PgSession::ExecuteInSavepoint(const std::string& name, int count, const char* const* params) {
+  if (PQenterPipelineMode(conn_) != 1) RaiseResultError(nullptr, conn_);
+  const bool sent =
+      PQsendQueryParams(conn_, "SAVEPOINT korvane_statement", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+      PQsendQueryPrepared(conn_, name.c_str(), count, params, nullptr, nullptr, 0) == 1 &&
+      PQsendQueryParams(conn_, "RELEASE SAVEPOINT korvane_statement", 0, nullptr, nullptr, nullptr, nullptr, 0) ==
+          1 &&
+      PQpipelineSync(conn_) == 1;
+  ResultPtr results[3] = {Wrap(nullptr), Wrap(nullptr), Wrap(nullptr)};
+  if (sent) {
+    for (auto& result : results)
+      while (PGresult* next = PQgetResult(conn_)) {
+        if (!result)
+          result = Wrap(next);
+        else
+          PQclear(next);
+      }
+    while (PGresult* next = PQgetResult(conn_)) {
+      const bool synced = PQresultStatus(next) == PGRES_PIPELINE_SYNC;
+      PQclear(next);
+      if (synced) break;
+    }
+  }
+  PQexitPipelineMode(conn_);
+  if (!sent) RaiseResultError(nullptr, conn_);
+  if (!Succeeded(results[0].get())) RaiseResultError(results[0].get(), conn_);
+  if (Succeeded(results[1].get()) && !Succeeded(results[2].get())) RaiseResultError(results[2].get(), conn_);
+  return std::move(results[1]);
+}
+
+StepOutcome PgSession::RunTexts(Prepared& prepared, const std::vector<const char*>& values, bool guarded) {
   const RewrittenStatement& info = prepared.Info;
   StepOutcome outcome;
   outcome.CountsRows = info.CountsRows;
   outcome.IsReturn = info.IsReturn;
   for (size_t k = 0; k < info.Texts.size(); ++k) {
-    auto result = Execute(prepared, k, values);
+    auto result = Execute(prepared, k, values, guarded);
     if (!Succeeded(result.get())) RaiseResultError(result.get(), conn_);
     if (k != 0) continue;
     if (info.IsReturn) {
