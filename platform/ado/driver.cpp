@@ -161,6 +161,16 @@ std::int64_t UtcNowMSecs() {
   return LinearMSecs(Now()) - static_cast<std::int64_t>(local.tm_gmtoff) * 1000;
 }
 
+void RaiseInvalidObject(const std::string& table, const char* source) {
+  Error error;
+  error.Number = kErrInCommand;
+  error.Source = source;
+  error.SQLState = "42S02";
+  error.NativeError = 208;
+  error.Description = Format("Invalid object name '%s'.", table.c_str());
+  throw EOleException(std::move(error));
+}
+
 Variant IntegerVariant(std::int64_t value) {
   if (value >= INT32_MIN && value <= INT32_MAX) return Variant(static_cast<std::int32_t>(value));
   return Variant(value);

@@ -195,6 +195,9 @@ DeclaredType FromDeclaration(const char* declared);
 /// The layer's clock in UTC, as linear milliseconds.
 std::int64_t UtcNowMSecs();
 
+/// The server's error for a table that does not exist.
+[[noreturn]] void RaiseInvalidObject(const std::string& table, const char* source);
+
 /// A whole number as an Integer when it fits, else an Int64.
 Variant IntegerVariant(std::int64_t value);
 

@@ -859,15 +859,7 @@ std::vector<std::string> PgSession::Columns(const std::string& table) {
       {AsciiLowerCase(table)});
   std::vector<std::string> names;
   for (int row = 0; row < PQntuples(result.get()); ++row) names.emplace_back(PQgetvalue(result.get(), row, 0));
-  if (names.empty()) {
-    Error error;
-    error.Number = kErrInCommand;
-    error.Source = kSource;
-    error.SQLState = "42S02";
-    error.NativeError = 208;
-    error.Description = Format("Invalid object name '%s'.", table.c_str());
-    throw EOleException(std::move(error));
-  }
+  if (names.empty()) RaiseInvalidObject(table, kSource);
   return names;
 }
 

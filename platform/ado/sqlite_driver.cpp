@@ -791,15 +791,7 @@ std::vector<std::string> SqliteSession::Columns(const std::string& table) {
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) names.push_back(TextVariant(stmt, 0).AsString());
   if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc);
-  if (names.empty()) {
-    Error error;
-    error.Number = kErrInCommand;
-    error.Source = kSource;
-    error.SQLState = "42S02";
-    error.NativeError = 208;
-    error.Description = Format("Invalid object name '%s'.", table.c_str());
-    throw EOleException(std::move(error));
-  }
+  if (names.empty()) RaiseInvalidObject(table, kSource);
   return names;
 }
 
