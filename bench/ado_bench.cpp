@@ -14,7 +14,7 @@
 #include <string>
 
 #include "bench/ado_bench_postgresql.h"
-#include "foundation/variant.h"
+#include "foundation/core/variant.h"
 #include "platform/ado/command.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/field.h"

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "database/database_procedures.h"
-#include "foundation/variant.h"
+#include "foundation/core/variant.h"
 #include "platform/ado/command.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/field.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/variant.h"
+#include "foundation/core/variant.h"
 #include "platform/ado/testing/test_backend.h"
 
 namespace korvane {

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "foundation/canonical_date.h"
-#include "foundation/format.h"
-#include "foundation/text.h"
+#include "foundation/sql/canonical_date.h"
+#include "foundation/core/format.h"
+#include "foundation/text/text.h"
 #include "platform/ado/error.h"
 
 namespace korvane::ado::detail {

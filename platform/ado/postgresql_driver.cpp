@@ -7,10 +7,10 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "foundation/canonical_date.h"
-#include "foundation/datetime.h"
-#include "foundation/format.h"
-#include "foundation/text.h"
+#include "foundation/sql/canonical_date.h"
+#include "foundation/time/datetime.h"
+#include "foundation/core/format.h"
+#include "foundation/text/text.h"
 #include "platform/ado/error.h"
 #include "platform/ado/driver.h"
 #include "platform/ado/postgresql_catalog.h"

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "foundation/format.h"
+#include "foundation/core/format.h"
 #include "platform/ado/connection.h"
 
 namespace korvane::ado::testing {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "foundation/trace.h"
+#include "foundation/core/trace.h"
 #include "platform/ado/error.h"
 #include "platform/ado/field.h"
 #include "platform/ado/recordset.h"
