@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/core/variant.h"
-#include "platform/ado/testing/test_backend.h"
+#include "platform/ado/tests/test_database.h"
 
 namespace korvane {
 struct TQelDBTableDefinition;
@@ -18,19 +18,14 @@ class Connection;
 
 namespace korvane::dbtest {
 
-/// A fresh database (on the suite's backend), removed afterwards.
-class TempDatabase : public ado::testing::ScratchDatabase {
- public:
-  TempDatabase() : ScratchDatabase("procs") {}
-  std::shared_ptr<ado::Connection> Connect() const;
-};
+/// A database file in a directory of its own, removed afterwards.
+using ado::testing::TempDatabase;
+/// Every row of the first result of a batch, cells joined by "|", NULL for null.
+using ado::testing::Rows;
 
 /// CREATE TABLE in T-SQL for a table of the schema: UNIQUEID the identity key,
 /// the other columns typed by their schema type and size.
 std::string CreateTableStatement(const TQelDBTableDefinition& table);
-
-/// Every row of the first result of a batch, cells joined by "|", NULL for null.
-std::vector<std::string> Rows(ado::Connection& connection, const std::string& sql);
 
 /// What a stored-procedure call answered.
 struct CallResult {

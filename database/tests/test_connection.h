@@ -9,16 +9,12 @@
 #include <vector>
 
 #include "database/db_connection_intf.h"
-#include "platform/ado/testing/test_backend.h"
+#include "platform/ado/tests/test_database.h"
 
 namespace korvane::testing {
 
-/// A fresh database (on the suite's backend) with a directory of its own,
-/// removed afterwards.
-class TempDatabase : public ado::testing::ScratchDatabase {
- public:
-  TempDatabase() : ScratchDatabase("qeldb") {}
-};
+/// A fresh database file in a directory of its own, removed afterwards.
+using TempDatabase = ado::testing::TempDatabase;
 
 /// The message of the error the action raises, or "(nothing raised)".
 std::string MessageOf(const std::function<void()>& action);

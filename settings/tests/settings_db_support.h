@@ -1,11 +1,7 @@
 #pragma once
 // A fresh settings database per test (on the suite's backend) holding the
 // store's tables and procedures, removed afterwards.
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,21 +13,15 @@
 #include "platform/ado/field.h"
 #include "platform/ado/parameter.h"
 #include "platform/ado/recordset.h"
-#include "platform/ado/testing/test_backend.h"
+#include "platform/ado/tests/test_database.h"
 #include "settings/settings_procedures.h"
 
 namespace korvane::testing {
 
-class SettingsDatabase : public ado::testing::ScratchDatabase {
+/// The layer's temporary database with the store's tables and procedures.
+class SettingsDatabase : public ado::testing::TempDatabase {
  public:
-  SettingsDatabase() : ScratchDatabase("settings") { CreateSettingsStore(*Connect()); }
-
-  /// A new open connection to the database.
-  std::shared_ptr<ado::Connection> Connect() const {
-    auto connection = std::make_shared<ado::Connection>();
-    connection->Open(ConnectionString());
-    return connection;
-  }
+  SettingsDatabase() { CreateSettingsStore(*Connect()); }
 };
 
 /// A cell as text: NULL for null, 0x.. for bytes.

@@ -1,5 +1,7 @@
 #pragma once
-// A fresh database per test (SQLite file or PostgreSQL database), removed afterwards.
+// A fresh database per test (an SQLite file, or a PostgreSQL database when the
+// suites run there) with a directory of its own, removed afterwards; the
+// database, layer and settings tests share it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +13,7 @@ namespace korvane::ado::testing {
 
 class TempDatabase : public ScratchDatabase {
  public:
-  TempDatabase() : ScratchDatabase("ado") {}
+  TempDatabase() : ScratchDatabase("test") {}
   /// A new open connection to the database.
   std::shared_ptr<Connection> Connect() const;
 };
