@@ -1,6 +1,8 @@
-// The database layer against raw SQLite calls on the same schema: 100,000
-// inserts in one transaction and 100,000 indexed point selects each way. Prints
-// the layer's time over the raw time.
+// The database layer against raw SQLite calls, and against raw libpq on a
+// throw-away PostgreSQL cluster, on the same schema: 100,000 inserts in one
+// transaction and 100,000 indexed point selects each way. Prints the layer's
+// time over the raw time, then the claims per second of 8 processes draining
+// a queue of 10,000 rows.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/ado_bench_postgresql.h"
 #include "foundation/core/variant.h"
 #include "platform/ado/command.h"
 #include "platform/ado/connection.h"
@@ -65,23 +68,8 @@ void LayerInsert(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto connection = CreateSchema(DatabaseFile("layer-insert.db"));
-    Command insert;
-    insert.SetActiveConnection(connection);
-    insert.SetCommandText("INSERT INTO BENCH (K, NAME, AMOUNT) VALUES (?, ?, ?)");
-    insert.SetCommandType(adCmdText);
-    auto& params = insert.Parameters();
-    params.Append(insert.CreateParameter("", adInteger, adParamInput, 4));
-    params.Append(insert.CreateParameter("", adVarChar, adParamInput, 30));
-    params.Append(insert.CreateParameter("", adDouble, adParamInput, 8));
     state.ResumeTiming();
-    connection->BeginTrans();
-    for (int i = 0; i < kRows; ++i) {
-      params.Item(0L).SetValue(Variant(i));
-      params.Item(1L).SetValue(Variant("employee name"));
-      params.Item(2L).SetValue(Variant(i * 0.25));
-      insert.Execute(nullptr, adExecuteNoRecords);
-    }
-    connection->CommitTrans();
+    korvane::bench::InsertThroughLayer(connection, kRows, state);
   }
 }
 
@@ -138,23 +126,7 @@ std::string FilledDatabase() {
 void LayerSelect(benchmark::State& state) {
   auto connection = std::make_shared<Connection>();
   connection->Open("Provider=SQLite;Data Source=" + FilledDatabase());
-  Command select;
-  select.SetActiveConnection(connection);
-  select.SetCommandText("SELECT UNIQUEID, K, NAME, AMOUNT FROM BENCH WHERE K = ?");
-  select.SetCommandType(adCmdText);
-  select.Parameters().Append(select.CreateParameter("", adInteger, adParamInput, 4));
-  std::int64_t sum = 0;
-  for (auto _ : state) {
-    for (int i = 0; i < kRows; ++i) {
-      select.Parameters().Item(0L).SetValue(Variant((i * 7919) % kRows));
-      auto row = select.Execute();
-      auto& fields = row->Fields();
-      sum += fields.Item(0L).Value().AsInteger() + fields.Item(1L).Value().AsInteger();
-      benchmark::DoNotOptimize(fields.Item(2L).Value().AsString());
-      benchmark::DoNotOptimize(fields.Item(3L).Value().AsDouble());
-    }
-  }
-  benchmark::DoNotOptimize(sum);
+  korvane::bench::SelectThroughLayer(connection, kRows, state);
 }
 
 void RawSelect(benchmark::State& state) {
@@ -207,12 +179,68 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
+namespace korvane::bench {
+
+void InsertThroughLayer(const std::shared_ptr<ado::Connection>& connection, int rows, benchmark::State& state) {
+  state.PauseTiming();
+  Command insert;
+  insert.SetActiveConnection(connection);
+  insert.SetCommandText("INSERT INTO BENCH (K, NAME, AMOUNT) VALUES (?, ?, ?)");
+  insert.SetCommandType(adCmdText);
+  auto& params = insert.Parameters();
+  params.Append(insert.CreateParameter("", adInteger, adParamInput, 4));
+  params.Append(insert.CreateParameter("", adVarChar, adParamInput, 30));
+  params.Append(insert.CreateParameter("", adDouble, adParamInput, 8));
+  state.ResumeTiming();
+  connection->BeginTrans();
+  for (int i = 0; i < rows; ++i) {
+    params.Item(0L).SetValue(Variant(i));
+    params.Item(1L).SetValue(Variant("employee name"));
+    params.Item(2L).SetValue(Variant(i * 0.25));
+    insert.Execute(nullptr, adExecuteNoRecords);
+  }
+  connection->CommitTrans();
+}
+
+void SelectThroughLayer(const std::shared_ptr<ado::Connection>& connection, int rows, benchmark::State& state) {
+  Command select;
+  select.SetActiveConnection(connection);
+  select.SetCommandText("SELECT UNIQUEID, K, NAME, AMOUNT FROM BENCH WHERE K = ?");
+  select.SetCommandType(adCmdText);
+  select.Parameters().Append(select.CreateParameter("", adInteger, adParamInput, 4));
+  std::int64_t sum = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < rows; ++i) {
+      select.Parameters().Item(0L).SetValue(Variant((i * 7919) % rows));
+      auto row = select.Execute();
+      auto& fields = row->Fields();
+      sum += fields.Item(0L).Value().AsInteger() + fields.Item(1L).Value().AsInteger();
+      benchmark::DoNotOptimize(fields.Item(2L).Value().AsString());
+      benchmark::DoNotOptimize(fields.Item(3L).Value().AsDouble());
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+}
+
+}  // namespace korvane::bench
+
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  const bool postgres = korvane::bench::StartPostgres();
+  if (postgres)
+    korvane::bench::RegisterPostgresBenchmarks();
+  else
+    std::fprintf(stderr, "no PostgreSQL cluster: the PostgreSQL side is left out\n");
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("100,000 inserts in one transaction", "LayerInsert", "RawInsert");
-  reporter.PrintRatio("100,000 indexed point selects", "LayerSelect", "RawSelect");
+  reporter.PrintRatio("SQLite: 100,000 inserts in one transaction", "LayerInsert", "RawInsert");
+  reporter.PrintRatio("SQLite: 100,000 indexed point selects", "LayerSelect", "RawSelect");
+  if (postgres) {
+    reporter.PrintRatio("PostgreSQL: 100,000 inserts in one transaction", "PgLayerInsert", "PgRawInsert");
+    reporter.PrintRatio("PostgreSQL: 100,000 indexed point selects", "PgLayerSelect", "PgRawSelect");
+    korvane::bench::RunClaimBenchmark(8, 10'000);
+    korvane::bench::StopPostgres();
+  }
   benchmark::Shutdown();
   return 0;
 }

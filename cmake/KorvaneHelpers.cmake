@@ -28,15 +28,18 @@ function(korvane_add_library)
   korvane_speed_up(${ARG_NAME} library)
 endfunction()
 
-# korvane_add_tests(NAME <executable> [SOURCES ...] [DEPENDS ...])
+# korvane_add_tests(NAME <executable> [SOURCES ...] [DEPENDS ...] [BOTH_BACKENDS])
 #   One GoogleTest executable per library directory, from tests/*.cpp unless
 #   SOURCES are given; its cases are registered with ctest. Tests run in their own
 #   directory with KORVANE_HOME pointing there, so nothing touches the user's home.
 #   The directory's tests/data is linked into the build as test-data/<dir>, where
 #   foundation/tests/test_data.h finds it beside the executable: no absolute path
 #   enters a compile command, so every clone of the tree shares the compiler cache.
+#   BOTH_BACKENDS registers the cases a second time, prefixed "postgresql.", to
+#   run with KORVANE_TEST_BACKEND=postgresql on the throw-away cluster that the
+#   postgresql_cluster fixture starts (platform/ado/testing).
 function(korvane_add_tests)
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "BOTH_BACKENDS" "NAME" "SOURCES;DEPENDS" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "korvane_add_tests: unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -63,6 +66,24 @@ function(korvane_add_tests)
     WORKING_DIRECTORY ${workdir}
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "KORVANE_HOME=${workdir}/home")
+  if(ARG_BOTH_BACKENDS)
+    target_link_libraries(${ARG_NAME} PRIVATE KorAdoTesting)
+    set(pgworkdir ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.postgresql.work)
+    file(MAKE_DIRECTORY ${pgworkdir})
+    gtest_discover_tests(${ARG_NAME}
+      TEST_PREFIX "postgresql."
+      TEST_LIST ${ARG_NAME}_postgresql_TESTS
+      WORKING_DIRECTORY ${pgworkdir}
+      DISCOVERY_TIMEOUT 120
+      PROPERTIES FIXTURES_REQUIRED postgresql_cluster)
+    # Several environment settings cannot pass through the discovery's
+    # PROPERTIES; a script that ctest reads after the discovered cases sets them.
+    set(environment "KORVANE_HOME=${pgworkdir}/home;KORVANE_TEST_BACKEND=postgresql;KORVANE_TEST_POSTGRESQL_STATE=${KORVANE_POSTGRESQL_STATE}")
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_postgresql_environment.cmake)
+    file(WRITE ${script}
+         "if(${ARG_NAME}_postgresql_TESTS)\n  set_tests_properties(\${${ARG_NAME}_postgresql_TESTS} PROPERTIES ENVIRONMENT \"${environment}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  endif()
 endfunction()
 
 # korvane_generate(TARGET <target> OUTPUTS <file>... COMMAND <command>...

@@ -7,6 +7,7 @@ packages=(
   build-essential g++ cmake ninja-build ccache pkg-config mold
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev libsqlite3-dev sqlite3 libssl-dev uuid-dev
+  libpq-dev postgresql postgresql-contrib
   libgraphicsmagick++1-dev graphicsmagick-libmagick-dev-compat
   libcurl4-openssl-dev
   libcairo2-dev libpango1.0-dev fonts-liberation2 fonts-dejavu-core cups-client

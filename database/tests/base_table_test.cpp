@@ -330,7 +330,12 @@ TEST_F(BaseTable, EveryTableOfTheSchemaIsCreatedWithItsIndexes) {
     EXPECT_TRUE(table->TableExists()) << definition.TableName;
     EXPECT_TRUE(table->ColumnExists(definition.FieldDefs.back().Name)) << definition.TableName;
   }
-  EXPECT_EQ(Rows(*connection_, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite%'"),
+  // The layer names every index it makes "table.index".
+  const char* countIndexes = ado::testing::OnPostgres()
+                                 ? "SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() "
+                                   "AND indexname LIKE '%.%'"
+                                 : "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite%'";
+  EXPECT_EQ(Rows(*connection_, countIndexes),
             std::vector<std::string>{std::to_string(indexes)});
   EXPECT_FALSE(Table(schema::EMPLOYEES())->ColumnExists("NOPE"));
 }

@@ -40,7 +40,7 @@ TEST(Connection, ConnectsOverTheLayerAndLearnsTheBackend) {
   ASSERT_TRUE(connection.Connect(text));
   EXPECT_TRUE(connection.IsConnected());
   EXPECT_EQ(connection.GetProviderType(), kProviderSQLServer);
-  EXPECT_EQ(connection.GetProviderName(), "SQLite");
+  EXPECT_EQ(connection.GetProviderName(), ado::testing::BackendName());
   EXPECT_TRUE(connection.IsSQLProvider());
   EXPECT_TRUE(connection.IsSQLServer2000());
   EXPECT_EQ(connection.GetReturnValueName(), "@RETURN_VALUE");
@@ -85,9 +85,10 @@ TEST(Connection, ExecuteTracesEveryStatementAndChainsItsErrors) {
   TraceCapture trace;
   EXPECT_TRUE(connection->Execute("CREATE TABLE T (A INT)"));
   EXPECT_TRUE(trace.Contains("[job 7] CREATE TABLE T (A INT)"));
+  const std::string missing = ado::testing::MissingTableText("NOWHERE");
   EXPECT_EQ(MessageOf([&] { connection->Execute("INSERT INTO NOWHERE VALUES (1)"); }),
-            "TQelDBConnection.Execute [no such table: NOWHERE on INSERT INTO NOWHERE VALUES (1)]");
-  EXPECT_TRUE(trace.Contains("SQLERR no such table: NOWHERE on INSERT INTO NOWHERE VALUES (1)"));
+            "TQelDBConnection.Execute [" + missing + " on INSERT INTO NOWHERE VALUES (1)]");
+  EXPECT_TRUE(trace.Contains("SQLERR " + missing + " on INSERT INTO NOWHERE VALUES (1)"));
   trace.Clear();
   EXPECT_FALSE(connection->ExecuteQuiet("SELEC 1"));
   EXPECT_FALSE(connection->TryExecute("SELEC 1"));
@@ -159,11 +160,12 @@ TEST(Connection, ABusyDatabaseIsADeadlockThatTheNextTryGetsPast) {
   TempDatabase database;
   auto connection = Connected(database);
   connection->Execute("CREATE TABLE T (A INT)");
+  connection->Execute("INSERT INTO T VALUES (0)");
   connection->GetADOConnection()->SetCommandTimeout(1);
   ado::Connection blocker;
   blocker.Open(database.ConnectionString());
   blocker.BeginTrans();
-  blocker.Execute("INSERT INTO T VALUES (1)");
+  blocker.Execute("UPDATE T SET A = 1");
 
   std::vector<std::string> lines;
   auto previous = SetTraceSink([&](std::string_view line) {
@@ -173,7 +175,7 @@ TEST(Connection, ABusyDatabaseIsADeadlockThatTheNextTryGetsPast) {
   bool ran = false;
   std::string failure;
   try {
-    ran = connection->Execute("INSERT INTO T VALUES (2)");
+    ran = connection->Execute("UPDATE T SET A = A + 2");
   } catch (const std::exception& e) {
     failure = e.what();
   }

@@ -351,16 +351,43 @@ TEST_F(QueueDrainTest, TwoConnectionsOnTwoThreadsNeverTakeOneRow) {
   ExpectEachRowTakenOnce();
 }
 
-TEST_F(QueueDrainTest, TwoProcessesNeverTakeOneRow) {
+TEST_F(QueueDrainTest, SeveralProcessesNeverTakeOneRow) {
+  constexpr int kChildren = 3;
   // No database handle may cross the fork: each side opens its own.
-  connection_.reset();  // no database handle crosses the fork
-  EXPECT_EQ(
-      testing::RunInTwoProcesses([&](int worker) {
-        std::shared_ptr<ado::Connection> connection = database_.Connect();
-        return std::function<std::string()>([connection, worker] { return DrainEventQueue(*connection, worker); });
-      }),
-      "");
-  connection_ = database_.Connect();
+  connection_.reset();
+  int ready[2], go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  std::vector<pid_t> children;
+  for (int worker = 2; worker < 2 + kChildren; ++worker) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      int status = 1;
+      try {
+        auto connection = database_.Connect();
+        char byte = 0;
+        if (write(ready[1], "r", 1) == 1 && read(go[0], &byte, 1) == 1)
+          status = DrainEventQueue(*connection, worker).empty() ? 0 : 1;
+      } catch (...) {
+      }
+      _exit(status);
+    }
+    children.push_back(child);
+  }
+  auto connection = database_.Connect();
+  char byte = 0;
+  for (int k = 0; k < kChildren; ++k) EXPECT_EQ(read(ready[0], &byte, 1), 1) << "a child did not connect";
+  for (int k = 0; k < kChildren; ++k) EXPECT_EQ(write(go[1], "g", 1), 1);
+  const std::string failure = DrainEventQueue(*connection, 1);
+  for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a child failed to drain";
+  }
+  EXPECT_EQ(failure, "");
+  connection_ = connection;
   ExpectEachRowTakenOnce();
 }
 

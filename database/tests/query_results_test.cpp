@@ -166,8 +166,8 @@ TEST_F(QueryResults, ProgressIsReportedWhileRowsAreRead) {
                                                              [&](IQelDBConnection&, std::int32_t, std::int32_t percent,
                                                                  std::int32_t, bool&) { reports.push_back(percent); });
             }),
-            "DEVONLY TQelDBConnection.ReadOnlyResultSetProgressCallback [no such table: NOWHERE on SELECT * FROM "
-            "NOWHERE]");
+            "DEVONLY TQelDBConnection.ReadOnlyResultSetProgressCallback [" + ado::testing::MissingTableText("NOWHERE") +
+                " on SELECT * FROM NOWHERE]");
   EXPECT_EQ(reports, std::vector<std::int32_t>{100});
 }
 

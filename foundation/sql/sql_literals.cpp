@@ -19,6 +19,10 @@ struct Registry {
   std::mutex lock;
   std::map<std::string, std::shared_ptr<const TSQLLiteralWriter>, std::less<>> byBackend{
       {"SQLite", std::make_shared<TStoredFormSQLLiterals>()},
+      // The layer's PostgreSQL side reads the same text: a date in the stored
+      // form is a timestamp literal there, and the layer turns a 0x.. literal
+      // into '\x..'::bytea as it rewrites the statement.
+      {"PostgreSQL", std::make_shared<TStoredFormSQLLiterals>()},
       {"MSSQL", std::make_shared<TSqlServerSQLLiterals>()},
       {"Microsoft SQL Server", std::make_shared<TSqlServerSQLLiterals>()},
   };

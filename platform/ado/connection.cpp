@@ -136,10 +136,17 @@ void Connection::Open(std::string_view connectionString, std::string_view, std::
     if (!connectionString.empty()) impl_->connectionString = std::string(connectionString);
     const auto items = ParseConnectionString(impl_->connectionString);
     const Item* provider = Find(items, "Provider");
-    if (!provider || !AsciiSameText(provider->Value, "SQLite"))
-      throw EOleException("Provider cannot be found. It may not be properly installed.", kErrProviderNotFound);
     detail::ConnectionOptions options;
+    if (provider && AsciiSameText(provider->Value, "PostgreSQL")) {
+      options.Provider = detail::ConnectionOptions::Backend::Postgres;
+    } else if (!provider || !AsciiSameText(provider->Value, "SQLite")) {
+      throw EOleException("Provider cannot be found. It may not be properly installed.", kErrProviderNotFound);
+    }
     if (const Item* source = Find(items, "Data Source")) options.DataSource = source->Value;
+    if (const Item* catalog = Find(items, "Initial Catalog")) options.Catalog = catalog->Value;
+    if (const Item* user = Find(items, "User ID")) options.User = user->Value;
+    if (const Item* password = Find(items, "Password")) options.Password = password->Value;
+    if (const Item* password = Find(items, "Pwd")) options.Password = password->Value;
     options.BusyTimeoutSeconds = impl_->commandTimeout;
     impl_->engine->Open(options);
   });

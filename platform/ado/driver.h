@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -35,7 +36,12 @@ struct SessionState {
 };
 
 struct ConnectionOptions {
-  std::string DataSource;
+  enum class Backend { Sqlite, Postgres };
+  Backend Provider = Backend::Sqlite;
+  std::string DataSource;  ///< SQLite: the file; PostgreSQL: host or socket directory[:port]
+  std::string Catalog;     ///< PostgreSQL: the database
+  std::string User;
+  std::string Password;
   long BusyTimeoutSeconds = 30;
 };
 
@@ -95,6 +101,10 @@ class IDriverSession {
   virtual void RollbackTo(const std::string& name) = 0;
   /// Whether the database holds an open transaction.
   virtual bool InTransaction() const = 0;
+  /// Makes the writing procedures of every session take turns until the
+  /// transaction ends. The embedded database has one writer at a time already;
+  /// a server takes a lock of its own.
+  virtual void SerializeWriters() {}
 
   /// The stored definition of an installed procedure.
   virtual std::optional<std::string> InstalledProcedure(const std::string& name) = 0;
@@ -114,5 +124,81 @@ class IDriverSession {
 
 /// Opens an SQLite database file; raises EOleException when it cannot.
 std::unique_ptr<IDriverSession> OpenSqliteSession(const ConnectionOptions& options, SessionState& state);
+/// Connects to a PostgreSQL database; raises EOleException when it cannot.
+std::unique_ptr<IDriverSession> OpenPostgresSession(const ConnectionOptions& options, SessionState& state);
+
+/// The compiled batches of a session, by their text; batches without schema
+/// changes are kept. Splitting a batch into steps is the same for every backend.
+class BatchCache {
+ public:
+  /// A cached batch that is not running, or a new one whose SQL steps carry a
+  /// statement from makeStatement.
+  template <typename MakeStatement>
+  std::shared_ptr<CompiledBatch> Compile(std::string_view tsql, bool procedureBody, MakeStatement makeStatement) {
+    if (!procedureBody)
+      if (auto cached = Find(tsql)) return cached;
+    auto batch = Split(tsql, procedureBody);
+    for (auto& step : batch->Steps)
+      if (IsSqlStep(step)) step.Sql = makeStatement();
+    if (!procedureBody) Store(batch);
+    return batch;
+  }
+  void Clear() { batches_.clear(); }
+
+ private:
+  std::shared_ptr<CompiledBatch> Find(std::string_view tsql) const;
+  static std::shared_ptr<CompiledBatch> Split(std::string_view tsql, bool procedureBody);
+  static bool IsSqlStep(const Step& step);
+  void Store(const std::shared_ptr<CompiledBatch>& batch);
+
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, std::shared_ptr<CompiledBatch>, TextHash, std::equal_to<>> batches_;
+};
+
+/// Refuses an INSERT that names the identity column while IDENTITY_INSERT is
+/// off for its table.
+void CheckExplicitIdentity(bool explicitIdentity, const std::string& table, const SessionState& state,
+                           const char* source);
+
+/// How a cell is read, from the column's declared T-SQL type.
+enum class Conversion {
+  AsStored,
+  Boolean,
+  SmallInt,
+  Integer,
+  Byte,
+  BigInt,
+  Single,
+  Double,
+  Currency,
+  Date,
+  Text,
+  Binary
+};
+
+struct DeclaredType {
+  DataTypeEnum Type = adEmpty;
+  long Size = 0;
+  Conversion Convert = Conversion::AsStored;
+  bool Fixed = false;
+  bool Long = false;
+  bool PadToSize = false;  // CHAR(n) answers its values blank-padded to n
+};
+
+/// The field type a column declared with a T-SQL type reads as; adEmpty for
+/// an unknown or missing declaration.
+DeclaredType FromDeclaration(const char* declared);
+
+/// The layer's clock in UTC, as linear milliseconds.
+std::int64_t UtcNowMSecs();
+
+/// The server's error for a table that does not exist.
+[[noreturn]] void RaiseInvalidObject(const std::string& table, const char* source);
+
+/// A whole number as an Integer when it fits, else an Int64.
+Variant IntegerVariant(std::int64_t value);
 
 }  // namespace korvane::ado::detail

@@ -58,7 +58,8 @@ Engine::~Engine() { Close(); }
 void Engine::Open(const ConnectionOptions& options) {
   Close();
   state_ = SessionState{};
-  driver_ = OpenSqliteSession(options, state_);
+  driver_ = options.Provider == ConnectionOptions::Backend::Postgres ? OpenPostgresSession(options, state_)
+                                                                    : OpenSqliteSession(options, state_);
 }
 
 void Engine::Close() {
@@ -342,6 +343,7 @@ ProcedureResult Engine::CallProcedure(std::string_view name, std::vector<Variant
   try {
     if (levels_.empty()) PushLevel("", false, definition->Access == ProcedureAccess::ReadWrite);
     PushLevel("", false, true);
+    if (definition->Access == ProcedureAccess::ReadWrite) driver_->SerializeWriters();
   } catch (const EOleException& e) {
     if (levels_.size() > first) RollbackToLevel(first);
     AfterFailure(e);

@@ -1,5 +1,5 @@
+#include <fcntl.h>
 #include <pwd.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,137 +19,11 @@
 
 namespace korvane::ado::detail {
 
-IDriverStatement::~IDriverStatement() = default;
-IDriverSession::~IDriverSession() = default;
-
 namespace {
 
 constexpr const char* kSource = "Korvane SQLite";
-constexpr size_t kBatchCacheLimit = 512;
 constexpr int kFirstSessionId = 51;  // below are the server's own, as numbered there
 constexpr int kLastSessionId = 32767;
-
-bool IsSqlStatement(tsql::StatementKind kind) {
-  using K = tsql::StatementKind;
-  switch (kind) {
-    case K::Select:
-    case K::Insert:
-    case K::Update:
-    case K::Delete:
-    case K::CreateTable:
-    case K::CreateIndex:
-    case K::CreateView:
-    case K::DropTable:
-    case K::DropIndex:
-    case K::DropView:
-    case K::AlterTable:
-    case K::Return:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// How a cell is read, from the column's declared T-SQL type.
-enum class Conversion {
-  AsStored,
-  Boolean,
-  SmallInt,
-  Integer,
-  Byte,
-  BigInt,
-  Single,
-  Double,
-  Currency,
-  Date,
-  Text,
-  Binary
-};
-
-struct DeclaredType {
-  DataTypeEnum Type = adEmpty;
-  long Size = 0;
-  Conversion Convert = Conversion::AsStored;
-  bool Fixed = false;
-  bool Long = false;
-  bool PadToSize = false;  // CHAR(n) answers its values blank-padded to n
-};
-
-long SizeArgument(const std::string& upper, long fallback) {
-  const auto open = upper.find('(');
-  if (open == std::string::npos) return fallback;
-  if (upper.find("MAX", open) != std::string::npos) return 2147483647;
-  return std::atol(upper.c_str() + open + 1);
-}
-
-DeclaredType FromDeclaration(const char* declared) {
-  DeclaredType d;
-  if (!declared) return d;
-  std::string upper;
-  for (const char* p = declared; *p; ++p)
-    if (*p != ' ') upper += AsciiUpper(*p);
-  auto starts = [&](std::string_view prefix) { return upper.compare(0, prefix.size(), prefix) == 0; };
-  auto set = [&](DataTypeEnum type, long size, Conversion conversion, bool fixed) {
-    d.Type = type;
-    d.Size = size;
-    d.Convert = conversion;
-    d.Fixed = fixed;
-  };
-  if (starts("BIT")) {
-    set(adBoolean, 2, Conversion::Boolean, true);
-  } else if (starts("TINYINT")) {
-    set(adUnsignedTinyInt, 1, Conversion::Byte, true);
-  } else if (starts("SMALLINT")) {
-    set(adSmallInt, 2, Conversion::SmallInt, true);
-  } else if (starts("BIGINT") || upper == "INTEGER(8)") {
-    set(adBigInt, 8, Conversion::BigInt, true);
-  } else if (starts("INT")) {
-    set(adInteger, 4, Conversion::Integer, true);
-  } else if (starts("REAL") || (starts("FLOAT(") && SizeArgument(upper, 53) <= 4)) {
-    // The system writes FLOAT(4) and FLOAT(8) for its 4- and 8-byte floats;
-    // FLOAT(8) keeps a double's precision here.
-    set(adSingle, 4, Conversion::Single, true);
-  } else if (starts("FLOAT") || starts("DOUBLE")) {
-    set(adDouble, 8, Conversion::Double, true);
-  } else if (starts("MONEY") || starts("SMALLMONEY")) {
-    set(adCurrency, 8, Conversion::Currency, true);
-  } else if (starts("DECIMAL") || starts("NUMERIC")) {
-    set(adNumeric, 19, Conversion::Double, true);
-  } else if (starts("DATETIME") || starts("SMALLDATETIME") || upper == "DATE" || upper == "TIME") {
-    set(adDBTimeStamp, 16, Conversion::Date, true);
-  } else if (starts("NCHAR")) {
-    set(adWChar, SizeArgument(upper, 1), Conversion::Text, true);
-    d.PadToSize = true;
-  } else if (starts("CHAR")) {
-    set(adChar, SizeArgument(upper, 1), Conversion::Text, true);
-    d.PadToSize = true;
-  } else if (starts("NVARCHAR")) {
-    set(adVarWChar, SizeArgument(upper, 1), Conversion::Text, false);
-  } else if (starts("VARCHAR") || starts("SYSNAME")) {
-    set(adVarChar, SizeArgument(upper, 1), Conversion::Text, false);
-  } else if (starts("NTEXT")) {
-    set(adLongVarWChar, 1073741823, Conversion::Text, false);
-    d.Long = true;
-  } else if (starts("TEXT")) {
-    set(adLongVarChar, 2147483647, Conversion::Text, false);
-    d.Long = true;
-  } else if (starts("IMAGE")) {
-    set(adLongVarBinary, 2147483647, Conversion::Binary, false);
-    d.Long = true;
-  } else if (starts("VARBINARY")) {
-    set(adVarBinary, SizeArgument(upper, 1), Conversion::Binary, false);
-  } else if (starts("BINARY") || starts("TIMESTAMP")) {
-    set(adBinary, starts("TIMESTAMP") ? 8 : SizeArgument(upper, 1), Conversion::Binary, true);
-  }
-  if (d.Size > 2147483647 || d.Size < 0) d.Size = 2147483647;
-  if (d.PadToSize && (d.Size <= 0 || d.Size > 8000)) d.PadToSize = false;
-  return d;
-}
-
-Variant IntegerVariant(sqlite3_int64 value) {
-  if (value >= INT32_MIN && value <= INT32_MAX) return Variant(static_cast<std::int32_t>(value));
-  return Variant(static_cast<std::int64_t>(value));
-}
 
 Variant TextVariant(sqlite3_stmt* stmt, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
@@ -362,7 +236,7 @@ class SqliteSession::Prepared final : public IDriverStatement {
   }
 
   bool Rewritten = false;
-  SqliteStatement Info;
+  RewrittenStatement Info;
   std::vector<sqlite3_stmt*> Stmts;
   // Result columns as declared, kept while the statement is not re-prepared.
   std::shared_ptr<const ColumnSet> Columns;
@@ -406,8 +280,10 @@ SqliteSession::SqliteSession(const ConnectionOptions& options, SessionState& sta
     state_.LoginName = ProcessUserName();
     state_.OsAuthenticated = true;
     OpenCatalogue();
+    AllocateSession(options.DataSource);
     Exec(kSqliteCatalogViews);
   } catch (...) {
+    ReleaseSession();
     for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
     statements_.clear();
     sqlite3_close_v2(db_);
@@ -417,13 +293,9 @@ SqliteSession::SqliteSession(const ConnectionOptions& options, SessionState& sta
 }
 
 SqliteSession::~SqliteSession() {
-  batches_.clear();
+  batches_.Clear();
   if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  try {
-    ReleaseSession();
-  } catch (const std::exception& e) {
-    DebugOut(Format("Korvane SQLite: session %d not released [%s]", state_.SessionId, e.what()));
-  }
+  ReleaseSession();
   for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
   sqlite3_close_v2(db_);
 }
@@ -527,7 +399,18 @@ void BindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Variant& value,
 
 }  // namespace
 
+// The layer's tables are made once per file. Opening a file that has them
+// needs no write, so an open never queues behind another process's writer.
 void SqliteSession::OpenCatalogue() {
+  {
+    sqlite3_stmt* present = Cached(
+        "SELECT count(*) FROM main.sqlite_master WHERE type = 'table' "
+        "AND name IN ('korvane_procedures', 'korvane_roles', 'korvane_role_members')");
+    StatementUse use(present);
+    const int rc = sqlite3_step(present);
+    if (rc != SQLITE_ROW) RaiseSqliteError(db_, rc);
+    if (sqlite3_column_int(present, 0) == 3) return;
+  }
   Exec("BEGIN IMMEDIATE");
   try {
     Exec(
@@ -535,15 +418,11 @@ void SqliteSession::OpenCatalogue() {
         "id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL UNIQUE COLLATE NOCASE, "
         "definition TEXT NOT NULL, created TEXT NOT NULL)");
     Exec(
-        "CREATE TABLE IF NOT EXISTS main.korvane_sessions ("
-        "spid INTEGER PRIMARY KEY, pid INTEGER NOT NULL, opened TEXT NOT NULL)");
-    Exec(
         "CREATE TABLE IF NOT EXISTS main.korvane_roles ("
         "id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL UNIQUE COLLATE NOCASE, digest TEXT NOT NULL)");
     Exec(
         "CREATE TABLE IF NOT EXISTS main.korvane_role_members ("
         "role TEXT NOT NULL COLLATE NOCASE, member TEXT NOT NULL COLLATE NOCASE, PRIMARY KEY (role, member))");
-    AllocateSession();
     Exec("COMMIT");
   } catch (...) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -551,67 +430,42 @@ void SqliteSession::OpenCatalogue() {
   }
 }
 
-// A session number unique among the open connections to this file. Numbers
-// of processes that no longer run are given back first.
-void SqliteSession::AllocateSession() {
-  std::vector<std::pair<std::int64_t, std::int64_t>> sessions;
-  {
-    sqlite3_stmt* list = Cached("SELECT spid, pid FROM main.korvane_sessions");
-    StatementUse use(list);
-    int rc;
-    while ((rc = sqlite3_step(list)) == SQLITE_ROW)
-      sessions.emplace_back(sqlite3_column_int64(list, 0), sqlite3_column_int64(list, 1));
-    if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc);
+// A session number unique among the open connections to this file, held as a
+// lock on its byte of a small side file ("<file>-sessions"): readers and
+// writers of the database never wait for it, and the number comes free when
+// the connection closes or its process ends, however it ends.
+void SqliteSession::AllocateSession(const std::string& file) {
+  const std::string side = file + "-sessions";
+  sessionFile_ = ::open(side.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (sessionFile_ < 0) {
+    Error error;
+    error.Number = kErrProviderFailure;
+    error.Source = kSource;
+    error.SQLState = "08001";
+    error.Description = Format("Cannot open \"%s\": %s", side.c_str(), std::strerror(errno));
+    throw EOleException(std::move(error));
   }
-  for (const auto& [spid, pid] : sessions) {
-    if (pid == getpid() || pid <= 0 || pid > INT_MAX) continue;
-    if (kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH) {
-      sqlite3_stmt* gone = Cached("DELETE FROM main.korvane_sessions WHERE spid = ?1");
-      StatementUse use(gone);
-      sqlite3_bind_int64(gone, 1, spid);
-      const int rc = sqlite3_step(gone);
-      if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc);
+  for (int number = kFirstSessionId; number <= kLastSessionId; ++number) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = number;
+    lock.l_len = 1;
+    if (fcntl(sessionFile_, F_OFD_SETLK, &lock) == 0) {
+      state_.SessionId = number;
+      return;
     }
   }
-  sqlite3_stmt* next = Cached(
-      "SELECT CASE WHEN coalesce(max(spid), ?1 - 1) < ?2 THEN coalesce(max(spid), ?1 - 1) + 1 ELSE "
-      "(SELECT min(s.spid + 1) FROM (SELECT ?1 - 1 AS spid UNION ALL SELECT spid FROM main.korvane_sessions) s "
-      "WHERE s.spid + 1 <= ?2 AND s.spid + 1 NOT IN (SELECT spid FROM main.korvane_sessions)) END "
-      "FROM main.korvane_sessions");
-  std::int64_t spid = 0;
-  {
-    StatementUse use(next);
-    sqlite3_bind_int(next, 1, kFirstSessionId);
-    sqlite3_bind_int(next, 2, kLastSessionId);
-    const int rc = sqlite3_step(next);
-    if (rc != SQLITE_ROW) RaiseSqliteError(db_, rc);
-    if (sqlite3_column_type(next, 0) == SQLITE_NULL) {
-      Error error;
-      error.Number = kErrProviderFailure;
-      error.Source = kSource;
-      error.Description = "Every session number of the database is in use.";
-      throw EOleException(std::move(error));
-    }
-    spid = sqlite3_column_int64(next, 0);
-  }
-  sqlite3_stmt* insert = Cached("INSERT INTO main.korvane_sessions (spid, pid, opened) VALUES (?1, ?2, ?3)");
-  StatementUse use(insert);
-  sqlite3_bind_int64(insert, 1, spid);
-  sqlite3_bind_int64(insert, 2, getpid());
-  BindText(insert, 3, FormatCanonicalDate(Now()));
-  const int rc = sqlite3_step(insert);
-  if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc);
-  state_.SessionId = static_cast<int>(spid);
+  Error error;
+  error.Number = kErrProviderFailure;
+  error.Source = kSource;
+  error.Description = "Every session number of the database is in use.";
+  throw EOleException(std::move(error));
 }
 
 void SqliteSession::ReleaseSession() {
-  if (state_.SessionId == 0) return;
-  sqlite3_stmt* gone = Cached("DELETE FROM main.korvane_sessions WHERE spid = ?1 AND pid = ?2");
-  StatementUse use(gone);
-  sqlite3_bind_int(gone, 1, state_.SessionId);
-  sqlite3_bind_int64(gone, 2, getpid());
-  const int rc = sqlite3_step(gone);
-  if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc);
+  if (sessionFile_ >= 0) ::close(sessionFile_);
+  sessionFile_ = -1;
   state_.SessionId = 0;
 }
 
@@ -623,56 +477,24 @@ void SqliteSession::SetBusyTimeout(long seconds) {
 }
 
 void SqliteSession::ForgetSchema() {
-  batches_.clear();
+  batches_.Clear();
   identities_.clear();
 }
 
 std::shared_ptr<CompiledBatch> SqliteSession::Compile(std::string_view tsql, bool procedureBody) {
-  if (!procedureBody) {
-    auto it = batches_.find(tsql);
-    if (it != batches_.end() && !it->second->InUse) return it->second;
-  }
-  auto batch = std::make_shared<CompiledBatch>();
-  batch->Source.assign(tsql);
-  batch->Tokens = tsql::Tokenize(batch->Source);
-  int offset = 0;
-  for (auto& statement : tsql::ParseBatch(batch->Tokens)) {
-    Step step;
-    step.ParamOffset = offset;
-    offset += statement.ParamCount;
-    if (IsSqlStatement(statement.Kind)) step.Sql = std::make_unique<Prepared>();
-    step.Parsed = std::move(statement);
-    batch->Steps.push_back(std::move(step));
-  }
-  batch->ParamCount = offset;
-  batch->ProcedureBody = procedureBody;
-  if (!procedureBody) {
-    if (batches_.size() >= kBatchCacheLimit) batches_.clear();
-    batches_[batch->Source] = batch;
-  }
-  return batch;
+  return batches_.Compile(tsql, procedureBody, [] { return std::make_unique<Prepared>(); });
 }
 
 StepOutcome SqliteSession::Run(const CompiledBatch& batch, const Step& step, const std::vector<Variant>& positional,
                                const NamedValues* named) {
   auto& prepared = static_cast<Prepared&>(*step.Sql);
   if (!prepared.Rewritten) {
-    prepared.Info = RewriteForSqlite(batch.Tokens, step.Parsed, *this, batch.ProcedureBody);
+    prepared.Info = RewriteStatement(Dialect::Sqlite, batch.Tokens, step.Parsed, *this, batch.ProcedureBody);
     prepared.Stmts.assign(prepared.Info.Texts.size(), nullptr);
     prepared.Rewritten = true;
   }
-  const SqliteStatement& info = prepared.Info;
-  if (info.ExplicitIdentity && !AsciiSameText(state_.IdentityInsertTable, info.InsertTable)) {
-    Error error;
-    error.Number = kErrInCommand;
-    error.Source = kSource;
-    error.SQLState = "23000";
-    error.NativeError = 544;
-    error.Description =
-        Format("Cannot insert explicit value for identity column in table '%s' when IDENTITY_INSERT is set to OFF.",
-               info.InsertTable.c_str());
-    throw EOleException(std::move(error));
-  }
+  const RewrittenStatement& info = prepared.Info;
+  CheckExplicitIdentity(info.ExplicitIdentity, info.InsertTable, state_, kSource);
 
   StepOutcome outcome;
   std::vector<std::string>& keep = prepared.Keep;
@@ -969,15 +791,7 @@ std::vector<std::string> SqliteSession::Columns(const std::string& table) {
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) names.push_back(TextVariant(stmt, 0).AsString());
   if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc);
-  if (names.empty()) {
-    Error error;
-    error.Number = kErrInCommand;
-    error.Source = kSource;
-    error.SQLState = "42S02";
-    error.NativeError = 208;
-    error.Description = Format("Invalid object name '%s'.", table.c_str());
-    throw EOleException(std::move(error));
-  }
+  if (names.empty()) RaiseInvalidObject(table, kSource);
   return names;
 }
 

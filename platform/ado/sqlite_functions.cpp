@@ -276,13 +276,7 @@ void DaySum(sqlite3_context* context, int argc, sqlite3_value** argv) {
 
 void GetDate(sqlite3_context* context, int, sqlite3_value**) { ResultDate(context, LinearMSecs(Now())); }
 
-void GetUtcDate(sqlite3_context* context, int, sqlite3_value**) {
-  // The injectable clock answers local time; the zone's offset now gives UTC.
-  const time_t seconds = time(nullptr);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  ResultDate(context, LinearMSecs(Now()) - static_cast<std::int64_t>(local.tm_gmtoff) * 1000);
-}
+void GetUtcDate(sqlite3_context* context, int, sqlite3_value**) { ResultDate(context, UtcNowMSecs()); }
 
 void Identity(sqlite3_context* context, int, sqlite3_value**) {
   const Variant& identity = Session(context).State().LastIdentity;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/ado/driver.h"
-#include "platform/ado/sqlite_rewriter.h"
+#include "platform/ado/rewriter.h"
 
 namespace korvane::ado::detail {
 
@@ -76,19 +76,16 @@ class SqliteSession final : public IDriverSession, private ISchema {
   /// nothing when it finds none.
   std::optional<std::string> TextForName(const std::string& sql, const std::string& name);
   void OpenCatalogue();
-  void AllocateSession();
+  void AllocateSession(const std::string& file);
   void ReleaseSession();
   void ForgetSchema();
   std::shared_ptr<const ResultTable> ReadRows(Prepared& prepared, sqlite3_stmt* stmt);
 
   sqlite3* db_ = nullptr;
+  int sessionFile_ = -1;
   SessionState& state_;
   long busyTimeoutSeconds_ = -1;
-  struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
-  std::unordered_map<std::string, std::shared_ptr<CompiledBatch>, TextHash, std::equal_to<>> batches_;
+  BatchCache batches_;
   std::unordered_map<std::string, sqlite3_stmt*> statements_;  // the layer's own queries
   std::unordered_map<std::string, std::optional<IdentityInfo>> identities_;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh settings database per test: a temporary SQLite file holding the
+// A fresh settings database per test (on the suite's backend) holding the
 // store's tables and procedures, removed afterwards.
 #include <cstdio>
 #include <memory>

@@ -221,6 +221,13 @@ TEST(ApplicationRoleSession, TheLoginIsTheProcessUserVouchedForByTheSystem) {
   EXPECT_FALSE(closed.OsAuthenticated());
 
   const auto connection = database.Connect();
+  if (testing::OnPostgres()) {
+    // The server's login is the connection string's user; the test cluster lets
+    // its socket's users in without a password.
+    EXPECT_EQ(connection->LoginName(), "korvane");
+    EXPECT_TRUE(connection->OsAuthenticated());
+    return;
+  }
   const passwd* user = getpwuid(geteuid());
   ASSERT_NE(user, nullptr);
   EXPECT_EQ(connection->LoginName(), user->pw_name);

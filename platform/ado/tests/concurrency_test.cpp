@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 namespace korvane::ado {
 namespace {
 
+using testing::OnPostgres;
 using testing::Rows;
 using testing::TempDatabase;
 
@@ -23,12 +23,17 @@ TEST(Concurrency, ABusyDatabaseIsADeadlockForTheOneThatGivesUp) {
   TempDatabase database;
   auto holder = database.Connect();
   holder->Execute("CREATE TABLE T (A INT)");
+  holder->Execute("INSERT INTO T VALUES (0)");
   auto other = database.Connect();
   other->SetCommandTimeout(1);
 
   holder->BeginTrans();
-  holder->Execute("INSERT INTO T VALUES (1)");
-  for (const char* sql : {"INSERT INTO T VALUES (2)", "BEGIN TRAN"}) {
+  holder->Execute("UPDATE T SET A = 1");
+  // The embedded database has one writer at a time; the server locks rows.
+  const std::vector<const char*> blocked =
+      OnPostgres() ? std::vector<const char*>{"UPDATE T SET A = 2", "DELETE FROM T"}
+                   : std::vector<const char*>{"INSERT INTO T VALUES (2)", "BEGIN TRAN"};
+  for (const char* sql : blocked) {
     SCOPED_TRACE(sql);
     try {
       other->Execute(sql);
@@ -42,7 +47,7 @@ TEST(Concurrency, ABusyDatabaseIsADeadlockForTheOneThatGivesUp) {
     EXPECT_EQ(other->TransactionCount(), 0);
   }
   // Readers are not blocked by the writer and see what was committed.
-  EXPECT_EQ(Rows(*other, "SELECT count(*) FROM T"), std::vector<std::string>{"0"});
+  EXPECT_EQ(Rows(*other, "SELECT sum(A) FROM T"), std::vector<std::string>{"0"});
   holder->CommitTrans();
   other->Execute("INSERT INTO T VALUES (2)");
   EXPECT_EQ(Rows(*other, "SELECT sum(A) FROM T"), std::vector<std::string>{"3"});
@@ -106,8 +111,8 @@ TEST(Concurrency, ConcurrentWritersGetDistinctIdentities) {
 }
 
 TEST(Concurrency, ConnectionsOpeningOneNewFileAtOnceAllOpen) {
-  // The race is narrow: enough rounds that it is met.
-  constexpr int kRounds = 20;
+  // The race is narrow: enough rounds that it is met. (A server has no file to create.)
+  const int kRounds = OnPostgres() ? 2 : 20;
   constexpr int kThreads = 6;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(round);
@@ -136,23 +141,64 @@ TEST(Concurrency, SessionNumbersAreDistinctAndComeBackFromDeadProcesses) {
   EXPECT_NE(first->SessionId(), second->SessionId());
   EXPECT_EQ(Rows(*first, "SELECT @@SPID"), std::vector<std::string>{std::to_string(first->SessionId())});
 
-  // A number held by a process that has ended is given back.
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  waitpid(child, nullptr, 0);
-  sqlite3* raw = nullptr;
-  ASSERT_EQ(sqlite3_open(database.Path().c_str(), &raw), SQLITE_OK);
-  sqlite3_busy_timeout(raw, 5000);
-  const std::string stale =
-      "INSERT INTO korvane_sessions (spid, pid, opened) VALUES (32767, " + std::to_string(child) + ", '')";
-  ASSERT_EQ(sqlite3_exec(raw, stale.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(raw);
-  auto third = database.Connect();
-  EXPECT_EQ(Rows(*third, "SELECT count(*) FROM korvane_sessions WHERE spid = 32767"), std::vector<std::string>{"0"});
+  // A number comes free when the session holding it ends, however it ends.
   const int freed = second->SessionId();
   second->Close();
-  EXPECT_EQ(Rows(*third, "SELECT count(*) FROM korvane_sessions WHERE spid = " + std::to_string(freed)),
-            std::vector<std::string>{"0"});
+  EXPECT_EQ(database.Connect()->SessionId(), freed);
+  const pid_t child = fork();
+  if (child == 0) {
+    auto held = database.Connect();
+    _exit(held->SessionId() == freed ? 0 : 1);  // gone without closing
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // The server notices a vanished client a moment later.
+  int again = 0;
+  for (int attempt = 0; attempt < 100 && again != freed; ++attempt) {
+    if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    again = database.Connect()->SessionId();
+  }
+  EXPECT_EQ(again, freed);
+}
+
+// Opening a connection and reading never wait for another process's writer.
+TEST(Concurrency, AnotherProcessOpensAndReadsWhileAWriterHoldsItsTransaction) {
+  TempDatabase database;
+  database.Connect()->Execute("CREATE TABLE T (A INT); INSERT INTO T VALUES (1)");
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    auto writer = database.Connect();
+    writer->BeginTrans();
+    writer->Execute("INSERT INTO T VALUES (2)");
+    char byte = 'x';
+    if (write(ready[1], &byte, 1) != 1) _exit(1);
+    if (read(done[0], &byte, 1) != 1) _exit(1);
+    writer->RollbackTrans();
+    _exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::string> rows;
+  try {
+    Connection reader;
+    reader.SetCommandTimeout(5);
+    reader.Open(database.ConnectionString());
+    rows = Rows(reader, "SELECT count(*) FROM T");
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(write(done[1], &byte, 1), 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(rows, std::vector<std::string>{"1"});
+  EXPECT_LT(waited, std::chrono::seconds(1));
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
 }
 
 }  // namespace

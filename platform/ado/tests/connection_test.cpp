@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "foundation/core/trace.h"
 #include "platform/ado/error.h"
 #include "platform/ado/field.h"
 #include "platform/ado/recordset.h"
@@ -22,9 +23,12 @@ TEST(Connection, OpensTheFileTheStringNamesAndReportsTheBackend) {
   connection.Open(text);
   EXPECT_EQ(connection.State(), adStateOpen);
   EXPECT_EQ(connection.ConnectionString(), text);
-  EXPECT_EQ(connection.Property("DBMS Name").AsString(), "SQLite");
-  EXPECT_EQ(connection.Property("dbms version").AsString(), sqlite3_libversion());
+  EXPECT_EQ(connection.Property("DBMS Name").AsString(), testing::OnPostgres() ? "PostgreSQL" : "SQLite");
+  EXPECT_EQ(connection.Property("dbms version").AsString(),
+            testing::OnPostgres() ? Rows(connection, "SELECT current_setting('server_version_num')").front()
+                                  : std::string(sqlite3_libversion()));
   EXPECT_THROW(connection.Property("Server Name"), EOleException);
+  if (testing::OnPostgres()) return;
   // The file is in write-ahead-log mode, so readers never wait for a writer.
   sqlite3* raw = nullptr;
   ASSERT_EQ(sqlite3_open(database.Path().c_str(), &raw), SQLITE_OK);
@@ -99,7 +103,9 @@ TEST(Connection, ErrorsCarryTheServerNumbers) {
       {"INSERT INTO T (K) VALUES (NULL)", 515, kErrIntegrityViolation, "23000"},
       {"INSERT INTO T (K, R) VALUES (2, 99)", 547, kErrIntegrityViolation, "23000"},
       {"SELECT 'unclosed", 102, kErrInCommand, "42000"},
-      {"SELECT * FROM NOWHERE", 1, kErrInCommand, "42000"},
+      // The server names a missing table; the embedded database only reports an error.
+      {"SELECT * FROM NOWHERE", testing::OnPostgres() ? 208 : 1, kErrInCommand,
+       testing::OnPostgres() ? "42S02" : "42000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sql);
@@ -167,6 +173,39 @@ TEST(Connection, SeesATableAnotherConnectionCreatedAfterAFailedTry) {
   second->Execute("CREATE TABLE LATE (UNIQUEID INT IDENTITY(5,1) PRIMARY KEY, NAME VARCHAR(10))");
   first->Execute(insert);
   EXPECT_EQ(Rows(*first, "SELECT UNIQUEID, NAME, @@IDENTITY FROM LATE"), std::vector<std::string>{"5|x|5"});
+}
+
+// A password travels to the server whole, whatever it holds, and never into
+// a trace; a wrong one is refused. (The server checks passwords on its TCP
+// port; the embedded database has none to check.)
+TEST(Connection, APasswordWithSeparatorsAndQuotesReachesTheServerAndNoTrace) {
+  if (!testing::OnPostgres()) GTEST_SKIP() << "the embedded database checks no passwords";
+  const std::string password = "p;w='x' \\ Data Source=elsewhere";
+  std::string literal;
+  for (char c : password) literal += c == '\'' ? std::string("''") : std::string(1, c);
+  TempDatabase database;
+  testing::RunOnCluster("DROP ROLE IF EXISTS korvane_secret_user");
+  testing::RunOnCluster("CREATE ROLE korvane_secret_user LOGIN PASSWORD '" + literal + "'");
+  const std::string port = testing::PostgresDataSource().substr(testing::PostgresDataSource().rfind(':'));
+  auto connectAs = [&](const std::string& pwd) {
+    std::string quoted = "\"";
+    for (char c : pwd) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    quoted += "\"";
+    Connection connection;
+    connection.Open("Provider=PostgreSQL;Data Source=127.0.0.1" + port + ";Initial Catalog=" + database.Catalog() + ";User ID=" +
+                    "korvane_secret_user;Password=" + quoted);
+    return Rows(connection, "SELECT 1");
+  };
+  TraceCapture trace;
+  EXPECT_NO_THROW(connectAs(password));
+  try {
+    connectAs(password + "x");
+    ADD_FAILURE() << "a wrong password was accepted";
+  } catch (const EOleException& e) {
+    EXPECT_EQ(std::string(e.what()).find("p;w="), std::string::npos) << e.what();
+  }
+  for (const auto& line : trace.Lines()) EXPECT_EQ(line.find("p;w="), std::string::npos) << line;
+  testing::RunOnCluster("DROP ROLE korvane_secret_user");
 }
 
 }  // namespace

@@ -1,31 +1,21 @@
 #pragma once
-// A fresh database file per test, in a directory of its own removed
-// afterwards; the database tests share it.
-#include <filesystem>
+// A fresh database per test (an SQLite file, or a PostgreSQL database when the
+// suites run there) with a directory of its own, removed afterwards; the
+// database, layer and settings tests share it.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ado/connection.h"
+#include "platform/ado/testing/test_backend.h"
 
 namespace korvane::ado::testing {
 
-class TempDatabase {
+class TempDatabase : public ScratchDatabase {
  public:
-  TempDatabase();
-  ~TempDatabase();
-  TempDatabase(const TempDatabase&) = delete;
-  TempDatabase& operator=(const TempDatabase&) = delete;
-
-  const std::string& Path() const { return path_; }
-  const std::filesystem::path& Directory() const { return directory_; }
-  std::string ConnectionString() const { return "Provider=SQLite;Data Source=" + path_; }
-  /// A new open connection to the file.
+  TempDatabase() : ScratchDatabase("test") {}
+  /// A new open connection to the database.
   std::shared_ptr<Connection> Connect() const;
-
- private:
-  std::filesystem::path directory_;
-  std::string path_;
 };
 
 /// Every row of the first rowset of a batch, cells joined by "|", NULL for null.

@@ -1,4 +1,4 @@
-#include "platform/ado/sqlite_rewriter.h"
+#include "platform/ado/rewriter.h"
 
 #include <algorithm>
 #include <charconv>
@@ -65,9 +65,9 @@ bool IsStoredDateForm(std::string_view text) {
   return ParseCanonicalDate(text, msecs);
 }
 
-enum class Rule { Rename, DatePart, Template, Cast, Convert, DayCount };
+enum class Rule { Rename, DatePart, Template, Cast, Convert, Session, DayCount };
 
-struct RewriteFunction {
+struct FunctionRow {
   std::string_view Name;
   Rule FunctionRule;
   std::string_view Target;
@@ -75,9 +75,17 @@ struct RewriteFunction {
   bool ReturnsDate;
 };
 
-constexpr RewriteFunction kRewriteFunctions[] = {
 #define TSQL_FUNCTION(name, rule, target, arguments, date) {#name, Rule::rule, target, arguments, date},
+constexpr FunctionRow kCommonFunctions[] = {
+#include "platform/ado/tsql_common.def"
+};
+#define TSQL_FUNCTION(name, rule, target, arguments, date) {#name, Rule::rule, target, arguments, date},
+constexpr FunctionRow kSqliteFunctions[] = {
 #include "platform/ado/tsql_sqlite.def"
+};
+#define TSQL_FUNCTION(name, rule, target, arguments, date) {#name, Rule::rule, target, arguments, date},
+constexpr FunctionRow kPostgresFunctions[] = {
+#include "platform/ado/tsql_postgresql.def"
 };
 
 struct NamePair {
@@ -85,30 +93,62 @@ struct NamePair {
   std::string_view Value;
 };
 
-constexpr NamePair kVariables[] = {
 #define TSQL_VARIABLE(name, replacement) {#name, replacement},
+constexpr NamePair kSqliteVariables[] = {
 #include "platform/ado/tsql_sqlite.def"
 };
+#define TSQL_VARIABLE(name, type) {#name, type},
+constexpr NamePair kPostgresVariables[] = {
+#include "platform/ado/tsql_postgresql.def"
+};
 
-constexpr std::string_view kTableHints[] = {
 #define TSQL_TABLE_HINT(name) #name,
-#include "platform/ado/tsql_sqlite.def"
+constexpr std::string_view kTableHints[] = {
+#include "platform/ado/tsql_common.def"
 };
 
-constexpr NamePair kDateParts[] = {
 #define TSQL_DATEPART(name, part) {#name, part},
-#include "platform/ado/tsql_sqlite.def"
+constexpr NamePair kDateParts[] = {
+#include "platform/ado/tsql_common.def"
 };
 
-constexpr NamePair kObjectProperties[] = {
 #define TSQL_OBJECT_PROPERTY(property, types) {#property, types},
-#include "platform/ado/tsql_sqlite.def"
+constexpr NamePair kObjectProperties[] = {
+#include "platform/ado/tsql_common.def"
 };
 
-const RewriteFunction* FindFunction(std::string_view name) {
-  for (const auto& row : kRewriteFunctions)
+#define TSQL_RESERVED(word) #word,
+constexpr std::string_view kPostgresReserved[] = {
+#include "platform/ado/tsql_postgresql.def"
+};
+
+struct TypeRow {
+  std::string_view Name;
+  std::string_view Target;
+  bool KeepsArguments;
+};
+
+#define TSQL_TYPE(name, target, keeps) {#name, target, keeps},
+constexpr TypeRow kPostgresTypes[] = {
+#include "platform/ado/tsql_postgresql.def"
+};
+
+template <typename Rows>
+const FunctionRow* FindIn(const Rows& rows, std::string_view name) {
+  for (const auto& row : rows)
     if (AsciiSameText(row.Name, name)) return &row;
   return nullptr;
+}
+
+const FunctionRow* FindFunction(Dialect dialect, std::string_view name) {
+  if (const FunctionRow* row = FindIn(kCommonFunctions, name)) return row;
+  return dialect == Dialect::Postgres ? FindIn(kPostgresFunctions, name) : FindIn(kSqliteFunctions, name);
+}
+
+bool IsPostgresReserved(std::string_view word) {
+  for (auto reserved : kPostgresReserved)
+    if (AsciiSameText(reserved, word)) return true;
+  return false;
 }
 
 bool IsTableHint(const Token& token) {
@@ -139,14 +179,16 @@ bool IsName(const Token& token) { return token.Kind == TokenKind::Word || token.
 
 class Rewriter {
  public:
-  Rewriter(const std::vector<Token>& tokens, const tsql::Statement& statement, ISchema& schema, bool allowVariables)
-      : tokens_(tokens),
+  Rewriter(Dialect dialect, const std::vector<Token>& tokens, const tsql::Statement& statement, ISchema& schema,
+           bool allowVariables)
+      : pg_(dialect == Dialect::Postgres),
+        tokens_(tokens),
         statement_(statement),
         schema_(schema),
         allowVariables_(allowVariables),
         skip_(tokens.size(), false) {}
 
-  SqliteStatement Rewrite() {
+  RewrittenStatement Rewrite() {
     const size_t b = statement_.Begin;
     const size_t e = EndOfStatement();
     switch (statement_.Kind) {
@@ -179,6 +221,14 @@ class Rewriter {
         RewriteAlterTable(b, e);
         break;
       case StatementKind::CreateView:
+        result_.SchemaChange = true;
+        result_.Texts.push_back(Expression(b, e));
+        if (pg_) {
+          size_t name = NextSig(NextSig(b + 1, e) + 1, e);
+          const std::string view = ReadTableName(name, e);
+          result_.Texts.push_back("COMMENT ON VIEW " + Name(view) + " IS " + QuoteText(view));
+        }
+        break;
       case StatementKind::DropTable:
       case StatementKind::DropView:
         result_.SchemaChange = true;
@@ -282,10 +332,36 @@ class Rewriter {
   }
 
   std::string NextParam() {
+    ++ordinal_;
+    if (pg_) return Bind({ordinal_ - 1, {}});
     std::string marker = "?";
-    marker += std::to_string(++ordinal_);
+    marker += std::to_string(ordinal_);
     return marker;
   }
+
+  // PostgreSQL numbers its parameters; a name bound already keeps its number.
+  std::string Bind(Binding binding) {
+    if (!binding.Name.empty()) {
+      for (size_t k = 0; k < result_.Bindings.size(); ++k)
+        if (AsciiSameText(result_.Bindings[k].Name, binding.Name)) return "$" + std::to_string(k + 1);
+    }
+    result_.Bindings.push_back(std::move(binding));
+    return "$" + std::to_string(result_.Bindings.size());
+  }
+
+  // A value of the session, bound when the statement runs. Schema statements
+  // take no parameters on PostgreSQL: there a column default reads the
+  // server's clock.
+  std::string SessionValue(std::string_view name, std::string_view type) {
+    if (ddl_) {
+      if (AsciiSameText(name, "GETDATE")) return "LOCALTIMESTAMP(3)";
+      if (AsciiSameText(name, "GETUTCDATE")) return "(now() AT TIME ZONE 'UTC')::timestamp(3)";
+      NotSupported(AsciiUpperCase(name) + " in a table definition");
+    }
+    return Bind({-1, std::string(name)}) + "::" + std::string(type);
+  }
+
+  std::string Name(const std::string& name) const { return pg_ ? QuotePostgresName(name) : QuoteName(name); }
 
   // Comments are kept as block comments: statements are rebuilt in pieces, and
   // a line comment would swallow what follows it on the line.
@@ -305,10 +381,10 @@ class Rewriter {
     return text + "*/";
   }
 
-  static std::string HexLiteral(const Token& t) {
+  std::string HexLiteral(const Token& t) const {
     std::string digits(t.Text.substr(2));
     if (digits.size() % 2) digits.insert(digits.begin(), '0');
-    return "X'" + digits + "'";
+    return pg_ ? "'\\x" + digits + "'::bytea" : "X'" + digits + "'";
   }
 
   // The general rewrite of a range: names, literals, functions, hints, TOP.
@@ -353,7 +429,7 @@ class Rewriter {
           break;
         case TokenKind::Variable:
           if (!allowVariables_) SyntaxError(Format("Must declare the scalar variable \"%s\".", TokenText(i).c_str()));
-          out += t.Text;
+          out += pg_ ? Bind({-1, TokenText(i)}) : TokenText(i);
           ++i;
           break;
         case TokenKind::SysVariable:
@@ -365,7 +441,7 @@ class Rewriter {
             i = NextSig(i + 1, e) + 1;
             break;
           }
-          out += QuoteName(IdentifierText(t));
+          out += Name(IdentifierText(t));
           ++i;
           break;
         case TokenKind::Word: {
@@ -393,7 +469,7 @@ class Rewriter {
   bool IsDayCountCall(size_t i, size_t e) const {
     const size_t open = NextSig(i + 1, e);
     if (open >= e || !IsPunct(tokens_[open], "(")) return false;
-    const RewriteFunction* row = FindFunction(tokens_[i].Text);
+    const FunctionRow* row = FindFunction(dialect(), tokens_[i].Text);
     return row && row->FunctionRule == Rule::DayCount;
   }
 
@@ -428,7 +504,7 @@ class Rewriter {
     if (IsWord(tokens_[i], "CURRENT_TIMESTAMP")) return true;
     const size_t open = NextSig(i + 1, e);
     if (open >= e || !IsPunct(tokens_[open], "(")) return false;
-    const RewriteFunction* row = FindFunction(tokens_[i].Text);
+    const FunctionRow* row = FindFunction(dialect(), tokens_[i].Text);
     if (!row) return false;
     if (row->ReturnsDate) return true;
     if (row->FunctionRule == Rule::Cast || row->FunctionRule == Rule::Convert)
@@ -439,7 +515,8 @@ class Rewriter {
   // A date plus or minus days (or a date standing for days since 1900-01-01):
   // "DATEADD(hour,h,0) + DATEADD(minute,m,0)", "GETDATE() - 1". The date
   // written from mark on becomes the first argument of korv_dateplus.
-  size_t DateArithmetic(size_t i, size_t e, std::string& out, size_t mark, const char* function = "korv_dateplus") {
+  size_t DateArithmetic(size_t i, size_t e, std::string& out, size_t mark,
+                        const char* function = "korv_dateplus") {
     for (;;) {
       const size_t op = NextSig(i, e);
       if (op >= e || !(IsPunct(tokens_[op], "+") || IsPunct(tokens_[op], "-"))) return i;
@@ -465,24 +542,32 @@ class Rewriter {
         NotSupported("date arithmetic beside " + TokenText(next));
       const std::string left = out.substr(mark);
       out.resize(mark);
-      out += std::string(function) + "(" + left + "," + Expression(begin, end) + "," +
-             (IsPunct(tokens_[op], "-") ? "-1" : "1") + ")";
+      const std::string right = Expression(begin, end);
+      out += std::string(function) + "(" + (pg_ ? "korv_datetime(" + left + ")" : left) + "," +
+             (pg_ ? "korv_datetime(" + right + ")" : right) + "," + (IsPunct(tokens_[op], "-") ? "-1" : "1") + ")";
       i = end;
     }
   }
 
-  std::string SystemVariable(const Token& t) const {
+  std::string SystemVariable(const Token& t) {
     const auto name = t.Text.substr(2);
-    for (const auto& v : kVariables)
-      if (AsciiSameText(v.Name, name)) return std::string(v.Value);
+    if (pg_) {
+      for (const auto& v : kPostgresVariables)
+        if (AsciiSameText(v.Name, name)) return SessionValue(AsciiUpperCase(t.Text), v.Value);
+    } else {
+      for (const auto& v : kSqliteVariables)
+        if (AsciiSameText(v.Name, name)) return std::string(v.Value);
+    }
     NotSupported(AsciiUpperCase(t.Text));
   }
+
+  Dialect dialect() const { return pg_ ? Dialect::Postgres : Dialect::Sqlite; }
 
   size_t Word(size_t i, size_t e, std::string& out, std::string& limit) {
     const Token& t = tokens_[i];
     if (IsSchemaPrefix(i, e)) return NextSig(i + 1, e) + 1;
     if (t.Text.front() == '#') {
-      out += QuoteName(std::string(t.Text));
+      out += Name(std::string(t.Text));
       return i + 1;
     }
     if (IsWord(t, "SELECT")) return Select(i, e, out, limit);
@@ -492,13 +577,17 @@ class Rewriter {
       if (open < e && IsPunct(tokens_[open], "(")) return SkipHints(open, e);
     }
     if (IsWord(t, "CURRENT_TIMESTAMP")) {
-      out += "korv_getdate()";
+      const FunctionRow* now = FindFunction(dialect(), "GETDATE");
+      out += now->FunctionRule == Rule::Session ? SessionValue("GETDATE", now->Target) : std::string(now->Target) + "()";
       return i + 1;
     }
     if (IsWord(t, "OUTPUT")) NotSupported("OUTPUT");
     const size_t open = NextSig(i + 1, e);
     if (open < e && IsPunct(tokens_[open], "(")) {
-      if (const RewriteFunction* row = FindFunction(t.Text)) return Function(*row, i, open, e, out);
+      if (const FunctionRow* row = FindFunction(dialect(), t.Text)) return Function(*row, i, open, e, out);
+    } else if (pg_ && IsPostgresReserved(t.Text)) {
+      out += Name(TokenText(i));
+      return i + 1;
     }
     out += t.Text;
     return i + 1;
@@ -609,7 +698,7 @@ class Rewriter {
     return args;
   }
 
-  size_t Function(const RewriteFunction& row, size_t name, size_t open, size_t e, std::string& out) {
+  size_t Function(const FunctionRow& row, size_t name, size_t open, size_t e, std::string& out) {
     const size_t close = MatchParen(open, e);
     const std::string fname = AsciiUpperCase(tokens_[name].Text);
     auto checkCount = [&](size_t count) {
@@ -617,6 +706,10 @@ class Rewriter {
         SyntaxError(Format("The %s function requires %d argument(s).", fname.c_str(), row.Arguments));
     };
     switch (row.FunctionRule) {
+      case Rule::Session:
+        checkCount(SplitTopLevel(open + 1, close).size());
+        out += SessionValue(fname, row.Target);
+        break;
       case Rule::Rename:
       case Rule::DayCount: {
         auto args = Arguments(open, close);
@@ -634,7 +727,12 @@ class Rewriter {
         const std::string part = DatePartName(spelling);
         if (part.empty()) SyntaxError(Format("Invalid parameter 1 specified for %s.", fname.c_str()));
         std::vector<std::string> args{QuoteText(part)};
-        for (size_t k = 1; k < parts.size(); ++k) args.push_back(Expression(parts[k].first, parts[k].second));
+        for (size_t k = 1; k < parts.size(); ++k) {
+          // PostgreSQL's functions take dates: texts and day counts convert first.
+          const bool amount = k == 1 && parts.size() == 3 && fname == "DATEADD";
+          std::string arg = Expression(parts[k].first, parts[k].second);
+          args.push_back(pg_ && !amount ? "korv_datetime(" + arg + ")" : arg);
+        }
         out += std::string(row.Target) + "(" + Join(args) + ")";
         break;
       }
@@ -679,7 +777,7 @@ class Rewriter {
     if (typeToken >= typeEnd) SyntaxError("Incorrect syntax near 'AS'.");
     const std::string value = Expression(valueBegin, valueEnd);
     if (IsDateType(IdentifierText(tokens_[typeToken]))) return "korv_datetime(" + value + ")";
-    if (IsFloatType(IdentifierText(tokens_[typeToken]))) return "korv_tofloat(" + value + ")";
+    if (!pg_ && IsFloatType(IdentifierText(tokens_[typeToken]))) return "korv_tofloat(" + value + ")";
     return "CAST(" + value + " AS " + Expression(typeBegin, typeEnd) + ")";
   }
 
@@ -748,10 +846,12 @@ class Rewriter {
       for (size_t i = first; i <= exprLast && i < ie; ++i)
         if (IsSignificant(tokens_[i]) && !IsName(tokens_[i]) && !IsPunct(tokens_[i], ".")) simpleColumn = false;
       hint.Unnamed = !alias && !simpleColumn;
+      if (alias)
+        hint.Name = tokens_[last].Kind == TokenKind::String ? tsql::StringValue(tokens_[last]) : IdentifierText(tokens_[last]);
       if (tokens_[first].Kind == TokenKind::Word) {
         if (IsWord(tokens_[first], "CURRENT_TIMESTAMP") && exprLast == first) hint.Date = true;
         const size_t open = NextSig(first + 1, ie);
-        const RewriteFunction* row = FindFunction(tokens_[first].Text);
+        const FunctionRow* row = FindFunction(dialect(), tokens_[first].Text);
         // A date call, alone or with days added.
         if (row && open < ie && IsPunct(tokens_[open], "(")) {
           const size_t close = MatchParen(open, ie);
@@ -768,7 +868,7 @@ class Rewriter {
     return hints;
   }
 
-  bool CastsToDate(const RewriteFunction& row, size_t open, size_t close) const {
+  bool CastsToDate(const FunctionRow& row, size_t open, size_t close) const {
     if (row.FunctionRule == Rule::Convert) {
       const size_t type = NextSig(open + 1, close);
       return type < close && IsDateType(IdentifierText(tokens_[type]));
@@ -828,17 +928,19 @@ class Rewriter {
           if (!AsciiSameText(column, identity->Column)) columns.push_back(column);
         columnList = true;
       }
-      if (!named && !identity->Native()) {
+      if (pg_) {
+        result_.IdentityColumn = identity->Column;
+      } else if (!named && !identity->Native()) {
         identityValue = "korv_next_identity(" + QuoteText(table) + "," + QuoteText(identity->Column) + "," +
                         std::to_string(identity->Seed) + "," + std::to_string(identity->Increment) + ")";
         columns.insert(columns.begin(), identity->Column);
       }
     }
 
-    std::string out = "INSERT INTO " + QuoteName(table);
+    std::string out = "INSERT INTO " + Name(table);
     if (columnList) {
       out += " (";
-      for (size_t c = 0; c < columns.size(); ++c) out += (c ? "," : "") + QuoteName(columns[c]);
+      for (size_t c = 0; c < columns.size(); ++c) out += (c ? "," : "") + Name(columns[c]);
       out += ")";
     }
     out += " ";
@@ -869,6 +971,7 @@ class Rewriter {
       }
       out += query;
     }
+    if (!result_.IdentityColumn.empty()) out += " RETURNING " + Name(result_.IdentityColumn);
     result_.Texts.push_back(out);
   }
 
@@ -885,6 +988,7 @@ class Rewriter {
 
   struct ColumnText {
     std::string Text;
+    std::string Comment;  // PostgreSQL: what the column's comment records
     std::optional<IdentityInfo> Identity;
   };
 
@@ -901,7 +1005,7 @@ class Rewriter {
     size_t rest = typeToken + 1;
     const size_t args = NextSig(rest, e);
     if (args < e && IsPunct(tokens_[args], "(")) rest = MatchParen(args, e) + 1;
-    const std::string typeText = Expression(typeToken, rest);
+    const std::string typeText = pg_ ? PostgresType(type, typeToken, rest) : Expression(typeToken, rest);
 
     // Find IDENTITY, COLLATE and the keywords an identity column makes redundant.
     bool notNull = false;
@@ -947,7 +1051,7 @@ class Rewriter {
         if (null < e && IsWord(tokens_[null], "NULL")) notNull = true;
       }
     }
-    if (identity) {
+    if (identity && !pg_) {
       // The identity column is the row's own number; the other constraints it
       // carries in T-SQL (PRIMARY KEY, UNIQUE) are implied.
       for (size_t k = NextSig(rest, e); k < e; k = NextSig(k + 1, e)) {
@@ -964,7 +1068,20 @@ class Rewriter {
     std::string constraints = ColumnConstraints(rest, e);
     for (size_t d : dropped) skip_[d] = false;
 
-    if (identity) {
+    if (pg_) {
+      column.Text = Name(name) + " " + typeText;
+      // Byte-wise order asks for plain text in the "C" collation.
+      if (IsCharacterType(type) && collation == "BINARY")
+        column.Text = Name(name) + " " + (AsciiSameText(typeText, "citext") ? "TEXT" : typeText) + " COLLATE \"C\"";
+      if (identity)
+        column.Text += Format(" GENERATED BY DEFAULT AS IDENTITY (START WITH %lld INCREMENT BY %lld%s)",
+                              static_cast<long long>(identity->Seed), static_cast<long long>(identity->Increment),
+                              identity->Seed < 1 ? Format(" MINVALUE %lld", static_cast<long long>(identity->Seed)).c_str()
+                                                 : "");
+      // The column's name as written and its T-SQL type, for the fields that read it.
+      column.Comment = name + "\n" + RawText(typeToken, rest);
+      column.Text += constraints;
+    } else if (identity) {
       column.Text = QuoteName(name) + " INTEGER PRIMARY KEY AUTOINCREMENT" +
                     Format(" /*IDENTITY(%lld,%lld)*/", static_cast<long long>(identity->Seed),
                            static_cast<long long>(identity->Increment)) +
@@ -1013,6 +1130,33 @@ class Rewriter {
     }
     while (!squeezed.empty() && squeezed.back() == ' ') squeezed.pop_back();
     return squeezed.empty() || squeezed.front() == ' ' ? squeezed : " " + squeezed;
+  }
+
+  void ColumnComment(const std::string& table, const std::string& comment) {
+    const std::string column = comment.substr(0, comment.find('\n'));
+    result_.Texts.push_back("COMMENT ON COLUMN " + Name(table) + "." + Name(column) + " IS " + QuoteText(comment));
+  }
+
+  // The source text of a token range, comments left out.
+  std::string RawText(size_t b, size_t e) const {
+    std::string text;
+    for (size_t k = b; k < e; ++k)
+      if (tokens_[k].Kind != TokenKind::Comment) text += tokens_[k].Text;
+    return text;
+  }
+
+  // A column's T-SQL type as PostgreSQL declares it.
+  std::string PostgresType(const std::string& type, size_t typeToken, size_t rest) {
+    if (AsciiSameText(type, "FLOAT")) {
+      // FLOAT(4) is the system's 4-byte float, FLOAT(8) its double.
+      const size_t open = NextSig(typeToken + 1, rest);
+      return open < rest && IntegerIn(open + 1, MatchParen(open, rest)) <= 4 ? "REAL" : "DOUBLE PRECISION";
+    }
+    for (const auto& row : kPostgresTypes) {
+      if (!AsciiSameText(row.Name, type)) continue;
+      return std::string(row.Target) + (row.KeepsArguments ? Expression(typeToken + 1, rest) : std::string());
+    }
+    NotSupported("the data type " + type);
   }
 
   std::int64_t IntegerIn(size_t b, size_t e) const {
@@ -1071,6 +1215,7 @@ class Rewriter {
 
   void RewriteCreateTable(size_t b, size_t e) {
     result_.SchemaChange = true;
+    ddl_ = true;
     size_t i = NextSig(b + 1, e);  // TABLE
     i = i + 1;
     const std::string table = ReadTableName(i, e);
@@ -1079,6 +1224,7 @@ class Rewriter {
     if (open >= e || !IsPunct(tokens_[open], "(")) SyntaxError("Incorrect syntax near the table name.");
     const size_t close = MatchParen(open, e);
     std::vector<std::string> elements;
+    std::vector<std::string> comments;
     std::optional<IdentityInfo> identity;
     for (const auto& [cb, ce] : SplitTopLevel(open + 1, close)) {
       const size_t first = NextSig(cb, ce);
@@ -1093,9 +1239,10 @@ class Rewriter {
         identity = column.Identity;
       }
       elements.push_back(column.Text);
+      if (pg_) comments.emplace_back(column.Comment);
     }
     SkipStorageOptions(close + 1, e);
-    if (identity) {
+    if (identity && !pg_) {
       // A primary key on the identity column is the column itself.
       std::vector<std::string> kept;
       for (auto& element : elements) {
@@ -1112,11 +1259,16 @@ class Rewriter {
       }
       elements = std::move(kept);
     }
-    std::string text = std::string("CREATE ") + (temporary ? "TEMP " : "") + "TABLE " + QuoteName(table) + " (";
+    std::string text = std::string("CREATE ") + (temporary ? "TEMP " : "") + "TABLE " + Name(table) + " (";
     for (size_t k = 0; k < elements.size(); ++k) text += (k ? ", " : "") + elements[k];
     text += ")";
     result_.Texts.push_back(text);
-    if (identity && identity->Seed - identity->Increment != 0) {
+    if (pg_) {
+      // PostgreSQL folds names to lower case; the comments keep them as written.
+      result_.Texts.push_back("COMMENT ON TABLE " + Name(table) + " IS " + QuoteText(table));
+      for (const auto& comment : comments) ColumnComment(table, comment);
+    }
+    if (identity && !pg_ && identity->Seed - identity->Increment != 0) {
       // The sequence holds the last number given; the first row gets the seed.
       result_.Texts.push_back(Format("INSERT INTO %s.sqlite_sequence(name, seq) VALUES (%s, %lld)",
                                      temporary ? "temp" : "main", QuoteText(table).c_str(),
@@ -1163,7 +1315,7 @@ class Rewriter {
       NotSupportedAt(k);
     }
     result_.Texts.push_back(std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " +
-                            QuoteName(IndexName(table, index)) + " ON " + QuoteName(table) + " (" +
+                            Name(IndexName(table, index)) + " ON " + Name(table) + " (" +
                             Expression(open + 1, close) + ")");
   }
 
@@ -1194,7 +1346,7 @@ class Rewriter {
         i = NextSig(i, e);
       }
       if (parts.size() < 2) SyntaxError("Incorrect syntax: DROP INDEX names the table and the index.");
-      result_.Texts.push_back("DROP INDEX " + QuoteName(IndexName(parts[parts.size() - 2], parts.back())));
+      result_.Texts.push_back("DROP INDEX " + Name(IndexName(parts[parts.size() - 2], parts.back())));
       if (i < e && IsPunct(tokens_[i], ",")) {
         ++i;
         continue;
@@ -1207,6 +1359,7 @@ class Rewriter {
   // ALTER TABLE table [WITH CHECK | WITH NOCHECK] ADD ... | DROP ...
   void RewriteAlterTable(size_t b, size_t e) {
     result_.SchemaChange = true;
+    ddl_ = true;
     size_t i = NextSig(b + 1, e) + 1;
     const std::string table = ReadTableName(i, e);
     i = NextSig(i, e);
@@ -1225,12 +1378,12 @@ class Rewriter {
         for (const auto& [ib, ie] : SplitTopLevel(what + 1, e)) {
           const size_t name = NextSig(ib, ie);
           if (name >= ie || !IsName(tokens_[name])) SyntaxError("Incorrect syntax near 'CONSTRAINT'.");
-          result_.Texts.push_back("DROP INDEX " + QuoteName(IndexName(table, IdentifierText(tokens_[name]))));
+          result_.Texts.push_back("DROP INDEX " + Name(IndexName(table, IdentifierText(tokens_[name]))));
         }
         return;
       }
       if (what < e && IsWord(tokens_[what], "COLUMN")) {
-        result_.Texts.push_back("ALTER TABLE " + QuoteName(table) + " DROP" + Expression(i + 1, e));
+        result_.Texts.push_back("ALTER TABLE " + Name(table) + " DROP" + Expression(i + 1, e));
         return;
       }
     }
@@ -1263,8 +1416,8 @@ class Rewriter {
         }
       }
       if (constraintName.empty()) constraintName = (primary ? "PK_" : "UQ_") + table;
-      result_.Texts.push_back("CREATE UNIQUE INDEX " + QuoteName(IndexName(table, constraintName)) + " ON " +
-                              QuoteName(table) + " (" + Expression(open + 1, close) + ")");
+      result_.Texts.push_back("CREATE UNIQUE INDEX " + Name(IndexName(table, constraintName)) + " ON " +
+                              Name(table) + " (" + Expression(open + 1, close) + ")");
       return;
     }
     if (k < e && IsOneOf(tokens_[k], {"FOREIGN", "CHECK", "DEFAULT"}))
@@ -1272,16 +1425,19 @@ class Rewriter {
     if (!constraintName.empty()) SyntaxError("Incorrect syntax near the constraint name.");
     auto column = ColumnDefinition(k, e);
     if (column.Identity) NotSupported("ALTER TABLE ADD of an IDENTITY column");
-    result_.Texts.push_back("ALTER TABLE " + QuoteName(table) + " ADD COLUMN " + column.Text);
+    result_.Texts.push_back("ALTER TABLE " + Name(table) + " ADD COLUMN " + column.Text);
+    if (pg_) ColumnComment(table, column.Comment);
   }
 
+  bool pg_;
   const std::vector<Token>& tokens_;
   const tsql::Statement& statement_;
   ISchema& schema_;
   bool allowVariables_;
   std::vector<bool> skip_;
   int ordinal_ = 0;
-  SqliteStatement result_;
+  RewrittenStatement result_;
+  bool ddl_ = false;  // writing a schema statement
 };
 
 }  // namespace
@@ -1311,9 +1467,17 @@ int ObjectPropertyMatches(const std::string& property, const std::string& object
   return -1;
 }
 
-SqliteStatement RewriteForSqlite(const std::vector<tsql::Token>& tokens, const tsql::Statement& statement,
-                                 ISchema& schema, bool allowVariables) {
-  return Rewriter(tokens, statement, schema, allowVariables).Rewrite();
+RewrittenStatement RewriteStatement(Dialect dialect, const std::vector<tsql::Token>& tokens,
+                                    const tsql::Statement& statement, ISchema& schema, bool allowVariables) {
+  return Rewriter(dialect, tokens, statement, schema, allowVariables).Rewrite();
+}
+
+std::string QuotePostgresName(const std::string& name) { return QuoteName(AsciiLowerCase(name)); }
+
+std::vector<std::pair<std::string, std::string>> ObjectProperties() {
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (const auto& row : kObjectProperties) rows.emplace_back(row.Name, row.Value);
+  return rows;
 }
 
 }  // namespace korvane::ado::detail

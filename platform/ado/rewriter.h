@@ -1,6 +1,7 @@
 #pragma once
-// T-SQL statements rewritten into SQLite's dialect. Works on tokens: string
-// literals, quoted names and comments are never rewritten.
+// T-SQL statements rewritten into a backend's dialect (SQLite or PostgreSQL).
+// Works on tokens: string literals, quoted names and comments are never
+// rewritten.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,7 +16,8 @@ struct IdentityInfo {
   std::int64_t Seed = 1;
   std::int64_t Increment = 1;
   /// SQLite numbers the column itself only for seeds of 1 or more with step 1;
-  /// otherwise every insert supplies the next value.
+  /// otherwise every insert supplies the next value. PostgreSQL numbers every
+  /// identity column itself.
   bool Native() const { return Increment == 1 && Seed >= 1; }
 };
 
@@ -27,13 +29,24 @@ class ISchema {
   virtual std::vector<std::string> Columns(const std::string& table) = 0;
 };
 
+enum class Dialect { Sqlite, Postgres };
+
+/// What one numbered parameter of a PostgreSQL statement takes: the
+/// statement's n-th "?" (Ordinal), a procedure body's @variable, or a value of
+/// the session ("@@IDENTITY", "GETDATE", ...), both by Name.
+struct Binding {
+  int Ordinal = -1;
+  std::string Name;
+};
+
 /// How a result column reads beyond what SQLite declares.
 struct ColumnHint {
   bool Date = false;     ///< an expression giving a date
   bool Unnamed = false;  ///< an expression without alias: no column name
+  std::string Name;      ///< the alias as written
 };
 
-struct SqliteStatement {
+struct RewrittenStatement {
   /// Run in order; only the first takes parameters.
   std::vector<std::string> Texts;
   bool ReturnsRows = false;
@@ -45,15 +58,19 @@ struct SqliteStatement {
   bool ExplicitIdentity = false;  ///< the INSERT names the identity column
   std::vector<ColumnHint> Hints;  ///< per select-list item; empty when unknown
   int ParamCount = 0;
+  std::vector<Binding> Bindings;  ///< PostgreSQL: per $n, in order
+  std::string IdentityColumn;     ///< PostgreSQL: the INSERT returns it
 };
 
 /// Rewrites one statement of a batch. allowVariables lets @names through as
 /// named parameters (procedure bodies); elsewhere they are an error.
-SqliteStatement RewriteForSqlite(const std::vector<tsql::Token>& tokens, const tsql::Statement& statement,
-                                 ISchema& schema, bool allowVariables);
+RewrittenStatement RewriteStatement(Dialect dialect, const std::vector<tsql::Token>& tokens,
+                                    const tsql::Statement& statement, ISchema& schema, bool allowVariables);
 
 /// A name as SQLite reads it: in double quotes, inner quotes doubled.
 std::string QuoteName(const std::string& name);
+/// A name as PostgreSQL reads it: folded to lower case, in double quotes.
+std::string QuotePostgresName(const std::string& name);
 /// A text as an SQLite string literal.
 std::string QuoteText(const std::string& text);
 
@@ -61,5 +78,7 @@ std::string QuoteText(const std::string& text);
 std::string DatePartName(const std::string& spelling);
 /// 1/0 when the property tests an object type, -1 for an unknown property.
 int ObjectPropertyMatches(const std::string& property, const std::string& objectType);
+/// Every object property with the object types it matches (the rows above).
+std::vector<std::pair<std::string, std::string>> ObjectProperties();
 
 }  // namespace korvane::ado::detail
