@@ -117,7 +117,10 @@ TEST_P(SqlCases, Run) {
   std::unique_ptr<ScopedClock> clock;
   for (const auto& record : ReadCases(file)) {
     SCOPED_TRACE(file.filename().string() + ":" + std::to_string(record.Line));
-    if (record.Directive == "clock") {
+    if (record.Directive == "only") {
+      // "only SQLite": the rest of the file holds cases one backend does not translate yet.
+      if (record.Argument != testing::BackendName()) break;
+    } else if (record.Directive == "clock") {
       clock.reset();
       clock = std::make_unique<ScopedClock>(ParseClock(record.Argument));
     } else if (record.Directive == "statement" && record.Argument == "ok") {
