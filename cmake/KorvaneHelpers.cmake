@@ -27,12 +27,13 @@ function(korvane_add_library)
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
 endfunction()
 
-# korvane_add_tests(NAME <executable> [SOURCES ...] [DEPENDS ...])
+# korvane_add_tests(NAME <executable> [SOURCES ...] [DEPENDS ...] [OWN_MAIN])
 #   One GoogleTest executable per library directory, from tests/*.cpp unless
 #   SOURCES are given; its cases are registered with ctest. Tests run in their own
 #   directory with KORVANE_HOME pointing there, so nothing touches the user's home.
+#   OWN_MAIN: the sources bring their own main (e.g. to start an application first).
 function(korvane_add_tests)
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "NAME" "SOURCES;DEPENDS" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "korvane_add_tests: unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -44,7 +45,11 @@ function(korvane_add_tests)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   endif()
   add_executable(${ARG_NAME} ${sources})
-  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(ARG_OWN_MAIN)
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock)
+  else()
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+  endif()
   target_compile_definitions(${ARG_NAME} PRIVATE
     KORVANE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   set(workdir ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.work)

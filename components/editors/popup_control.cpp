@@ -1,0 +1,333 @@
+#include "components/editors/popup_control.h"
+
+#include <QtCore/QAbstractListModel>
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QScreen>
+#include <QtGui/QWheelEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QWidget>
+
+#include "components/editors/combo_editor.h"
+#include "foundation/trace.h"
+
+namespace korvane::components {
+
+namespace {
+
+Rect ToRect(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
+QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+QRect WorkAreaOf(const QWidget* widget) {
+  const QScreen* screen = widget ? widget->screen() : nullptr;
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+}  // namespace
+
+/// The popup's window: forwards what happens to it to its TPopupControl.
+class PopupWindow : public QWidget {
+ public:
+  explicit PopupWindow(TPopupControl& control) : QWidget(nullptr, Qt::Popup), control_(control) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    control_.Guard([&] { control_.PaintWindow(painter); });
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    event->accept();
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    if (event->key() == Qt::Key_Escape || (alt && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down))) {
+      control_.CloseDropDown(true);
+      return;
+    }
+    control_.Guard([&] {
+      if (control_.KeyDown(event)) return;
+      const QString text = event->text();
+      if (!text.isEmpty()) control_.KeyChar(text.at(0), event->modifiers());
+    });
+  }
+  void keyReleaseEvent(QKeyEvent* event) override {
+    event->accept();
+    control_.Guard([&] { control_.KeyUp(event); });
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    // The toolkit closes the popup itself on a press outside it.
+    if (!rect().contains(event->position().toPoint())) {
+      QWidget::mousePressEvent(event);
+      return;
+    }
+    control_.trackingOpeningPress_ = false;
+    control_.Guard([&] { control_.MousePress(event); });
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    if (control_.trackingOpeningPress_) {
+      control_.TrackOpeningPress(event->globalPosition().toPoint(), false);
+      return;
+    }
+    control_.Guard([&] { control_.MouseMove(event); });
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (control_.trackingOpeningPress_) {
+      control_.TrackOpeningPress(event->globalPosition().toPoint(), true);
+      return;
+    }
+    control_.Guard([&] { control_.MouseRelease(event); });
+  }
+  void wheelEvent(QWheelEvent* event) override {
+    event->accept();
+    control_.Guard([&] { control_.Wheel(event); });
+  }
+  void resizeEvent(QResizeEvent*) override {
+    control_.Guard([&] { control_.Resized(); });
+  }
+  void hideEvent(QHideEvent* event) override {
+    QWidget::hideEvent(event);
+    // Hidden by the toolkit (a press outside, another popup's end): cancelled.
+    if (control_.open_ && !control_.finishing_) control_.Finish(true);
+  }
+
+ private:
+  TPopupControl& control_;
+};
+
+TPopupControl::TPopupControl(TWBCustomComboEditor* owner)
+    : owner_(owner), window_(std::make_unique<PopupWindow>(*this)) {
+  if (owner) window_->setFont(owner->font());
+}
+
+TPopupControl::~TPopupControl() = default;
+
+TWBCustomComboEditor* TPopupControl::Owner() const { return owner_.data(); }
+QWidget* TPopupControl::Window() const { return window_.get(); }
+QString TPopupControl::GetOwnerText() const { return owner_ ? owner_->text() : QString(); }
+QFont TPopupControl::GetOwnerFont() const { return owner_ ? owner_->font() : QApplication::font(); }
+
+int TPopupControl::HitTest(const QPoint&) { return 0; }
+
+bool TPopupControl::Initialize(const QString& text, char) {
+  savedText_ = text;
+  return true;
+}
+
+void TPopupControl::OnCloseDropDown(bool cancelled) {
+  if (cancelled) SetOwnerText(savedText_);
+}
+
+void TPopupControl::SetOwnerText(const QString& text) {
+  if (owner_) owner_->SetText(text);
+}
+
+bool TPopupControl::KeyDown(QKeyEvent*) { return false; }
+bool TPopupControl::KeyChar(QChar, Qt::KeyboardModifiers) { return false; }
+bool TPopupControl::KeyUp(QKeyEvent*) { return false; }
+void TPopupControl::MousePress(QMouseEvent*) {}
+void TPopupControl::MouseMove(QMouseEvent*) {}
+void TPopupControl::MouseRelease(QMouseEvent*) {}
+void TPopupControl::Wheel(QWheelEvent*) {}
+
+void TPopupControl::Invalidate() { window_->update(); }
+
+void TPopupControl::PositionControl() {
+  if (!owner_) return;
+  const QRect editor(owner_->mapToGlobal(QPoint(0, 0)), owner_->size());
+  const QSize size = GetSize();
+  const PopupPlacement placement =
+      components::PositionControl(ToRect(editor), ToRect(WorkAreaOf(owner_)), size.width(), size.height(),
+                                  GetDefaultAlignment());
+  droppedAbove_ = placement.droppedAbove;
+  slide_ = placement.slide;
+  window_->setGeometry(ToQRect(placement.rect));
+}
+
+bool TPopupControl::Activate(bool fMouse, char chActivate) {
+  if (!owner_) return false;
+  if (!Initialize(owner_->text(), chActivate)) return false;
+  owner_->DrawDropButton(TWBDropButtonState::dbsPressed);
+  owner_->FireDropDown();
+  OnPreShow();
+  open_ = true;
+  window_->show();
+  window_->activateWindow();
+  window_->setFocus(Qt::PopupFocusReason);
+  OnPostShow();
+  trackingOpeningPress_ = fMouse;
+  buttonPressedLook_ = true;
+  if (!fMouse) owner_->DrawDropButton(TWBDropButtonState::dbsNone);
+  return true;
+}
+
+void TPopupControl::TrackOpeningPress(const QPoint& global, bool released) {
+  if (!owner_) return;
+  const bool overButton = owner_->GetDropButtonScreenRect().contains(global);
+  const bool overPopup = window_->geometry().contains(global);
+  if (released || overPopup) {
+    trackingOpeningPress_ = false;
+    owner_->DrawDropButton(TWBDropButtonState::dbsNone);
+    return;
+  }
+  if (overButton != buttonPressedLook_) {
+    buttonPressedLook_ = overButton;
+    owner_->DrawDropButton(overButton ? TWBDropButtonState::dbsPressed : TWBDropButtonState::dbsNone);
+  }
+}
+
+void TPopupControl::CloseDropDown(bool cancel) {
+  if (open_ && !finishing_) Finish(cancel);
+}
+
+void TPopupControl::Fail() {
+  DebugOut("Drop-down closed after a failure: " + CurrentExceptionMessage());
+  if (open_ && !finishing_) {
+    Finish(true);
+  } else if (!open_ && owner_) {
+    owner_->DrawDropButton(TWBDropButtonState::dbsNone);
+  }
+}
+
+void TPopupControl::Finish(bool cancelled) {
+  finishing_ = true;
+  trackingOpeningPress_ = false;
+  try {
+    OnCloseDropDown(cancelled);
+  } catch (...) {
+    DebugOut("Closing a drop-down failed: " + CurrentExceptionMessage());
+    if (!cancelled) {
+      cancelled = true;
+      TPopupControl::OnCloseDropDown(true);
+    }
+  }
+  window_->hide();
+  open_ = false;
+  if (TWBCustomComboEditor* owner = owner_.data()) {
+    owner->DrawDropButton(TWBDropButtonState::dbsNone);
+    owner->setFocus(Qt::PopupFocusReason);
+    owner->selectAll();
+    try {
+      owner->FireCloseUp(cancelled);
+    } catch (...) {
+      DebugOut("A close-up handler failed: " + CurrentExceptionMessage());
+    }
+    if (owner->Popup() == this) owner->PopupClosed();
+  }
+}
+
+// ---- choice list ----
+
+namespace {
+
+class CountModel : public QAbstractListModel {
+ public:
+  explicit CountModel(TPopupList::TextOf textOf) : textOf_(std::move(textOf)) {}
+  void SetCount(int count) {
+    beginResetModel();
+    count_ = count;
+    endResetModel();
+  }
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : count_; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::DisplayRole) return textOf_(index.row());
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+    return {};
+  }
+
+ private:
+  TPopupList::TextOf textOf_;
+  int count_ = 0;
+};
+
+// The list follows the mouse and answers on the release.
+class ChoiceListWindow : public QListView {
+ public:
+  explicit ChoiceListWindow(std::function<void(int)> done) : QListView(nullptr), done_(std::move(done)) {
+    setWindowFlags(Qt::Popup);
+    setMouseTracking(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUniformItemSizes(true);
+    setFrameShape(QFrame::Box);
+    setLineWidth(1);
+  }
+  void Finish(int index) {
+    if (finished_) return;
+    finished_ = true;
+    hide();
+    if (done_) done_(index);
+  }
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    setCurrentIndex(index);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (!rect().contains(event->position().toPoint())) {
+      Finish(-1);
+      return;
+    }
+    mouseMoveEvent(event);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    Finish(rect().contains(event->position().toPoint()) && index.isValid() ? index.row() : -1);
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape) return Finish(-1);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+      return Finish(currentIndex().isValid() ? currentIndex().row() : -1);
+    QListView::keyPressEvent(event);
+  }
+  void hideEvent(QHideEvent* event) override {
+    QListView::hideEvent(event);
+    Finish(-1);
+  }
+
+ private:
+  std::function<void(int)> done_;
+  bool finished_ = false;
+};
+
+}  // namespace
+
+struct TPopupList::Impl {
+  TPopupControl& owner;
+  CountModel model;
+  std::unique_ptr<ChoiceListWindow> window;
+  Impl(TPopupControl& o, TextOf textOf) : owner(o), model(std::move(textOf)) {}
+};
+
+TPopupList::TPopupList(TPopupControl& owner, TextOf textOf) : impl_(std::make_unique<Impl>(owner, std::move(textOf))) {}
+TPopupList::~TPopupList() = default;
+
+QWidget* TPopupList::ListWindow() const { return impl_->window.get(); }
+
+void TPopupList::GetSelection(int count, int selected, int maxRows, const QRect& rect, Chosen chosen) {
+  impl_->model.SetCount(count);
+  impl_->window = std::make_unique<ChoiceListWindow>([chosen](int index) {
+    if (chosen) chosen(index);
+  });
+  auto* list = impl_->window.get();
+  list->setModel(&impl_->model);
+  list->setFont(impl_->owner.GetOwnerFont());
+  const int rowHeight = rect.height();
+  list->setStyleSheet(QString());
+  list->setGridSize(QSize(rect.width(), rowHeight));
+  const CenteredList placed = CenterItem(ToRect(rect), selected, maxRows, count, ToRect(WorkAreaOf(impl_->owner.Window())));
+  QRect r = ToQRect(placed.rect).adjusted(-1, -1, 1, 1);
+  list->setGeometry(r);
+  list->show();
+  list->scrollTo(impl_->model.index(std::max(0, placed.firstVisible), 0), QAbstractItemView::PositionAtTop);
+  if (selected >= 0 && selected < count) list->setCurrentIndex(impl_->model.index(selected, 0));
+}
+
+}  // namespace korvane::components

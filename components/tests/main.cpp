@@ -1,0 +1,20 @@
+// The components suite runs without a display: the offscreen platform is
+// chosen before the application starts, and the look is fixed so that sampled
+// pixels mean the same on every machine.
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QApplication>
+#include <cstdlib>
+
+#include "components/base/application.h"
+#include "components/tests/widget_test_support.h"
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  ::testing::InitGoogleTest(&argc, argv);
+  auto app = korvane::components::CreateApplication(argc, argv);
+  korvane::components::ApplyClassicLook();
+  korvane::components::testing::InstallBeepCounter();
+  const int result = RUN_ALL_TESTS();
+  return result;
+}
