@@ -18,8 +18,11 @@ ALLOWED = {
     "settings": ["foundation", "platform"],
     "database": ["foundation", "platform", "settings"],
     "system": ["foundation", "platform", "settings", "database"],
+    "components": ["foundation"],
 }
-QT_ALLOWED = {"components", "frame", "views", "workstation", "apps"}
+QT_ALLOWED = {"components", "frame", "views", "workstation", "apps", "bench"}
+# Qt-free parts inside directories that may otherwise use Qt.
+QT_FREE = ("components/core/",)
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 
@@ -40,9 +43,14 @@ def main() -> int:
             header = match.group(1)
             first = header.split("/")[0]
             where = f"{path.relative_to(ROOT)}:{number}"
-            if first.startswith("Q") and first[1:2].isupper() or first.startswith("qt"):
-                if top not in QT_ALLOWED:
-                    errors.append(f"{where}: {top}/ may not include Qt ({header})")
+            # <QLineEdit>, <QtWidgets/QLineEdit>, <qglobal.h>: project headers always have a directory.
+            is_qt = (first.startswith(("Qt", "qt")) or (first.startswith("Q") and first[1:2].isupper())
+                     or re.fullmatch(r"q[a-z0-9_]*\.h", header) is not None)
+            if is_qt:
+                relative = str(path.relative_to(ROOT))
+                if top not in QT_ALLOWED or relative.startswith(QT_FREE):
+                    owner = relative.rsplit("/", 1)[0] if relative.startswith(QT_FREE) else top
+                    errors.append(f"{where}: {owner}/ may not include Qt ({header})")
                 continue
             if top in ALLOWED and (ROOT / first).is_dir() and first != top and first not in ALLOWED[top]:
                 errors.append(f"{where}: {top}/ may not include {header}")

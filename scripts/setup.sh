@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libsqlite3-dev sqlite3 libssl-dev uuid-dev
   libgraphicsmagick++1-dev graphicsmagick-libmagick-dev-compat
   libcurl4-openssl-dev
+  qt6-base-dev fonts-dejavu-core xvfb xauth
   python3
 )
 
