@@ -9,8 +9,17 @@
 #include "components/base/application.h"
 #include "components/tests/widget_test_support.h"
 
+namespace {
+// The offscreen platform says at every popup that it cannot raise or grab; nothing else is dropped.
+void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.startsWith("This plugin does not support")) return;
+  qt_message_output(type, context, message);
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  qInstallMessageHandler(QuietOffscreen);
   ::testing::InitGoogleTest(&argc, argv);
   auto app = korvane::components::CreateApplication(argc, argv);
   korvane::components::ApplyClassicLook();
