@@ -111,6 +111,10 @@ bool TWBCustomComboEditor::KeyPress(QKeyEvent*) { return false; }
 
 void TWBCustomComboEditor::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
+  if (!ComboKeys()) {
+    if (!KeyPress(event)) QLineEdit::keyPressEvent(event);
+    return;
+  }
   if (event->modifiers() & Qt::AltModifier && (key == Qt::Key_Down || key == Qt::Key_Up)) {
     if (key == Qt::Key_Down) ActivateDropDown(false, 0);
     event->accept();

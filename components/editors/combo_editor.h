@@ -38,6 +38,9 @@ class KORVANE_API TWBCustomComboEditor : public TWBEditor {
 
   void OnEditorEvent(unsigned event, unsigned param, void* data) override;
 
+  /// Whether the combo editor's own keys (Alt+Down, the read-only beep, stepping) apply.
+  virtual bool ComboKeys() const { return true; }
+
   /// The open popup, if any.
   TPopupControl* Popup() const { return popup_.get(); }
 

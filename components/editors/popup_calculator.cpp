@@ -242,14 +242,11 @@ QString TPopupCalculator::FormatResult() {
 
 TPopupClockulator::TPopupClockulator(TWBCustomComboEditor* owner) : TKeyPadPopup(ClockulatorOwner(owner), true) {
   auto* numeric = static_cast<TWBNumericEditor*>(owner);
-  auto* duration = dynamic_cast<TWBDurationEditor*>(numeric);
   engine_ = std::make_unique<CalculatorEngine>(
-      *numeric,
-      [duration] { return duration ? duration->GetMinutesType() : TWBMinutesFormat::mfMinutes; },
-      [duration](TWBMinutesFormat form) {
-        if (duration)
-          duration->MinutesOverride = form == TWBMinutesFormat::mfHundredths ? TWBEditorMinutesFormat::emfHundredths
-                                                                             : TWBEditorMinutesFormat::emfMinutes;
+      *numeric, [numeric] { return numeric->DurationMinutesType(); },
+      [numeric](TWBMinutesFormat form) {
+        numeric->SetMinutesOverride(form == TWBMinutesFormat::mfHundredths ? TWBEditorMinutesFormat::emfHundredths
+                                                                           : TWBEditorMinutesFormat::emfMinutes);
       });
 }
 

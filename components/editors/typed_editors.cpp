@@ -65,7 +65,7 @@ TypedValue TWBTypedComboEditor::StepStart() { return StepFallback(kind_); }
 void TWBTypedComboEditor::ShowStepped(const TypedValue& value) { WriteTypedValue(value); }
 
 bool TWBTypedComboEditor::KeyDown(QKeyEvent* event) {
-  if (isReadOnly() || !isEnabled()) return false;
+  if (!ComboKeys() || isReadOnly() || !isEnabled()) return false;
   if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;
   StepKey key;
   switch (event->key()) {
@@ -373,6 +373,132 @@ void TWBTimeEditor::ActivateDropDown(bool fMouse, char chActivate) {
   if (!CanDropDown()) return;
   setFocus();
   RunPopup(std::make_unique<TPopupClock>(this), fMouse, chActivate);
+}
+
+// ---- mutator ----
+
+namespace {
+
+ValueKind KindOfMode(TWBMutatorMode mode) {
+  switch (mode) {
+    case TWBMutatorMode::wbmmCurrency:
+      return ValueKind::Currency;
+    case TWBMutatorMode::wbmmDuration:
+      return ValueKind::Duration;
+    case TWBMutatorMode::wbmmInteger:
+      return ValueKind::Integer;
+    case TWBMutatorMode::wbmmInt64:
+      return ValueKind::Int64;
+    case TWBMutatorMode::wbmmFloat:
+      break;
+  }
+  return ValueKind::Float;
+}
+
+constexpr const char* SInvalidType = "The requested type is not supported by the current mutator mode.";
+
+}  // namespace
+
+TWBMutatorEditor::TWBMutatorEditor(QWidget* parent) : TWBNumericEditor(ValueKind::Float, parent) {}
+TWBMutatorEditor::~TWBMutatorEditor() = default;
+
+void TWBMutatorEditor::SetMode(TWBMutatorMode mode) {
+  mode_ = mode;
+  SetKind(KindOfMode(mode));
+}
+
+int TWBMutatorEditor::GetFloatDecimals() const {
+  return ResolveDecimals(FloatDecimalSource, FloatDecimals, ControllerSettingsOrNull(), false);
+}
+
+int TWBMutatorEditor::GetCurrencyDecimals() const {
+  return ResolveDecimals(CurrencyDecimalSource, CurrencyDecimals, ControllerSettingsOrNull(), true);
+}
+
+TWBMinutesFormat TWBMutatorEditor::GetDurationMinutesType() const {
+  return ResolveMinutesType(MinutesOverride, TWBEditorMinutesFormat::emfDefault, ControllerSettingsOrNull());
+}
+
+ValueFormat TWBMutatorEditor::CurrentFormat() const {
+  ValueFormat f;
+  f.decimals = mode_ == TWBMutatorMode::wbmmCurrency ? GetCurrencyDecimals() : GetFloatDecimals();
+  f.hundredths = GetDurationMinutesType() == TWBMinutesFormat::mfHundredths;
+  return f;
+}
+
+void TWBMutatorEditor::Unsupported() { throw EMutatorException(SInvalidType, this); }
+
+double TWBMutatorEditor::GetAsFloat() {
+  const TypedValue value = ReadTypedValue();
+  if (mode_ == TWBMutatorMode::wbmmFloat) return value.real;
+  if (mode_ == TWBMutatorMode::wbmmCurrency) return static_cast<double>(value.whole) / 10000.0;
+  Unsupported();
+}
+
+void TWBMutatorEditor::SetAsFloat(double value) {
+  if (mode_ == TWBMutatorMode::wbmmFloat) return WriteTypedValue({value, 0});
+  if (mode_ != TWBMutatorMode::wbmmCurrency) Unsupported();
+  const auto currency = FloatToCurrency(value);
+  if (!currency) throw EConvertException(InvalidValueMessage(ValueKind::Currency, std::to_string(value)), this);
+  WriteTypedValue({0, *currency});
+}
+
+std::int64_t TWBMutatorEditor::GetAsCurrency() {
+  const TypedValue value = ReadTypedValue();
+  if (mode_ == TWBMutatorMode::wbmmCurrency) return value.whole;
+  if (mode_ != TWBMutatorMode::wbmmFloat) Unsupported();
+  const auto currency = FloatToCurrency(value.real);
+  if (!currency) throw EConvertException(InvalidValueMessage(ValueKind::Currency, ToStd(text())), this);
+  return *currency;
+}
+
+void TWBMutatorEditor::SetAsCurrency(std::int64_t value) {
+  if (mode_ == TWBMutatorMode::wbmmCurrency) return WriteTypedValue({0, value});
+  if (mode_ != TWBMutatorMode::wbmmFloat) Unsupported();
+  WriteTypedValue({static_cast<double>(value) / 10000.0, 0});
+}
+
+std::int32_t TWBMutatorEditor::GetAsDuration() {
+  const TypedValue value = ReadTypedValue();
+  if (mode_ != TWBMutatorMode::wbmmDuration) Unsupported();
+  return static_cast<std::int32_t>(value.whole);
+}
+
+void TWBMutatorEditor::SetAsDuration(std::int32_t value) {
+  if (mode_ != TWBMutatorMode::wbmmDuration) Unsupported();
+  WriteTypedValue({0, value});
+}
+
+std::int32_t TWBMutatorEditor::GetAsInteger() {
+  const TypedValue value = ReadTypedValue();
+  if (mode_ != TWBMutatorMode::wbmmInteger && mode_ != TWBMutatorMode::wbmmInt64) Unsupported();
+  return static_cast<std::int32_t>(value.whole);
+}
+
+void TWBMutatorEditor::SetAsInteger(std::int32_t value) {
+  if (mode_ != TWBMutatorMode::wbmmInteger && mode_ != TWBMutatorMode::wbmmInt64) Unsupported();
+  WriteTypedValue({0, value});
+}
+
+std::int64_t TWBMutatorEditor::GetAsInt64() {
+  const TypedValue value = ReadTypedValue();
+  if (mode_ != TWBMutatorMode::wbmmInteger && mode_ != TWBMutatorMode::wbmmInt64) Unsupported();
+  return value.whole;
+}
+
+void TWBMutatorEditor::SetAsInt64(std::int64_t value) {
+  if (mode_ == TWBMutatorMode::wbmmInteger) return WriteTypedValue({0, static_cast<std::int32_t>(value)});
+  if (mode_ != TWBMutatorMode::wbmmInt64) Unsupported();
+  WriteTypedValue({0, value});
+}
+
+void TWBMutatorEditor::ActivateDropDown(bool fMouse, char chActivate) {
+  if (!CanDropDown()) return;
+  setFocus();
+  if (mode_ == TWBMutatorMode::wbmmDuration)
+    RunPopup(std::make_unique<TPopupClockulator>(this), fMouse, chActivate);
+  else
+    RunPopup(std::make_unique<TPopupCalculator>(this), fMouse, chActivate);
 }
 
 }  // namespace korvane::components

@@ -40,6 +40,9 @@ class KORVANE_API TWBTypedComboEditor : public TWBCustomComboEditor {
   /// Shows a stepped value; the time editor assigns through its clock rule.
   virtual void ShowStepped(const TypedValue& value);
 
+ protected:
+  void SetKind(ValueKind kind) { kind_ = kind; }
+
  private:
   ValueKind kind_;
 };
@@ -68,6 +71,9 @@ class KORVANE_API TWBNumericEditor : public TWBTypedComboEditor, public ICalcula
   std::int32_t GetMemoryDuration() override;
   void SetMemoryDuration(std::int32_t value) override;
   bool IsMemoryStored() const { return GetMemoryType() == TWBMemoryType::mtLocal; }
+  /// How durations show (the clockulator writes in this form), and its switch.
+  virtual TWBMinutesFormat DurationMinutesType() const { return TWBMinutesFormat::mfMinutes; }
+  virtual void SetMinutesOverride(TWBEditorMinutesFormat) {}
 
  protected:
   /// "*", "+", "-", "/" and "\" at the end of the text open the popup with that operation.
@@ -141,6 +147,8 @@ class KORVANE_API TWBDurationEditor : public TWBNumericEditor {
   /// Set by the clockulator for the form the user typed.
   TWBEditorMinutesFormat MinutesOverride = TWBEditorMinutesFormat::emfDefault;
   TWBMinutesFormat GetMinutesType() const;
+  TWBMinutesFormat DurationMinutesType() const override { return GetMinutesType(); }
+  void SetMinutesOverride(TWBEditorMinutesFormat value) override { MinutesOverride = value; }
 
   std::int32_t Value();
   void SetValue(std::int32_t minutes);
@@ -246,6 +254,54 @@ class KORVANE_API TWBTimeEditor : public TWBTypedComboEditor {
   bool KeyPress(QKeyEvent* event) override;
   TypedValue StepStart() override;
   void ShowStepped(const TypedValue& value) override;
+};
+
+/// One number whose type the Mode chooses at run time.
+class KORVANE_API TWBMutatorEditor : public TWBNumericEditor {
+  Q_OBJECT
+
+ public:
+  explicit TWBMutatorEditor(QWidget* parent = nullptr);
+  ~TWBMutatorEditor() override;
+
+  TWBMutatorMode Mode() const { return mode_; }
+  /// Changes the type only: the text stays and is read by the new mode.
+  void SetMode(TWBMutatorMode mode);
+  int FloatDecimals = 2;
+  int CurrencyDecimals = 2;
+  TWBExtendedFractionDigits FloatDecimalSource = TWBExtendedFractionDigits::wbefdDefault;
+  TWBExtendedFractionDigits CurrencyDecimalSource = TWBExtendedFractionDigits::wbefdDefault;
+  TWBEditorMinutesFormat MinutesOverride = TWBEditorMinutesFormat::emfDefault;
+  int GetFloatDecimals() const;
+  int GetCurrencyDecimals() const;
+  TWBMinutesFormat GetDurationMinutesType() const;
+  TWBMinutesFormat DurationMinutesType() const override { return GetDurationMinutesType(); }
+  void SetMinutesOverride(TWBEditorMinutesFormat value) override { MinutesOverride = value; }
+
+  // Reads scan by the mode and raise EConvertException for bad text, then
+  // EMutatorException for a type the mode does not hold.
+  double GetAsFloat();
+  void SetAsFloat(double value);
+  std::int64_t GetAsCurrency();
+  void SetAsCurrency(std::int64_t value);
+  std::int32_t GetAsDuration();
+  void SetAsDuration(std::int32_t value);
+  std::int32_t GetAsInteger();
+  void SetAsInteger(std::int32_t value);
+  std::int64_t GetAsInt64();
+  void SetAsInt64(std::int64_t value);
+  std::int32_t GetValueAsMinutes() { return GetAsDuration(); }
+  void SetValueAsMinutes(std::int32_t value) { SetAsDuration(value); }
+
+  ValueFormat CurrentFormat() const override;
+  bool ComboKeys() const override { return false; }
+  QString GetValueAsString() override { return {}; }
+  void SetValueAsString(const QString&) override {}
+  void ActivateDropDown(bool fMouse, char chActivate) override;
+
+ private:
+  [[noreturn]] void Unsupported();
+  TWBMutatorMode mode_ = TWBMutatorMode::wbmmFloat;
 };
 
 }  // namespace korvane::components
