@@ -189,6 +189,7 @@ bool TPopupWorkgroupList::Initialize(const QString& text, char chActivate) {
     lists_[static_cast<std::size_t>(i)]->show();
   }
   active_ = 0;
+  SetActiveList(0);
   Resized();
   TWORKGROUPDESCRIPTOR descriptor;
   pos = 1;

@@ -14,7 +14,9 @@
 #include "components/editors/popup_calculator.h"
 #include "components/editors/popup_calendar.h"
 #include "components/editors/popup_clock.h"
+#include "components/editors/custom_button_editor.h"
 #include "components/editors/typed_editors.h"
+#include "components/editors/workgroup_editor.h"
 #include "foundation/datetime.h"
 
 using namespace korvane;
@@ -56,6 +58,22 @@ bool EditorSheet(const QDir& dir) {
       {"Time", [] { return new TWBTimeEditor; }, "9:45 AM"},
   };
   int r = 1;
+  auto addRow = [&](const char* name, const std::function<TWBCustomComboEditor*()>& make, const char* value) {
+    grid->addWidget(new QLabel(name), r, 0);
+    for (int c = 0; c < 5; ++c) {
+      TWBCustomComboEditor* editor = make();
+      editor->setFixedWidth(130);
+      if (c == 1) editor->SetController(flatController);
+      if (c == 2)
+        editor->SetCaption("enter a value");
+      else
+        editor->SetText(value);
+      if (c == 3) editor->setEnabled(false);
+      if (c == 4) editor->setReadOnly(true);
+      grid->addWidget(editor, r, c + 1);
+    }
+    ++r;
+  };
   for (const Row& row : rows) {
     grid->addWidget(new QLabel(row.name), r, 0);
     for (int c = 0; c < 5; ++c) {
@@ -72,6 +90,20 @@ bool EditorSheet(const QDir& dir) {
     }
     ++r;
   }
+  static const TWBCustomBitmapImage glyphs[] = {TWBCustomBitmapImage::wbcbiEllipsis, TWBCustomBitmapImage::wbcbiCalendar,
+                                                TWBCustomBitmapImage::wbcbiDropDown, TWBCustomBitmapImage::wbcbiMagnify,
+                                                TWBCustomBitmapImage::wbcbiFolder, TWBCustomBitmapImage::wbcbiBinoculars};
+  int glyph = 0;
+  addRow("Button", [&] {
+    auto* editor = new TWBCustomButtonEditor;
+    editor->SetButtonImage(glyphs[glyph++ % 6]);
+    return editor;
+  }, "C:/reports");
+  addRow("Workgroup", [] {
+    auto* editor = new TWBWorkgroupEditor;
+    editor->Mask = "lll-ddd";
+    return editor;
+  }, "001-002");
   sheet.adjustSize();
   return Save(sheet, dir, "editors");
 }
@@ -138,5 +170,34 @@ int main(int argc, char** argv) {
   duration->setGeometry(10, 34, 100, 22);
   duration->AssignText("1:30");
   ok &= PopupShot(dir, "clockulator", duration, host);
+
+  // A small company for the workgroup pickers: 3 locations x 4 departments.
+  WorkgroupEvents company;
+  company.OnGetWorkgroupList = [](std::uint32_t parent, std::uint32_t level, const TWorkgroupListCallback& add) {
+    for (std::uint32_t n = 1; n <= (level == 0 ? 3u : 4u); ++n) add(level == 0 ? n : (parent == WorkgroupIdNone ? 1 : parent) * 10 + n);
+  };
+  company.OnGetWorkgroupInfo = [](std::uint32_t id, TWBWorkgroupInfo info, std::string& text) {
+    static const char* const places[] = {"", "Harbour", "Hillside", "Airport"};
+    static const char* const units[] = {"", "Kitchen", "Front desk", "Cleaning", "Maintenance"};
+    if (info != TWBWorkgroupInfo::wiName)
+      text = std::to_string(id % 10);
+    else
+      text = id < 10 ? places[id] : units[id % 10];
+  };
+  company.OnGetWorkgroupLevel = [](std::uint32_t id, std::uint32_t& level) { level = id < 10 ? 0 : 1; };
+  company.OnGetWorkgroupID = [](std::uint32_t parent, std::uint32_t type, const std::string& text, std::uint32_t& id) {
+    const int n = std::atoi(text.c_str());
+    if (n < 1 || n > 4) return;
+    id = (type & 0x1F) == 0 ? n : (parent == WorkgroupIdNone ? 1 : parent) * 10 + n;
+  };
+  company.OnGetWorkgroupCapability = [](std::uint32_t capability, bool& enabled) { enabled = capability != 2; };
+  auto* workgroup = new TWBWorkgroupEditor(&host);
+  workgroup->setGeometry(10, 34, 200, 22);
+  workgroup->Mask = "l-d";
+  workgroup->Workgroup = company;
+  workgroup->SetText("2-3");
+  ok &= PopupShot(dir, "workgroup-tree", workgroup, host);
+  workgroup->WorkgroupType = TWBWorkgroupType::wbwtList;
+  ok &= PopupShot(dir, "workgroup-list", workgroup, host);
   return ok ? 0 : 1;
 }
