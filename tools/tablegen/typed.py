@@ -1,0 +1,793 @@
+"""The typed form: declarations of table and row classes, checked against the
+schema, become their interfaces, classes and the comprehensive object.
+
+The typed form (--form typed --schema <schema.tbl> --input <file> ...
+--out-dir <dir>) holds declarations of typed table and row classes, checked
+against the schema; one file per group of tables:
+
+    table <Short> <SQLTABLE> <plain|wg|prevwg>   TQel<Short>Table over the schema table
+    entry <Short>                                TQel<Short>Entry, its row class
+    table-iid {GUID}                             optional identifiers of the two
+    entry-iid {GUID}                             interfaces (default: from the name)
+    property <Name> <COLUMN> <type> [options]    row accessors, in interface order
+    inherited <Name> ...                         base accessors named again here
+    default <Name> <value>                       NewEntry's defaults, in order
+    list <Short> <Item> <KeyProperty>            TQel<Short>: IndexOf<Key>, Find<Item>, Get<Item>
+    operation NewEntry                           the table's operations, in
+    operation EntryFromResultSet [bare]          interface order: the standard ones,
+    operation <result> <Name>(<arguments>)       or one written by hand
+    end
+
+Types: integer, smallint, text, datetime, float, boolean, binary. Options:
+cut <N> and null-empty (text), bytes and size (binary), text-column (an
+integer kept in a text column), read-only. A property is named after its
+column in mixed case; the column must exist with a type that fits. Defaults:
+a number, "text", true or false, now or 0 (date-times), zero-bytes <N>, or
+hand <Method> (a private method written by hand). The bases wg and prevwg
+need the columns WG1 to WG7 (and PREVWG1 to PREVWG7) and give their
+accessors. Directives keep the order above. For each file <stem> it writes
+<stem>_intf.h, <stem>.h and <stem>_gen.cpp; for all files together the
+comprehensive object (complete_intf.h, complete.h, complete_gen.cpp) and the
+declarations as data.
+"""
+
+import os
+import re
+
+from .reader import (IDENT, TableError, check_identifier, cxx_string, data_lines, generated_banner, parse_int,
+                     reading, split_values, write_if_changed)
+from .schema import AUTOINC_CODE, INT16_MAX, check_sql_name, known_table, parse_schema_file
+
+TYPED_BASES = {
+    # base word: (table base class, table interface, row base class, row interface, inherited properties)
+    'plain': ('TQelDBTable', 'IQelDBTable', 'TQelBaseEntry', 'IQelBaseEntry', []),
+    'wg': ('TQelDBWGTable', 'IQelDBWGTable', 'TQelBaseWGEntry', 'IQelBaseWGEntry',
+           ['WG%d' % n for n in range(1, 8)]),
+    'prevwg': ('TQelDBPrevWGTable', 'IQelDBPrevWGTable', 'TQelBasePrevWGEntry', 'IQelBasePrevWGEntry',
+               ['PrevWG%d' % n for n in range(1, 8)] + ['WG%d' % n for n in range(1, 8)]),
+}
+TYPED_BASE_ENUM = {'plain': 'Plain', 'wg': 'WG', 'prevwg': 'PrevWG'}
+
+class ValueKind:
+    """A property's type word: its C++ types and engine calls, and the value type
+    of the schema's field kinds whose columns it fits."""
+
+    def __init__(self, code, get_type, set_type, getter, setter, fits):
+        self.code, self.get_type, self.set_type = code, get_type, set_type
+        self.getter, self.setter, self.fits = getter, setter, fits
+
+
+VALUE_KINDS = {
+    'integer': ValueKind('Integer', 'std::int32_t', 'std::int32_t', 'GetInteger', 'SetInteger', 'integer'),
+    'smallint': ValueKind('SmallInt', 'std::int32_t', 'std::int16_t', 'GetInteger', 'SetSmallInt', 'integer'),
+    'text': ValueKind('Text', 'std::string', 'std::string_view', 'GetText', 'SetText', 'text'),
+    'datetime': ValueKind('DateTime', 'TDateTime', 'TDateTime', 'GetDateTime', 'SetDateTime', 'datetime'),
+    'float': ValueKind('Float', 'float', 'float', 'GetFloat', 'SetFloat', 'float'),
+    'boolean': ValueKind('Boolean', 'bool', 'bool', 'GetBoolean', 'SetBoolean', 'boolean'),
+    'binary': ValueKind('Binary', 'Variant', 'const Variant&', 'GetBinary', 'SetBinary', 'binary'),
+}
+PROPERTY_OPTIONS = {'cut': 'text', 'null-empty': 'text', 'bytes': 'binary', 'size': 'binary',
+                    'text-column': 'integer', 'read-only': None}
+SIGNATURE = re.compile(r'(?P<ret>[A-Za-z_:<>&* ,0-9]+?) (?P<name>[A-Za-z_][A-Za-z0-9_]*)\((?P<params>[^;{}]*)\)\Z')
+GUID_TEXT = re.compile(r'\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\}\Z')
+FLOAT_TOKEN = re.compile(r'-?(0|[1-9][0-9]*)(\.[0-9]+)?\Z')
+GUID_NAMESPACE = 'a7c1f0de-2b4e-4c8a-9d35-6e0f1b2c3d4e'
+STANDARD_OPERATIONS = ('NewEntry', 'EntryFromResultSet')
+
+
+class TypedProperty:
+    def __init__(self, name, column, position, kind, line):
+        self.name, self.column, self.position, self.kind, self.line = name, column, position, kind, line
+        self.cut = 0
+        self.null_empty = self.bytes = self.size = self.text_column = self.read_only = False
+        self.inherited = False
+
+
+class TypedTable:
+    def __init__(self, short, sql, base, line):
+        self.short, self.sql, self.base, self.line = short, sql, base, line
+        self.entry = None
+        self.table_iid = self.entry_iid = None
+        self.members = []       # TypedProperty, in interface order (inherited ones marked)
+        self.defaults = []      # (TypedProperty, kind, value)
+        self.lists = []         # (list short, item word, key property)
+        self.operations = []    # ('NewEntry',) / ('EntryFromResultSet', bare) / ('hand', ret, name, params)
+        self.schema = None      # the schema table
+
+    @property
+    def table_class(self):
+        return 'TQel%sTable' % self.short
+
+    @property
+    def table_intf(self):
+        return 'IQel%sTable' % self.short
+
+    @property
+    def entry_class(self):
+        return 'TQel%sEntry' % self.entry
+
+    @property
+    def entry_intf(self):
+        return 'IQel%sEntry' % self.entry
+
+    def own_properties(self):
+        return [p for p in self.members if not p.inherited]
+
+    def property(self, name):
+        for p in self.members:
+            if p.name == name:
+                return p
+        for name_ in TYPED_BASES[self.base][4]:
+            if name_ == name:
+                return TypedProperty(name, name.upper(), -1, VALUE_KINDS['integer'], 0)
+        return None
+
+    def has_operation(self, name):
+        return any(op[0] == name or (op[0] == 'hand' and op[2] == name) for op in self.operations)
+
+
+def interface_guid(name):
+    import uuid
+    return '{%s}' % str(uuid.uuid5(uuid.UUID(GUID_NAMESPACE), 'korvane:' + name)).upper()
+
+
+def lower_first(name):
+    return name[0].lower() + name[1:]
+
+
+def parse_property_row(schema, table, rest, line):
+    parts = rest.split(' ')
+    if len(parts) < 3:
+        raise TableError(line, "expected 'property <Name> <COLUMN> <type> [options]'")
+    name, column, type_word = parts[0], parts[1], parts[2]
+    check_identifier(name, 'property name', line)
+    check_sql_name(column, 'column name', line)
+    if type_word not in VALUE_KINDS:
+        raise TableError(line, "unknown value type '%s'" % type_word)
+    if table.property(name) is not None:
+        raise TableError(line, "property '%s' given twice" % name)
+    if name.upper() != column:
+        raise TableError(line, "property '%s' does not name column '%s' in mixed case" % (name, column))
+    if any(p.column == column for p in table.members):
+        raise TableError(line, "column '%s' has a property already" % column)
+    position = table.schema.column_index(column)
+    if position < 0:
+        raise TableError(line, "table '%s' has no column '%s'" % (table.sql, column))
+    schema_column = table.schema.definition().columns[position]
+    if schema_column.code == AUTOINC_CODE:
+        raise TableError(line, "column '%s' is the auto-increment key and has no property" % column)
+    prop = TypedProperty(name, column, position, VALUE_KINDS[type_word], line)
+    i = 3
+    while i < len(parts):
+        option = parts[i]
+        if option not in PROPERTY_OPTIONS:
+            raise TableError(line, "unknown property option '%s'" % option)
+        wanted = PROPERTY_OPTIONS[option]
+        if wanted is not None and wanted != type_word:
+            raise TableError(line, "option '%s' is only for %s properties" % (option, wanted))
+        if option == 'cut':
+            if i + 1 >= len(parts):
+                raise TableError(line, "'cut' needs a number of characters")
+            prop.cut = parse_int(parts[i + 1], line)
+            if prop.cut < 1:
+                raise TableError(line, "'cut' needs a number of characters above 0")
+            i += 2
+            continue
+        setattr(prop, option.replace('-', '_'), True)
+        i += 1
+    # An integer kept in a text column (text-column) fits a text column too.
+    allowed = {prop.kind.fits} | ({'text'} if prop.text_column else set())
+    if schema.value_type(schema_column.code, schema_column.size) not in allowed:
+        notation = [n for n, c in schema.types.items() if c == schema_column.code]
+        raise TableError(line, "property '%s': type %s does not fit column '%s' (%s(%d))" %
+                         (name, type_word, column, notation[0] if notation else schema_column.code,
+                          schema_column.size))
+    table.members.append(prop)
+
+
+def parse_inherited_row(table, rest, line):
+    names = rest.split(' ')
+    inherited = TYPED_BASES[table.base][4]
+    for name in names:
+        if name not in inherited:
+            raise TableError(line, "'%s' is not a property of the %s row base" % (name, table.base))
+        prop = TypedProperty(name, name.upper(), table.schema.column_index(name.upper()), VALUE_KINDS['integer'], line)
+        prop.inherited = True
+        table.members.append(prop)
+
+
+def parse_default_row(table, rest, line):
+    name, _, value = rest.partition(' ')
+    prop = table.property(name)
+    if prop is None:
+        raise TableError(line, "default names unknown property '%s'" % name)
+    if prop.read_only:
+        raise TableError(line, "property '%s' is read-only and takes no default" % name)
+    kind = prop.kind.code
+    if value.startswith('hand '):
+        method = value[len('hand '):]
+        check_identifier(method, 'method name', line)
+        table.defaults.append((prop, 'hand', method))
+        return
+    if kind in ('Integer', 'SmallInt'):
+        number = parse_int(value, line)
+        if kind == 'SmallInt' and not -2**15 <= number <= INT16_MAX:
+            raise TableError(line, '%s does not fit 16 bits' % value)
+        table.defaults.append((prop, 'literal', str(number)))
+    elif kind == 'Float':
+        if not FLOAT_TOKEN.match(value):
+            raise TableError(line, "'%s' is not a number" % value)
+        table.defaults.append((prop, 'literal', value + ('f' if '.' in value else '.0f')))
+    elif kind == 'DateTime':
+        if value == 'now':
+            table.defaults.append((prop, 'literal', 'Now()'))
+        elif value == '0':
+            table.defaults.append((prop, 'literal', 'TDateTime{0}'))
+        else:
+            raise TableError(line, "a date-time default is 'now', '0' or 'hand <method>'")
+    elif kind == 'Boolean':
+        if value not in ('true', 'false'):
+            raise TableError(line, "a boolean default is 'true' or 'false'")
+        table.defaults.append((prop, 'literal', value))
+    elif kind == 'Text':
+        tokens = split_values(value, line) if value.startswith('"') else [('int', None)]
+        if len(tokens) != 1 or tokens[0][0] != 'str':
+            raise TableError(line, 'a text default is one "quoted text"')
+        table.defaults.append((prop, 'literal', cxx_string(tokens[0][1])))
+    else:
+        m = re.match(r'zero-bytes ([0-9]+)\Z', value)
+        if not m or not prop.bytes:
+            raise TableError(line, "a binary default is 'zero-bytes <N>' on a property with 'bytes'")
+        count = parse_int(m.group(1), line)
+        if count < 1:
+            raise TableError(line, "'zero-bytes' needs a count above 0")
+        table.defaults.append((prop, 'zero-bytes', count))
+
+
+def parse_list_row(table, rest, line):
+    parts = rest.split(' ')
+    if len(parts) != 3:
+        raise TableError(line, "expected 'list <Name> <Item> <KeyProperty>'")
+    for word in parts[:2]:
+        check_identifier(word, 'list name', line)
+    key = table.property(parts[2])
+    if key is None:
+        raise TableError(line, "list key names unknown property '%s'" % parts[2])
+    table.lists.append((parts[0], parts[1], key))
+
+
+def parse_operation_row(table, rest, line):
+    if rest in STANDARD_OPERATIONS or rest == 'EntryFromResultSet bare':
+        name = rest.split(' ')[0]
+        if table.has_operation(name):
+            raise TableError(line, "operation '%s' given twice" % name)
+        table.operations.append((name, rest.endswith(' bare')))
+        return
+    m = SIGNATURE.match(rest)
+    if not m:
+        raise TableError(line, "'%s' is neither a standard operation nor a signature '<result> <Name>(<arguments>)'" %
+                         rest)
+    name = m.group('name')
+    if name in STANDARD_OPERATIONS:
+        raise TableError(line, "'%s' is a standard operation and takes no signature" % name)
+    if table.has_operation(name):
+        raise TableError(line, "operation '%s' given twice" % name)
+    table.operations.append(('hand', m.group('ret').strip(), name, m.group('params')))
+
+
+TYPED_PHASES = ('header', 'members', 'defaults', 'lists', 'operations')
+TYPED_PHASE_OF = {'table-iid': 'header', 'entry-iid': 'header', 'property': 'members', 'inherited': 'members',
+                  'default': 'defaults', 'list': 'lists', 'operation': 'operations'}
+
+
+def parse_table_header(schema, rest, line, seen):
+    parts = rest.split(' ')
+    if len(parts) != 3:
+        raise TableError(line, "expected 'table <Name> <SQLTABLE> <plain|wg|prevwg>'")
+    short, sql, base = parts
+    check_identifier(short, 'table name', line)
+    if base not in TYPED_BASES:
+        raise TableError(line, "unknown table base '%s'" % base)
+    table = TypedTable(short, sql, base, line)
+    table.schema = known_table(schema, sql, line)
+    if short in seen:
+        raise TableError(line, "table '%s' already declared on line %d" % (short, seen[short]))
+    for column in [name.upper() for name in TYPED_BASES[base][4]]:
+        if table.schema.column_index(column) < 0:
+            raise TableError(line, "table '%s' has no column '%s' for its %s base" % (sql, column, base))
+    return table
+
+
+def check_typed_table(table):
+    if not table.has_operation('NewEntry'):
+        raise TableError(table.line, "table '%s' has no operation NewEntry" % table.short)
+    for prop, how, value in table.defaults:
+        if how == 'hand' and table.has_operation(value):
+            raise TableError(prop.line, "default method '%s' is an operation of the table" % value)
+
+
+def parse_typed_file(schema, path, seen):
+    """The table declarations of one file; raises TableError with a line number."""
+    tables = []
+    table = None
+    phase = None
+    lines, line_count = data_lines(path, 'trailing blanks')
+    for number, raw in lines:
+        if raw == '':
+            if table is not None:
+                raise TableError(number, "blank line inside table '%s'" % table.short)
+            continue
+        word, _, rest = raw.partition(' ')
+        if table is None:
+            if word != 'table':
+                raise TableError(number, "expected 'table', found '%s'" % word)
+            table = parse_table_header(schema, rest, number, seen)
+            seen[table.short] = number
+            phase = 'entry'
+            continue
+        if phase == 'entry':
+            if word != 'entry':
+                raise TableError(number, "expected 'entry', found '%s'" % word)
+            check_identifier(rest, 'entry name', number)
+            table.entry = rest
+            phase = 'header'
+            continue
+        if raw == 'end':
+            check_typed_table(table)
+            tables.append(table)
+            table = None
+            continue
+        if word not in TYPED_PHASE_OF:
+            raise TableError(number, "unknown key '%s'" % word)
+        wanted = TYPED_PHASE_OF[word]
+        if TYPED_PHASES.index(wanted) < TYPED_PHASES.index(phase):
+            raise TableError(number, "'%s' cannot follow the %s" % (word, phase))
+        phase = wanted
+        if word in ('table-iid', 'entry-iid'):
+            if not GUID_TEXT.match(rest):
+                raise TableError(number, "'%s' is not an identifier like {0EC90CAA-4AF3-4C66-ABF8-7A486D4EE14D}" % rest)
+            setattr(table, word.replace('-', '_'), rest)
+        elif word == 'property':
+            parse_property_row(schema, table, rest, number)
+        elif word == 'inherited':
+            parse_inherited_row(table, rest, number)
+        elif word == 'default':
+            parse_default_row(table, rest, number)
+        elif word == 'list':
+            parse_list_row(table, rest, number)
+        else:
+            parse_operation_row(table, rest, number)
+    if table is not None:
+        raise TableError(line_count, "table '%s' has no 'end'" % table.short)
+    if not tables:
+        raise TableError(line_count, 'no tables')
+    return tables
+
+
+def entry_from_result_set_signature(table, cls=None):
+    prefix = cls + '::' if cls else ''
+    return ('bool %sEntryFromResultSet(std::int32_t index, const std::shared_ptr<IQelDBResultSet>& resultSet, '
+            'std::shared_ptr<%s>& entry)' % (prefix, table.entry_intf))
+
+
+def property_accessors(prop):
+    """(declaration without 'virtual', name) of each accessor of a property, in interface order."""
+    kind = prop.kind
+    out = [('%s Get%s()' % (kind.get_type, prop.name), 'get')]
+    if not prop.read_only:
+        out.append(('void Set%s(%s value)' % (prop.name, kind.set_type), 'set'))
+    if prop.bytes:
+        out.append(('bool Get%sBytes(std::span<std::uint8_t> buffer)' % prop.name, 'getbytes'))
+        if not prop.read_only:
+            out.append(('void Set%sBytes(std::span<const std::uint8_t> bytes)' % prop.name, 'setbytes'))
+    if prop.size:
+        out.append(('std::int32_t Get%sSize()' % prop.name, 'size'))
+    return out
+
+
+def list_operations(table, item, key):
+    return ['std::int32_t IndexOf%s(%s %s)' % (key.name, key.kind.get_type, lower_first(key.name)),
+            'void Find%s(%s %s, std::shared_ptr<%s>& entry)' % (item, key.kind.get_type, lower_first(key.name),
+                                                                 table.entry_intf),
+            'void Get%s(std::int32_t index, std::shared_ptr<%s>& entry)' % (item, table.entry_intf)]
+
+
+def table_operation_declarations(table):
+    out = []
+    for op in table.operations:
+        if op[0] == 'NewEntry':
+            out.append('std::shared_ptr<%s> NewEntry()' % table.entry_intf)
+        elif op[0] == 'EntryFromResultSet':
+            out.append(entry_from_result_set_signature(table))
+        else:
+            out.append('%s %s(%s)' % (op[1], op[2], op[3]))
+    return out
+
+
+def iid_of(table, which):
+    given = table.table_iid if which == 'table' else table.entry_iid
+    return given or interface_guid(table.table_intf if which == 'table' else table.entry_intf)
+
+
+def render_typed_interfaces(tables, source_name):
+    bases = {t.base for t in tables}
+    out = [generated_banner(source_name),
+           '#pragma once',
+           '// The interfaces of the typed tables and rows; their classes are in the header',
+           '// of the same name without _intf.',
+           '#include <cstdint>',
+           '#include <memory>',
+           '#include <span>',
+           '#include <string>',
+           '#include <string_view>',
+           '',
+           '#include "database/base_entry_intf.h"']
+    if bases - {'plain'}:
+        out.append('#include "database/base_entry_wg_intf.h"')
+    out += ['#include "database/base_list_intf.h"', '#include "database/base_table_intf.h"']
+    if bases - {'plain'}:
+        out.append('#include "database/base_table_wg_intf.h"')
+    out += ['#include "foundation/api.h"', '#include "foundation/guid.h"', '#include "foundation/variant.h"', '',
+            'namespace korvane {', '']
+    for table in tables:
+        row_base = TYPED_BASES[table.base][3]
+        out += ['/// A row of %s.' % table.sql,
+                'class KORVANE_API %s : public virtual %s {' % (table.entry_intf, row_base),
+                ' public:',
+                '  static constexpr Guid IID = Guid::Parse("%s");' % iid_of(table, 'entry'),
+                '  ~%s() override;' % table.entry_intf]
+        for prop in table.own_properties():
+            for declaration, _ in property_accessors(prop):
+                out.append('  virtual %s = 0;' % declaration)
+        out += ['};', '']
+        for name, item, key in table.lists:
+            out += ['/// A list of %s rows.' % table.sql,
+                    'class KORVANE_API IQel%s : public virtual IQelBaseList {' % name,
+                    ' public:',
+                    '  static constexpr Guid IID = Guid::Parse("%s");' % interface_guid('IQel' + name),
+                    '  ~IQel%s() override;' % name]
+            out += ['  virtual %s = 0;' % d for d in list_operations(table, item, key)]
+            out += ['};', '']
+        out += ['/// The table %s.' % table.sql,
+                'class KORVANE_API %s : public virtual %s {' % (table.table_intf, TYPED_BASES[table.base][1]),
+                ' public:',
+                '  static constexpr Guid IID = Guid::Parse("%s");' % iid_of(table, 'table'),
+                '  ~%s() override;' % table.table_intf]
+        out += ['  virtual %s = 0;' % d for d in table_operation_declarations(table)]
+        out += ['};', '']
+    out.append('}  // namespace korvane')
+    return '\n'.join(out) + '\n'
+
+
+def render_typed_classes(tables, source_name, interface_include):
+    bases = {t.base for t in tables}
+    out = [generated_banner(source_name),
+           '#pragma once',
+           '// The typed table and row classes. Accessors and the standard operations are',
+           '// generated; the other operations of a table are written by hand.',
+           '#include <cstdint>',
+           '#include <memory>',
+           '',
+           '#include "database/base_entry.h"']
+    if bases - {'plain'}:
+        out.append('#include "database/base_entry_wg.h"')
+    if any(t.lists for t in tables):
+        out.append('#include "database/base_list.h"')
+    out.append('#include "database/base_table.h"')
+    if bases - {'plain'}:
+        out.append('#include "database/base_table_wg.h"')
+    out += ['#include "%s"' % interface_include, '#include "foundation/api.h"', '', 'namespace korvane {', '']
+    for table in tables:
+        table_base, _, row_base, _, _ = TYPED_BASES[table.base]
+        out += ['class KORVANE_API %s : public %s, public virtual %s {' % (table.entry_class, row_base, table.entry_intf),
+                ' public:',
+                '  %s();' % table.entry_class,
+                '  ~%s() override;' % table.entry_class]
+        for prop in table.own_properties():
+            for declaration, _ in property_accessors(prop):
+                out.append('  %s override;' % declaration)
+        out += ['};', '']
+        for name, item, key in table.lists:
+            out += ['class KORVANE_API TQel%s : public TQelBaseList, public virtual IQel%s {' % (name, name),
+                    ' public:',
+                    '  TQel%s();' % name,
+                    '  ~TQel%s() override;' % name]
+            out += ['  %s override;' % d for d in list_operations(table, item, key)]
+            out += ['};', '']
+        out += ['class KORVANE_API %s : public %s, public virtual %s {' % (table.table_class, table_base, table.table_intf),
+                ' public:',
+                '  /// Column positions of the table\'s schema row.',
+                '  struct Col {']
+        for position, column in enumerate(table.schema.definition().columns):
+            out.append('    static constexpr std::int32_t %s = %d;' % (column.name, position))
+        out.append('  };')
+        out.append('')
+        if table.base == 'plain':
+            out.append('  %s();' % table.table_class)
+        else:
+            out.append('  /// extraWGLevels: the workgroup levels in use beyond the first three (0 to 4).')
+            out.append('  explicit %s(std::int32_t extraWGLevels);' % table.table_class)
+        out.append('  ~%s() override;' % table.table_class)
+        out += ['  %s override;' % d for d in table_operation_declarations(table)]
+        hand_defaults = [(p, v) for p, how, v in table.defaults if how == 'hand']
+        if hand_defaults:
+            out += ['', ' private:']
+            for prop, method in hand_defaults:
+                out.append('  /// The default of %s (written by hand).' % prop.name)
+                value_type = 'std::int16_t' if prop.kind.code == 'SmallInt' else prop.kind.get_type
+                out.append('  %s %s();' % (value_type, method))
+        out += ['};', '']
+    out.append('}  // namespace korvane')
+    return '\n'.join(out) + '\n'
+
+
+def accessor_body(table, prop, role):
+    column = '%sColumn(%d)' % (table.short, prop.position)
+    kind = prop.kind
+    if role == 'get':
+        extra = ', true' if prop.null_empty else ''
+        return 'return typed::%s(*this, %s%s);' % (kind.getter, column, extra)
+    if role == 'set':
+        extra = ', %d' % prop.cut if prop.cut else ''
+        return 'typed::%s(*this, %s, value%s);' % (kind.setter, column, extra)
+    if role == 'getbytes':
+        return 'return typed::GetBytes(*this, %s, buffer);' % column
+    if role == 'setbytes':
+        return 'typed::SetBytes(*this, %s, bytes);' % column
+    return 'return typed::GetSize(*this, %s);' % column
+
+
+def qualified(declaration, cls):
+    m = re.match(r'(.*?)\b([A-Za-z_][A-Za-z0-9_]*)\(', declaration)
+    return declaration[:m.start(2)] + cls + '::' + declaration[m.start(2):]
+
+
+def default_statement(prop, how, value):
+    if how == 'hand':
+        return '  entry->Set%s(%s());' % (prop.name, value)
+    if how == 'zero-bytes':
+        return '  entry->Set%sBytes(std::array<std::uint8_t, %d>{});' % (prop.name, value)
+    return '  entry->Set%s(%s);' % (prop.name, value)
+
+
+def render_typed_source(tables, source_name, header_include, interface_include):
+    out = [generated_banner(source_name),
+           '#include "%s"' % header_include,
+           '',
+           '#include <array>',
+           '#include <string_view>',
+           '',
+           '#include "database/result_set_intf.h"',
+           '#include "database/schema_data.h"',
+           '#include "database/tables/typed_ops.h"',
+           '#include "database/tables/typed_values.h"',
+           '#include "foundation/datetime.h"',
+           '',
+           'namespace korvane {',
+           '',
+           'namespace {',
+           '']
+    for table in tables:
+        out.append('std::string_view %sColumn(std::size_t position) { return schema::%s().FieldDefs[position].Name; }' %
+                   (table.short, table.sql))
+    out += ['', '}  // namespace', '']
+    for table in tables:
+        out.append('// ---- %s ----' % table.sql)
+        out.append('')
+        out.append('%s::~%s() = default;' % (table.entry_intf, table.entry_intf))
+        out.append('%s::~%s() = default;' % (table.table_intf, table.table_intf))
+        for name, _, _ in table.lists:
+            out.append('IQel%s::~IQel%s() = default;' % (name, name))
+        out.append('')
+        out.append('%s::%s() = default;' % (table.entry_class, table.entry_class))
+        out.append('%s::~%s() = default;' % (table.entry_class, table.entry_class))
+        out.append('')
+        for prop in table.own_properties():
+            for declaration, role in property_accessors(prop):
+                out.append('%s { %s }' % (qualified(declaration, table.entry_class), accessor_body(table, prop, role)))
+        out.append('')
+        for name, item, key in table.lists:
+            cls = 'TQel%s' % name
+            index_of, find, get = list_operations(table, item, key)
+            key_arg = lower_first(key.name)
+            out += ['%s::%s() = default;' % (cls, cls),
+                    '%s::~%s() = default;' % (cls, cls),
+                    '%s {' % qualified(index_of, cls),
+                    '  return typed::IndexOfKey<%s, %s>(*this, &%s::Get%s, %s);' %
+                    (table.entry_intf, key.kind.get_type, table.entry_intf, key.name, key_arg),
+                    '}',
+                    '%s { typed::ItemAt(*this, IndexOf%s(%s), entry); }' % (qualified(find, cls), key.name, key_arg),
+                    '%s { typed::ItemAt(*this, index, entry); }' % qualified(get, cls),
+                    '']
+        table_base = TYPED_BASES[table.base][0]
+        factory = '[] { return std::make_shared<%s>(); }' % table.entry_class
+        if table.base == 'plain':
+            out.append('%s::%s() : %s(schema::%s(), %s) {}' %
+                       (table.table_class, table.table_class, table_base, table.sql, factory))
+        else:
+            out.append('%s::%s(std::int32_t extraWGLevels)' % (table.table_class, table.table_class))
+            out.append('    : %s(schema::%s(), extraWGLevels, %s) {}' % (table_base, table.sql, factory))
+        out.append('%s::~%s() = default;' % (table.table_class, table.table_class))
+        out.append('')
+        for op in table.operations:
+            if op[0] == 'NewEntry':
+                out.append('std::shared_ptr<%s> %s::NewEntry() {' % (table.entry_intf, table.table_class))
+                out.append('  auto entry = std::make_shared<%s>();' % table.entry_class)
+                out.append('  entry->SetTable(shared_from_this());')
+                out += [default_statement(p, how, v) for p, how, v in table.defaults]
+                out += ['  return entry;', '}', '']
+            elif op[0] == 'EntryFromResultSet':
+                out.append('%s {' % entry_from_result_set_signature(table, table.table_class))
+                out.append('  entry.reset();')
+                out.append('  if (!resultSet || index < 0 || index >= resultSet->RecordCount()) return false;')
+                if op[1]:
+                    out.append('  auto row = std::make_shared<%s>();' % table.entry_class)
+                    out.append('  row->SetTable(shared_from_this());')
+                else:
+                    out.append('  auto row = NewEntry();')
+                out += ['  row->SetRecord(resultSet->GetRecord(index));', '  entry = std::move(row);',
+                        '  return true;', '}', '']
+    out.append('}  // namespace korvane')
+    return '\n'.join(out) + '\n'
+
+
+def accessor_name(table):
+    return 'Get%sTable' % table.short
+
+
+def accessor_member(table):
+    return lower_first(table.short) + 'Table_'
+
+
+def render_complete_interface(tables, source_name):
+    out = [generated_banner(source_name),
+           '#pragma once',
+           '// The comprehensive database object: one accessor per typed table.',
+           '#include <cstdint>',
+           '#include <memory>',
+           '',
+           '#include "database/tables/qel_complete_core.h"',
+           '#include "foundation/api.h"',
+           '',
+           'namespace korvane {',
+           '']
+    out += ['class %s;' % t.table_intf for t in tables]
+    out += ['',
+            '/// Each accessor makes its table on the first request, gives it the',
+            '/// object\'s connection and keeps it: later requests get the same object.',
+            '/// A workgroup-aware table takes the level count of its first request.',
+            'class KORVANE_API IQelComplete : public virtual IQelCompleteCore {',
+            ' public:',
+            '  static constexpr Guid IID = kIQelCompleteIID;',
+            '  ~IQelComplete() override;']
+    for table in tables:
+        args = '' if table.base == 'plain' else 'std::int32_t extraWGLevels'
+        out.append('  virtual std::shared_ptr<%s> %s(%s) = 0;' % (table.table_intf, accessor_name(table), args))
+    out += ['};', '', '}  // namespace korvane']
+    return '\n'.join(out) + '\n'
+
+
+def render_complete_classes(tables, source_name):
+    out = [generated_banner(source_name),
+           '#pragma once',
+           '#include <cstdint>',
+           '#include <memory>',
+           '',
+           '#include "database/tables/complete_intf.h"',
+           '#include "database/tables/qel_complete_core.h"',
+           '#include "foundation/api.h"',
+           '',
+           'namespace korvane {',
+           '',
+           'class KORVANE_API TQelComplete : public TQelCompleteCore, public virtual IQelComplete {',
+           ' public:',
+           '  TQelComplete();',
+           '  ~TQelComplete() override;',
+           '']
+    for table in tables:
+        args = '' if table.base == 'plain' else 'std::int32_t extraWGLevels'
+        out.append('  std::shared_ptr<%s> %s(%s) override;' % (table.table_intf, accessor_name(table), args))
+    out += ['', ' private:']
+    for table in tables:
+        out.append('  std::shared_ptr<%s> %s;' % (table.table_intf, accessor_member(table)))
+    out += ['};', '', '}  // namespace korvane']
+    return '\n'.join(out) + '\n'
+
+
+def render_complete_source(files, schema, source_name):
+    tables = [t for _, _, ts in files for t in ts]
+    by_sql = {t.sql: t for t in tables}
+    out = [generated_banner(source_name),
+           '#include "database/tables/complete.h"',
+           '',
+           '#include <iterator>',
+           '',
+           '#include "database/tables/qel_complete.h"',
+           '#include "database/tables/typed_declarations.h"']
+    out += ['#include "database/tables/%s.h"' % stem for stem, _, _ in files]
+    out += ['', 'namespace korvane {', '', 'IQelComplete::~IQelComplete() = default;', '',
+            'TQelComplete::TQelComplete() = default;', 'TQelComplete::~TQelComplete() = default;', '']
+    for table in tables:
+        name = accessor_name(table)
+        member = accessor_member(table)
+        if table.base == 'plain':
+            out.append('std::shared_ptr<%s> TQelComplete::%s() {' % (table.table_intf, name))
+            out.append('  if (!%s) %s = Bound(std::make_shared<%s>());' % (member, member, table.table_class))
+        else:
+            out.append('std::shared_ptr<%s> TQelComplete::%s(std::int32_t extraWGLevels) {' % (table.table_intf, name))
+            out.append('  if (!%s) %s = Bound(std::make_shared<%s>(extraWGLevels));' %
+                       (member, member, table.table_class))
+        out += ['  return %s;' % member, '}', '']
+    out += ['namespace {', '', 'constexpr TQelTableAccessor kTableAccessors[] = {']
+    for table in schema.tables:
+        typed_table = by_sql.get(table.name)
+        if typed_table is None:
+            out.append('    {"%s", nullptr},' % table.name)
+        else:
+            args = '' if typed_table.base == 'plain' else 'kAllExtraWGLevels'
+            out.append('    {"%s", [](IQelComplete& c) -> std::shared_ptr<IQelDBTable> { return c.%s(%s); }},' %
+                       (table.name, accessor_name(typed_table), args))
+    out += ['};', 'static_assert(std::size(kTableAccessors) == %d);' % len(schema.tables), '',
+            '// TableClass, SQLTable, EntryClass, Base',
+            'constexpr TTypedTableDecl kTypedTableDecls[] = {']
+    for table in tables:
+        out.append('    {"%s", "%s", "%s", TTypedBase::%s},' %
+                   (table.table_class, table.sql, table.entry_class, TYPED_BASE_ENUM[table.base]))
+    out += ['};', '', '// TableClass, Property, Column, Position, Type, OnTextColumn',
+            'constexpr TTypedPropertyDecl kTypedPropertyDecls[] = {']
+    for table in tables:
+        for prop in table.own_properties():
+            out.append('    {"%s", "%s", "%s", %d, typed::ValueType::%s, %s},' %
+                       (table.table_class, prop.name, prop.column, prop.position, prop.kind.code,
+                        'true' if prop.text_column else 'false'))
+    out += ['};', '', '}  // namespace', '',
+            'constinit const std::span<const TQelTableAccessor> QelTableAccessors{kTableAccessors};',
+            'constinit const std::span<const TTypedTableDecl> TypedTableDecls{kTypedTableDecls};',
+            'constinit const std::span<const TTypedPropertyDecl> TypedPropertyDecls{kTypedPropertyDecls};', '',
+            '}  // namespace korvane']
+    return '\n'.join(out) + '\n'
+
+
+def typed_outputs(files, schema, out_dir):
+    """Every file the typed form writes, (path, text); files are (stem, name, tables)."""
+    outputs = []
+    for stem, name, tables in files:
+        interface_include = 'database/tables/%s_intf.h' % stem
+        outputs.append((os.path.join(out_dir, stem + '_intf.h'), render_typed_interfaces(tables, name)))
+        outputs.append((os.path.join(out_dir, stem + '.h'), render_typed_classes(tables, name, interface_include)))
+        outputs.append((os.path.join(out_dir, stem + '_gen.cpp'),
+                        render_typed_source(tables, name, 'database/tables/%s.h' % stem, interface_include)))
+    every = ', '.join(name for _, name, _ in files)
+    all_tables = [t for _, _, ts in files for t in ts]
+    outputs.append((os.path.join(out_dir, 'complete_intf.h'), render_complete_interface(all_tables, every)))
+    outputs.append((os.path.join(out_dir, 'complete.h'), render_complete_classes(all_tables, every)))
+    outputs.append((os.path.join(out_dir, 'complete_gen.cpp'), render_complete_source(files, schema, every)))
+    return outputs
+
+
+
+def run(args):
+    """Every declaration file against the schema; nothing is written unless all are sound."""
+    root = args.root or os.getcwd()
+    with reading(os.path.relpath(args.schema, root)):
+        schema = parse_schema_file(args.schema)
+    files = []
+    seen = {}
+    stems = set()
+    for path in sorted(args.input):
+        name = os.path.relpath(path, root)
+        stem = os.path.splitext(os.path.basename(path))[0]
+        with reading(name):
+            if not IDENT.match(stem) or stem in ('complete', 'complete_intf') or stem in stems:
+                raise TableError(1, "'%s' cannot name a declaration file" % stem)
+            stems.add(stem)
+            files.append((stem, name, parse_typed_file(schema, path, seen)))
+    sql_seen = {}
+    for _, name, tables in files:
+        for table in tables:
+            if table.sql in sql_seen:
+                raise TableError(table.line, "table '%s' already has a class, %s" % (table.sql, sql_seen[table.sql]),
+                                 name)
+            sql_seen[table.sql] = table.table_class
+    for path, text in typed_outputs(files, schema, args.out_dir):
+        write_if_changed(path, text)
