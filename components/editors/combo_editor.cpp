@@ -9,6 +9,7 @@
 #include <QtWidgets/QStyleOption>
 
 #include "components/base/edge_painter.h"
+#include "components/base/popup_buttons.h"
 #include "components/editors/editor_controller.h"
 #include "components/editors/popup_control.h"
 #include "foundation/trace.h"
@@ -88,7 +89,7 @@ void TWBCustomComboEditor::DrawButtonControl(QPainter& painter, const QRect& rec
   const int cx = rect.center().x() + (pressed ? 1 : 0);
   const int cy = rect.center().y() + (pressed ? 1 : 0);
   const QColor ink = state == TWBDropButtonState::dbsDisabled ? pal.color(QPalette::Dark) : pal.color(QPalette::ButtonText);
-  for (int row = 0; row < 4; ++row) painter.fillRect(cx - 3 + row, cy - 1 + row, 7 - 2 * row, 1, ink);
+  PaintArrowGlyph(painter, QPoint(cx, cy), ArrowGlyph::Down, ink);
 }
 
 void TWBCustomComboEditor::PaintFrame(QPainter& painter) {

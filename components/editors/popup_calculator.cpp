@@ -8,6 +8,7 @@
 #include <QtWidgets/QWidget>
 
 #include "components/base/edge_painter.h"
+#include "components/base/popup_buttons.h"
 #include "components/editors/typed_editors.h"
 
 namespace korvane::components {
@@ -35,11 +36,6 @@ TWBNumericEditor* CalculatorOwner(TWBCustomComboEditor* owner) {
   return numeric;
 }
 
-TWBNumericEditor* ClockulatorOwner(TWBCustomComboEditor* owner) {
-  auto* numeric = dynamic_cast<TWBNumericEditor*>(owner);
-  if (!numeric) throw EInvalidPopup("TPopupClockulator: Owner is not a TWBDurationEditor.", owner);
-  return numeric;
-}
 
 }  // namespace
 
@@ -139,18 +135,14 @@ void TKeyPadPopup::OnCloseDropDown(bool cancelled) {
 
 void TKeyPadPopup::PaintButton(QPainter& painter, int key, bool pressed) {
   const QPalette& pal = Window()->palette();
-  QRect r = GetButtonRect(key);
-  painter.fillRect(r, pal.color(QPalette::Button));
-  EdgePainter::DrawEdge(painter, r, pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT | BF_ADJUST, pal);
-  if (pressed) r.translate(1, 1);
   const QString label = QString::fromUtf8(CalculatorKeyLabel(key));
-  if (!engine_->KeyEnabled(key)) {
-    painter.setPen(pal.color(QPalette::Light));
-    painter.drawText(r.translated(1, 1), Qt::AlignCenter, label);
-    painter.setPen(pal.color(QPalette::Dark));
-  } else {
-    painter.setPen(pal.color(QPalette::ButtonText));
-  }
+  if (engine_->KeyEnabled(key)) return PaintPopupButton(painter, GetButtonRect(key), label, pressed, PopupButtonKind::Plain, pal);
+  // A disabled key: its label embossed.
+  QRect r = GetButtonRect(key);
+  PaintPopupButton(painter, r, {}, pressed, PopupButtonKind::Plain, pal);
+  painter.setPen(pal.color(QPalette::Light));
+  painter.drawText(r.translated(1, 1), Qt::AlignCenter, label);
+  painter.setPen(pal.color(QPalette::Dark));
   painter.drawText(r, Qt::AlignCenter, label);
 }
 
@@ -240,7 +232,8 @@ QString TPopupCalculator::FormatResult() {
 
 // ---- clockulator ----
 
-TPopupClockulator::TPopupClockulator(TWBCustomComboEditor* owner) : TKeyPadPopup(ClockulatorOwner(owner), true) {
+TPopupClockulator::TPopupClockulator(TWBCustomComboEditor* owner)
+    : TKeyPadPopup(RequireOwner<TWBNumericEditor>(owner, "TPopupClockulator: Owner is not a TWBDurationEditor."), true) {
   auto* numeric = static_cast<TWBNumericEditor*>(owner);
   engine_ = std::make_unique<CalculatorEngine>(
       *numeric, [numeric] { return numeric->DurationMinutesType(); },

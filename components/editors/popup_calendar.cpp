@@ -9,31 +9,21 @@
 #include <algorithm>
 
 #include "components/base/edge_painter.h"
+#include "components/base/popup_buttons.h"
 #include "components/editors/typed_editors.h"
 #include "foundation/date_text.h"
 #include "foundation/locale_settings.h"
 
 namespace korvane::components {
 
-namespace {
-
-TWBDateEditor* CalendarOwner(TWBCustomComboEditor* owner) {
-  auto* date = dynamic_cast<TWBDateEditor*>(owner);
-  if (!date) throw EInvalidPopup("TPopupCalendar: Owner does not descend from TWBDateEditor.", owner);
-  return date;
-}
-
-void PaintArrow(QPainter& painter, const QRect& rect, bool right, const QColor& ink) {
-  const QPoint c = rect.center();
-  for (int i = 0; i < 4; ++i) {
-    const int x = right ? c.x() - 1 + i : c.x() + 1 - i;
-    painter.fillRect(x, c.y() - 3 + i, 1, 7 - 2 * i, ink);
-  }
-}
-
-}  // namespace
-
-TPopupCalendar::TPopupCalendar(TWBCustomComboEditor* owner) : TPopupControl(CalendarOwner(owner)) {
+TPopupCalendar::TPopupCalendar(TWBCustomComboEditor* owner)
+    : TPopupControl(RequireOwner<TWBDateEditor>(owner, "TPopupCalendar: Owner does not descend from TWBDateEditor.")),
+      repeat_(std::make_unique<RepeatTimer>([this](int steps) {
+        Guard([&] {
+          if (buttonPressed_)
+            for (int i = 0; i < steps; ++i) StepPage(trackedButton_ == HitPrevious ? -1 : 1);
+        });
+      })) {
   TWBDateEditor* editor = Editor();
   showWeeks_ = editor->GetShowWeeks();
   weekStart_ = editor->GetWeekStartDay();
@@ -72,17 +62,6 @@ TPopupCalendar::TPopupCalendar(TWBCustomComboEditor* owner) : TPopupControl(Cale
   yearButtonWidth_ = frame + 14 + fm.horizontalAdvance("0000");
   windowHeight_ = 2 * margin_ + gridTop + 6 * cellHeight_;
   windowWidth_ = content + 4 * frame;
-  timer_ = std::make_unique<QTimer>();
-  timer_->setSingleShot(true);
-  QObject::connect(timer_.get(), &QTimer::timeout, Window(), [this] {
-    Guard([&] {
-      if (!repeat_) return;
-      const int steps = repeat_->Fire();
-      if (buttonPressed_)
-        for (int i = 0; i < steps; ++i) StepPage(trackedButton_ == HitPrevious ? -1 : 1);
-      timer_->start(repeat_->NextDelayMs());
-    });
-  });
 }
 
 TPopupCalendar::~TPopupCalendar() = default;
@@ -155,8 +134,7 @@ bool TPopupCalendar::Initialize(const QString& text, char chActivate) {
 }
 
 void TPopupCalendar::OnCloseDropDown(bool cancelled) {
-  timer_->stop();
-  list_.reset();
+  repeat_->Stop();
   if (!cancelled) SetOwnerText(ToQt(DateFormat(selected_.Date(), dfLongYear)));
   TPopupControl::OnCloseDropDown(cancelled);
 }
@@ -222,29 +200,28 @@ bool TPopupCalendar::KeyDown(QKeyEvent* event) {
 bool TPopupCalendar::KeyChar(QChar, Qt::KeyboardModifiers) { return true; }
 
 void TPopupCalendar::SelectYear() {
-  list_ = std::make_unique<TPopupList>(*this, [](int index) { return QString::number(CalendarFirstYear + index); });
-  const QRect button = GetButtonRect(HitYear);
-  list_->GetSelection(CalendarLastYear - CalendarFirstYear + 1, selected_.year - CalendarFirstYear, 15,
-                      QRect(Window()->mapToGlobal(button.topLeft()), button.size()), [this](int index) {
-                        if (index >= 0 && CalendarFirstYear + index != selected_.year) {
-                          SetCalendarYear(selected_, CalendarFirstYear + index);
-                          Invalidate();
-                        }
-                      });
+  OpenChoiceList(
+      GetButtonRect(HitYear), CalendarLastYear - CalendarFirstYear + 1, selected_.year - CalendarFirstYear, 15,
+      [](int index) { return QString::number(CalendarFirstYear + index); },
+      [this](int index) {
+        if (index >= 0 && CalendarFirstYear + index != selected_.year) {
+          SetCalendarYear(selected_, CalendarFirstYear + index);
+          Invalidate();
+        }
+      });
 }
 
 void TPopupCalendar::SelectMonth() {
   const auto locale = CurrentLocale();
-  list_ = std::make_unique<TPopupList>(
-      *this, [locale](int index) { return ToQt(locale->LongMonthNames[static_cast<std::size_t>(index)]); });
-  const QRect button = GetButtonRect(HitMonth);
-  list_->GetSelection(12, selected_.month - 1, 12, QRect(Window()->mapToGlobal(button.topLeft()), button.size()),
-                      [this](int index) {
-                        if (index >= 0 && index + 1 != selected_.month) {
-                          SetCalendarMonth(selected_, index + 1);
-                          Invalidate();
-                        }
-                      });
+  OpenChoiceList(
+      GetButtonRect(HitMonth), 12, selected_.month - 1, 12,
+      [locale](int index) { return ToQt(locale->LongMonthNames[static_cast<std::size_t>(index)]); },
+      [this](int index) {
+        if (index >= 0 && index + 1 != selected_.month) {
+          SetCalendarMonth(selected_, index + 1);
+          Invalidate();
+        }
+      });
 }
 
 void TPopupCalendar::MousePress(QMouseEvent* event) {
@@ -262,8 +239,7 @@ void TPopupCalendar::MousePress(QMouseEvent* event) {
       trackedButton_ = HitTest(point);
       buttonPressed_ = true;
       StepPage(trackedButton_ == HitPrevious ? -1 : 1);
-      repeat_ = std::make_unique<PressRepeat>(CalendarArrowRepeat);
-      timer_->start(repeat_->NextDelayMs());
+      repeat_->Start(CalendarArrowRepeat);
       break;
     case HitDays:
       trackingCells_ = true;
@@ -305,45 +281,24 @@ void TPopupCalendar::MouseRelease(QMouseEvent* event) {
       Invalidate();
     }
   } else if (trackedButton_) {
-    timer_->stop();
-    repeat_.reset();
+    repeat_->Stop();
     trackedButton_ = 0;
     buttonPressed_ = false;
     Invalidate();
   }
 }
 
-void TPopupCalendar::PaintPushButton(QPainter& painter, const QRect& rect, const QString& text, bool pressed,
-                                     bool drop) {
-  const QPalette& pal = Window()->palette();
-  QRect r = rect;
-  painter.fillRect(r, pal.color(QPalette::Button));
-  EdgePainter::DrawEdge(painter, r, pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT | BF_ADJUST, pal);
-  const int shift = pressed ? 1 : 0;
-  painter.setPen(pal.color(QPalette::ButtonText));
-  if (drop) {
-    // The arrow part, 12 pixels at the right.
-    const QRect arrow(r.right() - 11 + shift, r.top() + shift, 12, r.height());
-    const QPoint c = arrow.center();
-    for (int i = 0; i < 4; ++i) painter.fillRect(c.x() - 3 + i, c.y() - 1 + i, 7 - 2 * i, 1, pal.color(QPalette::ButtonText));
-    r.setRight(r.right() - 12);
-  }
-  painter.drawText(r.translated(shift, shift), Qt::AlignCenter, text);
-}
-
 void TPopupCalendar::PaintMonthYear(QPainter& painter) {
   const QPalette& pal = Window()->palette();
-  for (int part : {HitPrevious, HitNext}) {
-    QRect r = GetButtonRect(part);
-    const bool pressed = trackedButton_ == part && buttonPressed_;
-    painter.fillRect(r, pal.color(QPalette::Button));
-    EdgePainter::DrawEdge(painter, r, pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT | BF_ADJUST, pal);
-    PaintArrow(painter, r.translated(pressed ? 1 : 0, pressed ? 1 : 0), part == HitNext, pal.color(QPalette::ButtonText));
-  }
+  for (int part : {HitPrevious, HitNext})
+    PaintPopupButton(painter, GetButtonRect(part), {}, trackedButton_ == part && buttonPressed_,
+                     part == HitNext ? PopupButtonKind::Right : PopupButtonKind::Left, pal);
   const auto locale = CurrentLocale();
-  PaintPushButton(painter, GetButtonRect(HitYear), QString::asprintf("%.4d", selected_.year), false, true);
-  PaintPushButton(painter, GetButtonRect(HitMonth),
-                  ToQt(locale->LongMonthNames[static_cast<std::size_t>(selected_.month - 1)]), false, true);
+  PaintPopupButton(painter, GetButtonRect(HitYear), QString::asprintf("%.4d", selected_.year), false,
+                   PopupButtonKind::Drop, pal);
+  PaintPopupButton(painter, GetButtonRect(HitMonth),
+                   ToQt(locale->LongMonthNames[static_cast<std::size_t>(selected_.month - 1)]), false,
+                   PopupButtonKind::Drop, pal);
 }
 
 void TPopupCalendar::PaintDays(QPainter& painter) {

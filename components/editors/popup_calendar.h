@@ -2,14 +2,12 @@
 #include <memory>
 
 #include "components/core/calendar_math.h"
-#include "components/core/repeat_schedule.h"
 #include "components/editors/popup_control.h"
-
-class QTimer;
 
 namespace korvane::components {
 
 class TWBDateEditor;
+class RepeatTimer;
 
 /// The date editor's drop-down: a six-week month page with optional week
 /// numbers, month and year choice buttons and two arrows.
@@ -43,7 +41,6 @@ class KORVANE_API TPopupCalendar : public TPopupControl {
   /// The year and month choice lists.
   void SelectYear();
   void SelectMonth();
-  TPopupList* OpenList() const { return list_.get(); }
 
  private:
   TWBDateEditor* Editor() const;
@@ -52,7 +49,6 @@ class KORVANE_API TPopupCalendar : public TPopupControl {
   void StepPage(int step);
   void PaintMonthYear(QPainter& painter);
   void PaintDays(QPainter& painter);
-  void PaintPushButton(QPainter& painter, const QRect& rect, const QString& text, bool pressed, bool drop);
 
   CalendarDate selected_;
   int cellWidth_ = 0, cellHeight_ = 0, headerHeight_ = 0, buttonRow_ = 0;
@@ -65,9 +61,7 @@ class KORVANE_API TPopupCalendar : public TPopupControl {
   bool trackingCells_ = false;
   int trackedButton_ = 0;
   bool buttonPressed_ = false;
-  std::unique_ptr<PressRepeat> repeat_;
-  std::unique_ptr<QTimer> timer_;
-  std::unique_ptr<TPopupList> list_;
+  std::unique_ptr<RepeatTimer> repeat_;
 };
 
 }  // namespace korvane::components

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "components/base/edge_painter.h"
+#include "components/base/popup_buttons.h"
 #include "components/editors/editor_controller.h"
 #include "components/editors/typed_editors.h"
 #include "foundation/date_text.h"
@@ -23,17 +24,17 @@ namespace korvane::components {
 
 namespace {
 
-TWBTimeEditor* ClockOwner(TWBCustomComboEditor* owner) {
-  auto* time = dynamic_cast<TWBTimeEditor*>(owner);
-  if (!time) throw EInvalidPopup("TPopupClock: Owner is not a TWBTimeEditor.", owner);
-  return time;
-}
-
 constexpr const char* SOKButton = "OK";
 
 }  // namespace
 
-TPopupClock::TPopupClock(TWBCustomComboEditor* owner) : TPopupControl(ClockOwner(owner)) {
+TPopupClock::TPopupClock(TWBCustomComboEditor* owner)
+    : TPopupControl(RequireOwner<TWBTimeEditor>(owner, "TPopupClock: Owner is not a TWBTimeEditor.")),
+      repeat_(std::make_unique<RepeatTimer>([this](int steps) {
+        Guard([&] {
+          if (buttonPressed_) ChangeTime(steps * (trackedButton_ == HitRight ? 1 : -1));
+        });
+      })) {
   const UiMetrics& ui = CurrentUiMetrics();
   const QFontMetrics fm(GetOwnerFont());
   arrow_ = ui.ScrollBarSize;
@@ -45,17 +46,6 @@ TPopupClock::TPopupClock(TWBCustomComboEditor* owner) : TPopupControl(ClockOwner
   grip_ = new QSizeGrip(Window());
   grip_->resize(ui.ScrollBarSize, ui.ScrollBarSize);
   Window()->setMinimumSize(ui.FrameSize + 160, ui.FrameSize + 160);
-  timer_ = std::make_unique<QTimer>();
-  timer_->setSingleShot(true);
-  QObject::connect(timer_.get(), &QTimer::timeout, Window(), [this] {
-    Guard([&] {
-      if (!repeat_) return;
-      const int steps = repeat_->Fire();
-      const int step = trackedButton_ == HitRight ? 1 : -1;
-      if (buttonPressed_) ChangeTime(steps * step);
-      timer_->start(repeat_->NextDelayMs());
-    });
-  });
 }
 
 TPopupClock::~TPopupClock() = default;
@@ -130,8 +120,7 @@ void TPopupClock::SetTime(const ClockTime& time) {
 void TPopupClock::ChangeTime(int minutes) { SetTime(components::ChangeTime(time_, minutes)); }
 
 void TPopupClock::OnCloseDropDown(bool cancelled) {
-  timer_->stop();
-  list_.reset();
+  repeat_->Stop();
   if (!cancelled && Editor()) Editor()->SetTime(EncodeTime(time_.Hour24(), time_.minute, 0, 0));
   if (auto* controller = Owner() ? Owner()->GetController() : nullptr) {
     controller->MutableSettings().ClockWidth = Window()->width();
@@ -207,12 +196,9 @@ void TPopupClock::MousePress(QMouseEvent* event) {
   const QPoint point = event->position().toPoint();
   const int part = HitTest(point);
   const auto locale = CurrentLocale();
-  auto listOver = [&](int partOf, int count, int selected, int rows, TPopupList::TextOf text,
+  auto listOver = [&](int partOf, int count, int selected, int rows, std::function<QString(int)> text,
                       std::function<void(int)> chosen) {
-    list_ = std::make_unique<TPopupList>(*this, std::move(text));
-    const QRect button = GetButtonRect(partOf);
-    list_->GetSelection(count, selected, rows, QRect(Window()->mapToGlobal(button.topLeft()), button.size()),
-                        [this, chosen](int index) { Guard([&] { chosen(index); }); });
+    OpenChoiceList(GetButtonRect(partOf), count, selected, rows, std::move(text), std::move(chosen));
   };
   switch (part) {
     case HitHourHand:
@@ -230,8 +216,7 @@ void TPopupClock::MousePress(QMouseEvent* event) {
       trackedButton_ = part;
       buttonPressed_ = true;
       ChangeTime(part == HitRight ? 1 : -1);
-      repeat_ = std::make_unique<PressRepeat>(ClockButtonRepeat);
-      timer_->start(repeat_->NextDelayMs());
+      repeat_->Start(ClockButtonRepeat);
       break;
     case HitOK:
       trackedButton_ = part;
@@ -272,12 +257,10 @@ void TPopupClock::MouseMove(QMouseEvent* event) {
     if (over != buttonPressed_) {
       buttonPressed_ = over;
       if (trackedButton_ != HitOK) {
-        if (over) {
-          repeat_ = std::make_unique<PressRepeat>(ClockButtonRepeat);
-          timer_->start(repeat_->NextDelayMs());
-        } else {
-          timer_->stop();
-        }
+        if (over)
+          repeat_->Start(ClockButtonRepeat);
+        else
+          repeat_->Stop();
       }
       Invalidate();
     }
@@ -291,8 +274,7 @@ void TPopupClock::MouseRelease(QMouseEvent* event) {
   const bool over = GetButtonRect(part).contains(event->position().toPoint());
   trackedButton_ = 0;
   buttonPressed_ = false;
-  timer_->stop();
-  repeat_.reset();
+  repeat_->Stop();
   Invalidate();
   if (part == HitOK && over) CloseDropDown(false);
 }
@@ -327,28 +309,12 @@ void TPopupClock::PaintHand(QPainter& painter, ClockHand hand, double angle) {
 }
 
 void TPopupClock::PaintButton(QPainter& painter, int part, const QString& text, bool drop) {
-  const QPalette& pal = Window()->palette();
-  QRect r = GetButtonRect(part);
-  const bool pressed = trackedButton_ == part && buttonPressed_;
-  painter.fillRect(r, pal.color(QPalette::Button));
-  EdgePainter::DrawEdge(painter, r, pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT | BF_ADJUST, pal);
-  const int shift = pressed ? 1 : 0;
-  const QColor ink = pal.color(QPalette::ButtonText);
-  if (part == HitLeft || part == HitRight) {
-    const QPoint c = r.center() + QPoint(shift, shift);
-    for (int i = 0; i < 4; ++i) {
-      const int x = part == HitRight ? c.x() - 1 + i : c.x() + 1 - i;
-      painter.fillRect(x, c.y() - 3 + i, 1, 7 - 2 * i, ink);
-    }
-    return;
-  }
-  if (drop) {
-    const QPoint c(r.right() - 5 + shift, r.center().y() + shift);
-    for (int i = 0; i < 4; ++i) painter.fillRect(c.x() - 3 + i, c.y() - 1 + i, 7 - 2 * i, 1, ink);
-    r.setRight(r.right() - 12);
-  }
-  painter.setPen(ink);
-  painter.drawText(r.translated(shift, shift), Qt::AlignCenter, text);
+  const PopupButtonKind kind = part == HitLeft    ? PopupButtonKind::Left
+                               : part == HitRight ? PopupButtonKind::Right
+                               : drop             ? PopupButtonKind::Drop
+                                                  : PopupButtonKind::Plain;
+  PaintPopupButton(painter, GetButtonRect(part), text, trackedButton_ == part && buttonPressed_, kind,
+                   Window()->palette());
 }
 
 void TPopupClock::PaintWindow(QPainter& painter) {

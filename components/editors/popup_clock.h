@@ -2,15 +2,14 @@
 #include <memory>
 
 #include "components/core/clock_math.h"
-#include "components/core/repeat_schedule.h"
 #include "components/editors/popup_control.h"
 
 class QSizeGrip;
-class QTimer;
 
 namespace korvane::components {
 
 class TWBTimeEditor;
+class RepeatTimer;
 
 /// The time editor's drop-down: a 12-hour face whose hands are dragged, hour,
 /// minute and AM/PM choice buttons, stepping arrows, OK and a size grip.
@@ -54,7 +53,6 @@ class KORVANE_API TPopupClock : public TPopupControl {
   /// The hands' angles at the current time.
   const ClockAngles& Angles() const { return angles_; }
   void ChangeTime(int minutes);
-  TPopupList* OpenList() const { return list_.get(); }
 
  private:
   TWBTimeEditor* Editor() const;
@@ -72,9 +70,7 @@ class KORVANE_API TPopupClock : public TPopupControl {
   int trackedButton_ = 0;
   bool buttonPressed_ = false;
   int wheelRest_ = 0;
-  std::unique_ptr<PressRepeat> repeat_;
-  std::unique_ptr<QTimer> timer_;
-  std::unique_ptr<TPopupList> list_;
+  std::unique_ptr<RepeatTimer> repeat_;
   QSizeGrip* grip_ = nullptr;
 };
 

@@ -138,6 +138,15 @@ void TPopupControl::Wheel(QWheelEvent*) {}
 
 void TPopupControl::Invalidate() { window_->update(); }
 
+void TPopupControl::OpenChoiceList(const QRect& button, int count, int selected, int maxRows,
+                                   std::function<QString(int)> textOf, std::function<void(int)> chosen) {
+  choiceList_ = std::make_unique<TPopupList>(*this, std::move(textOf));
+  choiceList_->GetSelection(count, selected, maxRows, QRect(window_->mapToGlobal(button.topLeft()), button.size()),
+                            [this, chosen](int index) { Guard([&] { chosen(index); }); });
+}
+
+void TPopupControl::CloseChoiceList() { choiceList_.reset(); }
+
 void TPopupControl::PositionControl() {
   if (!owner_) return;
   const QRect editor(owner_->mapToGlobal(QPoint(0, 0)), owner_->size());
@@ -197,6 +206,7 @@ void TPopupControl::Fail() {
 
 void TPopupControl::Finish(bool cancelled) {
   finishing_ = true;
+  CloseChoiceList();
   trackingOpeningPress_ = false;
   try {
     OnCloseDropDown(cancelled);

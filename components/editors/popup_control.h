@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "components/core/popup_geometry.h"
+#include "components/editors/editor_types.h"
 #include "foundation/api.h"
 
 class QKeyEvent;
@@ -24,6 +25,7 @@ namespace korvane::components {
 
 class TWBCustomComboEditor;
 class PopupWindow;
+class TPopupList;
 
 /// Base of every drop-down: owns one popup window, places it by its editor,
 /// and hands the result back to the editor as text. The toolkit closes the
@@ -73,9 +75,25 @@ class KORVANE_API TPopupControl {
   QString GetOwnerText() const;
   QFont GetOwnerFont() const;
   const QString& SavedText() const { return savedText_; }
+  /// The choice list open over one of the popup's buttons, if any.
+  TPopupList* OpenList() const { return choiceList_.get(); }
+
+  /// The owner as the editor class a popup needs; EInvalidPopup with the message otherwise.
+  template <typename Editor, typename Owner>
+  static Editor* RequireOwner(Owner* owner, const char* message) {
+    auto* editor = dynamic_cast<Editor*>(owner);
+    if (!editor) throw EInvalidPopup(message, owner);
+    return editor;
+  }
 
  protected:
   /// Runs an event handler: a failure closes the popup cancelled.
+  /// Opens a choice list over a button (client coordinates); the choice, or
+  /// -1, comes back through `chosen`.
+  void OpenChoiceList(const QRect& button, int count, int selected, int maxRows, std::function<QString(int)> textOf,
+                      std::function<void(int)> chosen);
+  void CloseChoiceList();
+
   template <typename F>
   void Guard(F&& f) {
     try {
@@ -99,6 +117,7 @@ class KORVANE_API TPopupControl {
   bool finishing_ = false;
   bool trackingOpeningPress_ = false;
   bool buttonPressedLook_ = false;
+  std::unique_ptr<TPopupList> choiceList_;
 };
 
 /// The choice list of the calendar's and the clock's buttons: a second popup

@@ -12,18 +12,13 @@
 #include <algorithm>
 
 #include "components/base/edge_painter.h"
+#include "components/base/popup_buttons.h"
 #include "components/editors/editor_controller.h"
 #include "components/editors/workgroup_editor.h"
 
 namespace korvane::components {
 
 namespace {
-
-TWBWorkgroupEditor* ListOwner(TWBCustomComboEditor* owner) {
-  auto* editor = dynamic_cast<TWBWorkgroupEditor*>(owner);
-  if (!editor) throw EInvalidPopup("TPopupWorkgroupList: Owner is not a TWBWorkgroupEditor.", owner);
-  return editor;
-}
 
 const char* const kDisplayChoices[3] = {"Show Names", "Show Numbers", "Show Codes"};
 
@@ -70,7 +65,9 @@ class WorkgroupLevelModel : public QAbstractListModel {
   int count_ = 0;
 };
 
-TPopupWorkgroupList::TPopupWorkgroupList(TWBCustomComboEditor* owner) : TPopupControl(ListOwner(owner)) {
+TPopupWorkgroupList::TPopupWorkgroupList(TWBCustomComboEditor* owner)
+    : TPopupControl(
+          RequireOwner<TWBWorkgroupEditor>(owner, "TPopupWorkgroupList: Owner is not a TWBWorkgroupEditor.")) {
   const QFontMetrics fm(GetOwnerFont());
   headerHeight_ = std::max(fm.height(), CurrentUiMetrics().SmallCaptionHeight);
   for (int i = 0; i < MaxWorkgroupCodes; ++i) {
@@ -198,7 +195,6 @@ bool TPopupWorkgroupList::Initialize(const QString& text, char chActivate) {
 }
 
 void TPopupWorkgroupList::OnCloseDropDown(bool cancelled) {
-  list_.reset();
   if (TWBEditorController* controller = Editor() ? Editor()->GetController() : nullptr) {
     controller->MutableSettings().WorkgroupWidth = Window()->width();
     controller->MutableSettings().WorkgroupHeight = Window()->height();
@@ -248,15 +244,9 @@ void TPopupWorkgroupList::PaintWindow(QPainter& painter) {
   const WorkgroupHost host = Editor()->Host();
   const int edge = CurrentUiMetrics().EdgeSize;
   for (int i = 0; i < order_.Count; ++i) {
-    QRect header = HeaderRect(i);
-    painter.fillRect(header, pal.color(QPalette::Button));
-    EdgePainter::DrawEdge(painter, header, BDR_RAISEDINNER, BF_RECT | BF_ADJUST, pal);
-    const QPoint c(header.right() - 5, header.center().y());
-    for (int k = 0; k < 4; ++k) painter.fillRect(c.x() - 3 + k, c.y() - 1 + k, 7 - 2 * k, 1, pal.color(QPalette::ButtonText));
-    painter.setPen(pal.color(QPalette::ButtonText));
     const std::uint32_t level = static_cast<std::uint32_t>(order_.Levels[i] & woLevelMask);
-    painter.drawText(header.adjusted(0, 0, -12, 0), Qt::AlignCenter,
-                     ToQt(host.FireGetWorkgroupDisplayNames(level | wgPluralBit)));
+    PaintPopupButton(painter, HeaderRect(i), ToQt(host.FireGetWorkgroupDisplayNames(level | wgPluralBit)), false,
+                     PopupButtonKind::Drop, pal);
     QRect frame = HeaderRect(i).united(ListRect(i)).adjusted(-edge, -edge, edge, edge);
     EdgePainter::DrawEdge(painter, frame, EDGE_SUNKEN, BF_RECT, pal);
   }
@@ -345,15 +335,12 @@ void TPopupWorkgroupList::SetDisplayType(int position, TWBWorkgroupListType type
 }
 
 void TPopupWorkgroupList::TrackDisplayType(int position) {
-  list_ = std::make_unique<TPopupList>(*this, [](int index) { return QString(kDisplayChoices[index]); });
-  const QRect header = HeaderRect(position);
   const int current = std::max(0, static_cast<int>(display_[static_cast<std::size_t>(position)]) - 1);
-  list_->GetSelection(3, current, 3, QRect(Window()->mapToGlobal(header.topLeft()), header.size()),
-                      [this, position](int index) {
-                        Guard([&] {
-                          if (index >= 0) SetDisplayType(position, static_cast<TWBWorkgroupListType>(index + 1));
-                        });
-                      });
+  OpenChoiceList(
+      HeaderRect(position), 3, current, 3, [](int index) { return QString(kDisplayChoices[index]); },
+      [this, position](int index) {
+        if (index >= 0) SetDisplayType(position, static_cast<TWBWorkgroupListType>(index + 1));
+      });
 }
 
 void TPopupWorkgroupList::MousePress(QMouseEvent* event) {

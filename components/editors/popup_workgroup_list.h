@@ -52,7 +52,6 @@ class KORVANE_API TPopupWorkgroupList : public TPopupControl {
   std::uint32_t IdAt(int position, int row) const;
   /// Opens the names / numbers / codes choice over a position's header.
   void TrackDisplayType(int position);
-  TPopupList* OpenList() const { return list_.get(); }
 
  private:
   friend class WorkgroupLevelModel;
@@ -71,7 +70,6 @@ class KORVANE_API TPopupWorkgroupList : public TPopupControl {
   int active_ = 0;
   int headerHeight_ = 0;
   bool homeEntries_ = false;
-  std::unique_ptr<TPopupList> list_;
   QSizeGrip* grip_ = nullptr;
 };
 

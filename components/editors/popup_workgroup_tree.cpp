@@ -19,12 +19,6 @@ namespace korvane::components {
 
 namespace {
 
-TWBWorkgroupEditor* TreeOwner(TWBCustomComboEditor* owner) {
-  auto* editor = dynamic_cast<TWBWorkgroupEditor*>(owner);
-  if (!editor) throw EInvalidPopup("TPopupWorkgroupTree: Owner is not a TWBWorkgroupEditor.", owner);
-  return editor;
-}
-
 constexpr int TopHomePosition = -1;
 
 }  // namespace
@@ -176,7 +170,9 @@ class WorkgroupTreeModel : public QAbstractItemModel {
   Node root_;
 };
 
-TPopupWorkgroupTree::TPopupWorkgroupTree(TWBCustomComboEditor* owner) : TPopupControl(TreeOwner(owner)) {
+TPopupWorkgroupTree::TPopupWorkgroupTree(TWBCustomComboEditor* owner)
+    : TPopupControl(
+          RequireOwner<TWBWorkgroupEditor>(owner, "TPopupWorkgroupTree: Owner is not a TWBWorkgroupEditor.")) {
   model_ = std::make_unique<WorkgroupTreeModel>(*this);
   tree_ = new QTreeView(Window());
   tree_->setObjectName("workgroupTree");
