@@ -1,6 +1,7 @@
 #include "components/editors/popup_control.h"
 
 #include <QtCore/QAbstractListModel>
+#include <QtCore/QPropertyAnimation>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -167,6 +168,20 @@ bool TPopupControl::Activate(bool fMouse, char chActivate) {
   OnPreShow();
   open_ = true;
   window_->show();
+  if (CurrentUiMetrics().Animation) {
+    // The slide: the window grows from the editor's edge over 200 ms.
+    const QRect end = window_->geometry();
+    QRect start = end;
+    if (slide_ & SlideBottomToTop)
+      start.setTop(end.bottom());
+    else
+      start.setBottom(end.top());
+    auto* slide = new QPropertyAnimation(window_.get(), "geometry", window_.get());
+    slide->setDuration(200);
+    slide->setStartValue(start);
+    slide->setEndValue(end);
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+  }
   window_->activateWindow();
   window_->setFocus(Qt::PopupFocusReason);
   OnPostShow();

@@ -243,6 +243,27 @@ TEST_F(Form, OpeningPressReleasedOverTheButtonLeavesThePopupOpen) {
   clock->CloseDropDown(true);
 }
 
+TEST_F(Form, AFailureInsideAPopupClosesItCancelled) {
+  auto* date = Add<TWBDateEditor>("date");
+  date->AssignText("3/10/2021");
+  std::vector<bool> closes;
+  date->OnCloseUp = [&](TWBEditor*, bool cancelled) { closes.push_back(cancelled); };
+  Show(date);
+  date->ActivateDropDown(false, 0);
+  QWidget* window = date->Popup()->Window();
+  QTest::keyClick(window, Qt::Key_Right);
+  EXPECT_EQ(date->text(), "3/11/2021");
+  date->OnGetDayDrawState = [](TWBEditor*, TDateTime, TWBDayType, unsigned&, TColor&) {
+    throw Exception("the host's handler failed");
+  };
+  window->repaint();
+  Settle();
+  EXPECT_EQ(date->Popup(), nullptr);
+  EXPECT_EQ(date->text(), "3/10/2021");
+  EXPECT_EQ(closes, std::vector<bool>{true});
+  EXPECT_TRUE(date->hasFocus());
+}
+
 TEST_F(Form, PopupsRefuseTheWrongOwner) {
   auto* date = Add<TWBDateEditor>("date");
   auto* time = Add<TWBTimeEditor>("time");

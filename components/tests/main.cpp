@@ -9,6 +9,12 @@
 #include "components/base/application.h"
 #include "components/tests/widget_test_support.h"
 
+// Under the leak sanitizer: what Qt and fontconfig keep until exit is theirs, not ours.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libQt6Core.so\nleak:libQt6Gui.so\nleak:libQt6Widgets.so\nleak:libfontconfig.so\n"
+         "leak:libqoffscreen.so\n";
+}
+
 namespace {
 // The offscreen platform says at every popup that it cannot raise or grab; nothing else is dropped.
 void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
