@@ -45,7 +45,7 @@ bool EditorSheet(const QDir& dir) {
   for (int c = 0; c < columns.size(); ++c) grid->addWidget(new QLabel(columns[c]), 0, c + 1);
   struct Row {
     const char* name;
-    std::function<TWBTypedComboEditor*()> make;
+    std::function<TWBCustomComboEditor*()> make;
     const char* value;
   };
   const Row rows[] = {
@@ -67,29 +67,14 @@ bool EditorSheet(const QDir& dir) {
       if (c == 2)
         editor->SetCaption("enter a value");
       else
-        editor->SetText(value);
+        editor->AssignText(value);
       if (c == 3) editor->setEnabled(false);
       if (c == 4) editor->setReadOnly(true);
       grid->addWidget(editor, r, c + 1);
     }
     ++r;
   };
-  for (const Row& row : rows) {
-    grid->addWidget(new QLabel(row.name), r, 0);
-    for (int c = 0; c < 5; ++c) {
-      TWBTypedComboEditor* editor = row.make();
-      editor->setFixedWidth(130);
-      if (c == 1) editor->SetController(flatController);
-      if (c == 2)
-        editor->SetCaption("enter a value");
-      else
-        editor->AssignText(row.value);
-      if (c == 3) editor->setEnabled(false);
-      if (c == 4) editor->setReadOnly(true);
-      grid->addWidget(editor, r, c + 1);
-    }
-    ++r;
-  }
+  for (const Row& row : rows) addRow(row.name, row.make, row.value);
   static const TWBCustomBitmapImage glyphs[] = {TWBCustomBitmapImage::wbcbiEllipsis, TWBCustomBitmapImage::wbcbiCalendar,
                                                 TWBCustomBitmapImage::wbcbiDropDown, TWBCustomBitmapImage::wbcbiMagnify,
                                                 TWBCustomBitmapImage::wbcbiFolder, TWBCustomBitmapImage::wbcbiBinoculars};
