@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/variant.h"
+#include "foundation/core/variant.h"
 #include "platform/ado/command.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/field.h"

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "database/base_table.h"
-#include "database/connection_intf.h"
+#include "database/db_connection_intf.h"
 #include "database/procedure_command.h"
 #include "database/schema_data.h"
-#include "foundation/exception.h"
-#include "foundation/format.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/format.h"
 #include "platform/ado/application_roles.h"
 #include "platform/ado/command.h"
 #include "platform/ado/connection.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane {
 

@@ -8,8 +8,8 @@
 
 #include "database/base_table_intf.h"
 #include "database/result_set.h"
-#include "foundation/exception.h"
-#include "foundation/format.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/format.h"
 
 namespace korvane {
 

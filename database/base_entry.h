@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "database/base_entry_intf.h"
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane {
 

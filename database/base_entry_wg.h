@@ -5,7 +5,7 @@
 
 #include "database/base_entry.h"
 #include "database/base_entry_wg_intf.h"
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "database/base_entry_intf.h"
-#include "foundation/api.h"
-#include "foundation/guid.h"
-#include "foundation/workgroup.h"
+#include "foundation/core/api.h"
+#include "foundation/core/guid.h"
+#include "foundation/workgroups/workgroup.h"
 
 namespace korvane {
 

@@ -1,8 +1,8 @@
 #include "database/base_list.h"
 
 #include "database/base_entry_intf.h"
-#include "foundation/exception.h"
-#include "foundation/format.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/format.h"
 
 namespace korvane {
 

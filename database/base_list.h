@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "database/base_list_intf.h"
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundation/api.h"
-#include "foundation/guid.h"
-#include "foundation/interface.h"
+#include "foundation/core/api.h"
+#include "foundation/core/guid.h"
+#include "foundation/core/interface.h"
 
 namespace korvane {
 

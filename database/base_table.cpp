@@ -6,14 +6,14 @@
 
 #include "database/base_entry.h"
 #include "database/base_list.h"
-#include "database/connection_intf.h"
+#include "database/db_connection_intf.h"
 #include "database/field_kinds.h"
 #include "database/result_set.h"
 #include "database/schema_indexes.h"
 #include "database/sql_dialect.h"
-#include "foundation/exception.h"
-#include "foundation/format.h"
-#include "foundation/str_arrays.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/format.h"
+#include "foundation/collections/str_arrays.h"
 
 namespace korvane {
 

@@ -31,7 +31,7 @@
 
 #include "database/base_table_intf.h"
 #include "database/schema_records.h"
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane {
 

@@ -5,14 +5,14 @@
 
 #include "database/base_entry_intf.h"
 #include "database/base_table.h"
-#include "database/connection_intf.h"
+#include "database/db_connection_intf.h"
 #include "database/field_kinds.h"
 #include "database/result_set_intf.h"
 #include "database/schema_defs.h"
 #include "database/sql_dialect.h"
-#include "foundation/exception.h"
-#include "foundation/format.h"
-#include "foundation/text.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/format.h"
+#include "foundation/text/text.h"
 #include "platform/ado/command.h"
 #include "platform/ado/parameter.h"
 

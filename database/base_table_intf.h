@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "database/qeldb_fwd.h"
-#include "foundation/api.h"
-#include "foundation/guid.h"
-#include "foundation/interface.h"
-#include "foundation/variant.h"
+#include "foundation/core/api.h"
+#include "foundation/core/guid.h"
+#include "foundation/core/interface.h"
+#include "foundation/core/variant.h"
 
 namespace korvane {
 

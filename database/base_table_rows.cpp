@@ -4,13 +4,13 @@
 
 #include "database/base_entry_intf.h"
 #include "database/base_table.h"
-#include "database/connection_intf.h"
+#include "database/db_connection_intf.h"
 #include "database/field_kinds.h"
 #include "database/result_set.h"
-#include "foundation/exception.h"
-#include "foundation/format.h"
-#include "foundation/str_arrays.h"
-#include "foundation/trace.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/format.h"
+#include "foundation/collections/str_arrays.h"
+#include "foundation/core/trace.h"
 
 namespace korvane {
 

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "database/result_set_intf.h"
-#include "foundation/format.h"
-#include "foundation/variant.h"
+#include "foundation/core/format.h"
+#include "foundation/core/variant.h"
 
 namespace korvane {
 

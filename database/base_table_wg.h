@@ -6,7 +6,7 @@
 
 #include "database/base_table.h"
 #include "database/base_table_wg_intf.h"
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane {
 

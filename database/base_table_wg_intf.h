@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "database/base_table_intf.h"
-#include "foundation/api.h"
-#include "foundation/guid.h"
+#include "foundation/core/api.h"
+#include "foundation/core/guid.h"
 
 namespace korvane {
 

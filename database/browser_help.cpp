@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "database/resources/library_resources.h"
-#include "foundation/exception.h"
-#include "foundation/format.h"
-#include "foundation/str_arrays.h"
-#include "foundation/trace.h"
-#include "foundation/variant.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/format.h"
+#include "foundation/collections/str_arrays.h"
+#include "foundation/core/trace.h"
+#include "foundation/core/variant.h"
 #include "platform/ado/command.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/error.h"

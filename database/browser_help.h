@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/api.h"
-#include "foundation/guid.h"
-#include "foundation/interface.h"
+#include "foundation/core/api.h"
+#include "foundation/core/guid.h"
+#include "foundation/core/interface.h"
 
 namespace korvane {
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "database/field_kinds.h"
-#include "foundation/datetime.h"
-#include "foundation/exception.h"
-#include "foundation/text.h"
-#include "foundation/variant.h"
+#include "foundation/time/datetime.h"
+#include "foundation/core/exception.h"
+#include "foundation/text/text.h"
+#include "foundation/core/variant.h"
 
 namespace korvane {
 

@@ -7,7 +7,7 @@
 // spa_GetRangedPDTotals) and the log-on (vq_login). The CREATE PROCEDURE
 // texts of the first two groups are the MEMODATA resources of
 // database/resources/library_resources.h; the log-on's is built in.
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane {
 

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "database/database_procedures_internal.h"
-#include "foundation/datetime.h"
-#include "foundation/exception.h"
-#include "foundation/format.h"
+#include "foundation/time/datetime.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/format.h"
 #include "platform/ado/field.h"
 #include "platform/ado/procedure.h"
 #include "platform/ado/recordset.h"

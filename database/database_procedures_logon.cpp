@@ -14,7 +14,7 @@
 
 #include "database/database_procedures_internal.h"
 #include "database/operator_password.h"
-#include "foundation/text.h"
+#include "foundation/text/text.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/field.h"
 #include "platform/ado/procedure.h"

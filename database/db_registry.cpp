@@ -5,13 +5,13 @@
 #include <string>
 
 #include "database/base_entry_intf.h"
-#include "database/connection_intf.h"
+#include "database/db_connection_intf.h"
 #include "database/db_registry_tables.h"
 #include "database/result_set_intf.h"
-#include "foundation/exception.h"
-#include "foundation/format.h"
-#include "foundation/trace.h"
-#include "foundation/variant.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/format.h"
+#include "foundation/core/trace.h"
+#include "foundation/core/variant.h"
 
 namespace korvane {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "database/qeldb_fwd.h"
-#include "foundation/api.h"
-#include "foundation/interface.h"
+#include "foundation/core/api.h"
+#include "foundation/core/interface.h"
 
 namespace korvane {
 

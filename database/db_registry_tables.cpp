@@ -1,11 +1,11 @@
 #include "database/db_registry_tables.h"
 
 #include "database/base_entry.h"
-#include "database/connection_intf.h"
+#include "database/db_connection_intf.h"
 #include "database/field_kinds.h"
 #include "database/schema_records.h"
-#include "foundation/exception.h"
-#include "foundation/format.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/format.h"
 
 namespace korvane {
 

@@ -15,7 +15,7 @@
 //   An export without a result lets a creation error (out of memory) through.
 #include <memory>
 
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane {
 

@@ -4,11 +4,11 @@
 #include "database/exports.h"
 #include "database/exports_support.h"
 #include "database/live_record_set.h"
-#include "database/qel_connection_intf.h"
-#include "database/qeldb_connection.h"
+#include "database/connection_definition_intf.h"
+#include "database/db_connection.h"
 #include "database/tables/qel_complete.h"
-#include "database/thread_connection.h"
-#include "foundation/exception.h"
+#include "database/per_thread_connection.h"
+#include "foundation/core/exception.h"
 #include "platform/ado/connection.h"
 
 namespace korvane {

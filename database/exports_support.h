@@ -4,9 +4,9 @@
 #include <memory>
 #include <utility>
 
-#include "foundation/exception.h"
-#include "foundation/format.h"
-#include "foundation/trace.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/format.h"
+#include "foundation/core/trace.h"
 
 namespace korvane::exports_detail {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "database/application_role.h"
-#include "foundation/exception.h"
-#include "foundation/format.h"
-#include "foundation/variant.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/format.h"
+#include "foundation/core/variant.h"
 #include "platform/ado/command.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/field.h"

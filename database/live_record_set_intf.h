@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/api.h"
-#include "foundation/guid.h"
-#include "foundation/interface.h"
+#include "foundation/core/api.h"
+#include "foundation/core/guid.h"
+#include "foundation/core/interface.h"
 
 namespace korvane {
 

@@ -1,6 +1,6 @@
 #include "database/operator_password.h"
 
-#include "foundation/text.h"
+#include "foundation/text/text.h"
 
 namespace korvane {
 

@@ -3,13 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/api.h"
-#include "foundation/password_digest.h"
+#include "foundation/core/api.h"
+#include "foundation/codecs/password_digest.h"
 
 namespace korvane {
 
 /// The stored form of an operator's password: the salted digest
-/// (foundation/password_digest.h) of the password in upper case (ASCII
+/// (foundation/codecs/password_digest.h) of the password in upper case (ASCII
 /// letters), so that a password is accepted whatever the case typed. Fits the
 /// PASSWORD columns of USERS and USERPASS. Raises Exception as
 /// MakePasswordDigest does.

@@ -3,9 +3,9 @@
 // one employee or pay-period class, carried between modules. The database
 // library holds the class; its fields and their text form belong to the
 // table layer that fills it.
-#include "foundation/api.h"
-#include "foundation/guid.h"
-#include "foundation/interface.h"
+#include "foundation/core/api.h"
+#include "foundation/core/guid.h"
+#include "foundation/core/interface.h"
 
 namespace korvane {
 

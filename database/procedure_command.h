@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/variant.h"
+#include "foundation/core/variant.h"
 #include "platform/ado/command.h"
 #include "platform/ado/parameter.h"
 

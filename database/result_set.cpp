@@ -5,11 +5,11 @@
 #include "database/btrieve_pack.h"
 #include "database/field_kinds.h"
 #include "database/schema_records.h"
-#include "foundation/date_text.h"
-#include "foundation/exception.h"
-#include "foundation/format.h"
-#include "foundation/locale_settings.h"
-#include "foundation/text.h"
+#include "foundation/time/date_text.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/format.h"
+#include "foundation/text/locale_settings.h"
+#include "foundation/text/text.h"
 
 namespace korvane {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "database/result_set_intf.h"
-#include "foundation/api.h"
-#include "foundation/variant.h"
+#include "foundation/core/api.h"
+#include "foundation/core/variant.h"
 
 namespace korvane {
 

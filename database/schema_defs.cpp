@@ -4,9 +4,9 @@
 
 #include "database/field_kinds.h"
 #include "database/schema_data.h"
-#include "foundation/datetime.h"
-#include "foundation/text.h"
-#include "foundation/variant.h"
+#include "foundation/time/datetime.h"
+#include "foundation/text/text.h"
+#include "foundation/core/variant.h"
 
 namespace korvane {
 

@@ -1,6 +1,6 @@
 #include "database/schema_indexes.h"
 
-#include "foundation/text.h"
+#include "foundation/text/text.h"
 
 namespace korvane {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "database/schema_records.h"
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane {
 

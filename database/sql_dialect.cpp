@@ -4,12 +4,12 @@
 
 #include "database/field_kinds.h"
 #include "database/result_set_intf.h"
-#include "foundation/datetime.h"
-#include "foundation/exception.h"
-#include "foundation/format.h"
-#include "foundation/locale_settings.h"
-#include "foundation/text.h"
-#include "foundation/variant.h"
+#include "foundation/time/datetime.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/format.h"
+#include "foundation/text/locale_settings.h"
+#include "foundation/text/text.h"
+#include "foundation/core/variant.h"
 #include "platform/ado/ado_types.h"
 
 namespace korvane {

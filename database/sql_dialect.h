@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "database/qeldb_fwd.h"
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane {
 

@@ -4,11 +4,11 @@
 #include <limits>
 #include <vector>
 
-#include "foundation/bag_helpers_bytes.h"
-#include "foundation/exception.h"
-#include "foundation/format.h"
-#include "foundation/trace.h"
-#include "foundation/variant.h"
+#include "foundation/codecs/bag_helpers_bytes.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/format.h"
+#include "foundation/core/trace.h"
+#include "foundation/core/variant.h"
 #include "settings/multi_value.h"
 
 namespace korvane {

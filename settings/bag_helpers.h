@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 // Property bags as byte arrays in variants and as files, and single values of
 // a bag to and from files. A bag's saved image is what its SaveCompressed
@@ -13,7 +13,7 @@
 // a caller could save that over the stored one.
 //
 // The file routines raise Exception "<routine> <file> [<cause>]" as the
-// byte and file helpers of foundation/bag_helpers_bytes.h do.
+// byte and file helpers of foundation/codecs/bag_helpers_bytes.h do.
 
 namespace korvane {
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstring>
 
-#include "foundation/format.h"
-#include "foundation/trace.h"
+#include "foundation/core/format.h"
+#include "foundation/core/trace.h"
 #include "settings/data_stream.h"
 #include "settings/little_endian.h"
 #include "settings/multi_values_collection.h"

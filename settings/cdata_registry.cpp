@@ -8,8 +8,8 @@
 #include <typeinfo>
 #include <utility>
 
-#include "foundation/format.h"
-#include "foundation/trace.h"
+#include "foundation/core/format.h"
+#include "foundation/core/trace.h"
 #include "platform/ado/command.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/error.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/api.h"
-#include "foundation/variant.h"
+#include "foundation/core/api.h"
+#include "foundation/core/variant.h"
 #include "settings/data_registry.h"
 #include "settings/data_registry_statistics.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/variant.h"
+#include "foundation/core/variant.h"
 #include "settings/cdata_registry.h"
 
 namespace korvane {

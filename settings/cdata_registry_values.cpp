@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/format.h"
-#include "foundation/trace.h"
+#include "foundation/core/format.h"
+#include "foundation/core/trace.h"
 #include "platform/ado/command.h"
 #include "platform/ado/parameter.h"
 #include "platform/ado/recordset.h"

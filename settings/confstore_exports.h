@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundation/api.h"
-#include "foundation/guid.h"
-#include "foundation/hresult.h"
-#include "foundation/interface.h"
+#include "foundation/core/api.h"
+#include "foundation/core/guid.h"
+#include "foundation/core/hresult.h"
+#include "foundation/core/interface.h"
 #include "settings/registry_errors.h"
 
 namespace korvane {

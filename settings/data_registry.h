@@ -3,9 +3,9 @@
 #include <memory>
 #include <string_view>
 
-#include "foundation/api.h"
-#include "foundation/guid.h"
-#include "foundation/interface.h"
+#include "foundation/core/api.h"
+#include "foundation/core/guid.h"
+#include "foundation/core/interface.h"
 #include "settings/registry_errors.h"
 #include "settings/value_types.h"
 

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "foundation/text.h"
+#include "foundation/text/text.h"
 #include "settings/value_types.h"
 
 namespace korvane {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane {
 

@@ -1,7 +1,7 @@
 #include "settings/lunch_categories.h"
 
-#include "foundation/exception.h"
-#include "foundation/format.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/format.h"
 #include "settings/multi_value.h"
 
 namespace korvane {

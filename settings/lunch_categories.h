@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 // The lunch settings of a workgroup style kept in a property bag: one nested
 // bag per category, "Lunch0" to "Lunch2", each holding "DedLunWhenNoPun"

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/api.h"
-#include "foundation/guid.h"
-#include "foundation/hresult.h"
-#include "foundation/interface.h"
+#include "foundation/core/api.h"
+#include "foundation/core/guid.h"
+#include "foundation/core/hresult.h"
+#include "foundation/core/interface.h"
 #include "settings/registry_errors.h"
 #include "settings/value_types.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 #include "settings/multi_value.h"
 #include "settings/multi_values_collection.h"
 #include "settings/ole_stream.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "foundation/text.h"
+#include "foundation/text/text.h"
 #include "settings/registry_errors.h"
 #include "settings/value_types.h"
 

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "foundation/exception.h"
-#include "foundation/format.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/format.h"
 
 namespace korvane::ole {
 

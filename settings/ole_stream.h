@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/api.h"
-#include "foundation/guid.h"
-#include "foundation/hresult.h"
-#include "foundation/interface.h"
+#include "foundation/core/api.h"
+#include "foundation/core/guid.h"
+#include "foundation/core/hresult.h"
+#include "foundation/core/interface.h"
 
 // The byte streams through which bags are persisted with their class
 // identifier: a memory buffer or a file in place of the platform's OLE streams.

@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "foundation/trace.h"
+#include "foundation/core/trace.h"
 
 namespace korvane {
 

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "foundation/api.h"
-#include "foundation/exception.h"
+#include "foundation/core/api.h"
+#include "foundation/core/exception.h"
 
 namespace korvane {
 

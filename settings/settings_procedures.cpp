@@ -3,7 +3,7 @@
 #include <mutex>
 #include <utility>
 
-#include "foundation/format.h"
+#include "foundation/core/format.h"
 #include "platform/ado/command.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/error.h"

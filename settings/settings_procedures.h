@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/variant.h"
+#include "foundation/core/variant.h"
 #include "platform/ado/procedure.h"
 
 namespace korvane::ado {

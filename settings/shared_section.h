@@ -4,9 +4,9 @@
 #include <string_view>
 #include <type_traits>
 
-#include "foundation/api.h"
-#include "foundation/guid.h"
-#include "foundation/interface.h"
+#include "foundation/core/api.h"
+#include "foundation/core/guid.h"
+#include "foundation/core/interface.h"
 #include "settings/multi_value.h"
 #include "settings/registry_errors.h"
 #include "settings/value_types.h"

@@ -6,9 +6,9 @@
 #include <array>
 #include <new>
 
-#include "foundation/format.h"
-#include "foundation/text.h"
-#include "foundation/trace.h"
+#include "foundation/core/format.h"
+#include "foundation/text/text.h"
+#include "foundation/core/trace.h"
 #include "platform/ipc/ipc_names.h"
 #include "platform/ipc/named_event.h"
 #include "settings/data_enumerator.h"

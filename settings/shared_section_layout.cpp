@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/format.h"
-#include "foundation/trace.h"
+#include "foundation/core/format.h"
+#include "foundation/core/trace.h"
 #include "settings/registry_errors.h"
 
 namespace korvane::shared_sections {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "foundation/exception.h"
-#include "foundation/format.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/format.h"
 #include "settings/multi_value.h"
 
 namespace korvane {

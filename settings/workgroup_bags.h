@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "foundation/api.h"
-#include "foundation/workgroup.h"
+#include "foundation/core/api.h"
+#include "foundation/workgroups/workgroup.h"
 
 // The seven-level workgroup value kept in a property bag: one 32-bit integer
 // per level named "WG0" (level 1) to "WG6".

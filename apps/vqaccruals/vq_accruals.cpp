@@ -4,7 +4,7 @@
 #include <memory>
 #include <new>
 
-#include "foundation/accruals_binding.h"
+#include "foundation/loaders/accruals_binding.h"
 
 namespace {
 

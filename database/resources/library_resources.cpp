@@ -1,7 +1,7 @@
 #include "database/resources/library_resources.h"
 
 #include "database/resources/library_resource_table.h"
-#include "foundation/text.h"
+#include "foundation/text/text.h"
 
 namespace korvane {
 

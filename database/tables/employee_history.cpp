@@ -5,7 +5,7 @@
 
 #include "database/base_list.h"
 #include "database/tables/typed_ops.h"
-#include "foundation/format.h"
+#include "foundation/core/format.h"
 
 namespace korvane {
 

@@ -4,7 +4,7 @@
 
 #include "database/base_list.h"
 #include "database/tables/typed_ops.h"
-#include "foundation/datetime.h"
+#include "foundation/time/datetime.h"
 
 namespace korvane {
 

@@ -5,13 +5,13 @@
 #include <limits>
 
 #include "database/base_table.h"
-#include "database/qeldb_connection.h"
+#include "database/db_connection.h"
 #include "database/schema_data.h"
 #include "database/tables/complete.h"
-#include "database/thread_connection.h"
-#include "foundation/format.h"
-#include "foundation/heap_usage.h"
-#include "foundation/trace.h"
+#include "database/per_thread_connection.h"
+#include "foundation/core/format.h"
+#include "foundation/core/heap_usage.h"
+#include "foundation/core/trace.h"
 
 namespace korvane {
 

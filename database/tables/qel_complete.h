@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "database/tables/complete_intf.h"
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane {
 

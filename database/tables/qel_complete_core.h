@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "database/qeldb_fwd.h"
-#include "foundation/api.h"
-#include "foundation/guid.h"
-#include "foundation/interface.h"
+#include "foundation/core/api.h"
+#include "foundation/core/guid.h"
+#include "foundation/core/interface.h"
 
 namespace korvane {
 

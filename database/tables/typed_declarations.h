@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "database/tables/typed_values.h"
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane {
 

@@ -1,8 +1,8 @@
 #include "database/tables/typed_ops.h"
 
-#include "foundation/datetime.h"
-#include "foundation/format.h"
-#include "foundation/trace.h"
+#include "foundation/time/datetime.h"
+#include "foundation/core/format.h"
+#include "foundation/core/trace.h"
 
 namespace korvane::typed {
 

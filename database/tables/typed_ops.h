@@ -19,9 +19,9 @@
 #include "database/base_list_intf.h"
 #include "database/base_table_intf.h"
 #include "database/result_set_intf.h"
-#include "foundation/api.h"
-#include "foundation/exception.h"
-#include "foundation/variant.h"
+#include "foundation/core/api.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/variant.h"
 
 namespace korvane::typed {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "database/base_entry_intf.h"
-#include "foundation/text.h"
+#include "foundation/text/text.h"
 
 namespace korvane::typed {
 

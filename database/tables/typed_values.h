@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/api.h"
-#include "foundation/datetime.h"
-#include "foundation/variant.h"
+#include "foundation/core/api.h"
+#include "foundation/time/datetime.h"
+#include "foundation/core/variant.h"
 
 namespace korvane {
 

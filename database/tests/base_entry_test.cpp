@@ -11,8 +11,8 @@
 #include "database/result_set.h"
 #include "database/schema_data.h"
 #include "database/tests/test_connection.h"
-#include "foundation/exception.h"
-#include "foundation/variant.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/variant.h"
 
 namespace korvane {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/exception.h"
-#include "foundation/str_arrays.h"
-#include "foundation/trace.h"
+#include "foundation/core/exception.h"
+#include "foundation/collections/str_arrays.h"
+#include "foundation/core/trace.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/field.h"
 #include "platform/ado/recordset.h"

@@ -1,15 +1,15 @@
 // The connection's provider-specific statements run on the layer's database.
 #include <gtest/gtest.h>
 
-#include "database/qeldb_connection.h"
+#include "database/db_connection.h"
 #include "database/result_set.h"
 #include "database/schema_data.h"
 #include "database/tests/test_connection.h"
-#include "foundation/datetime.h"
-#include "foundation/exception.h"
-#include "foundation/locale_settings.h"
-#include "foundation/trace.h"
-#include "foundation/variant.h"
+#include "foundation/time/datetime.h"
+#include "foundation/core/exception.h"
+#include "foundation/text/locale_settings.h"
+#include "foundation/core/trace.h"
+#include "foundation/core/variant.h"
 #include "platform/ado/procedure.h"
 
 namespace korvane {

@@ -4,14 +4,14 @@
 
 #include <fstream>
 
-#include "database/qeldb_connection.h"
+#include "database/db_connection.h"
 #include "database/result_set.h"
 #include "database/schema_data.h"
 #include "database/tests/test_connection.h"
-#include "foundation/datetime.h"
-#include "foundation/exception.h"
-#include "foundation/format.h"
-#include "foundation/trace.h"
+#include "foundation/time/datetime.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/format.h"
+#include "foundation/core/trace.h"
 #include "platform/ado/procedure.h"
 
 namespace korvane {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "database/base_table_intf.h"
-#include "database/qeldb_connection.h"
+#include "database/db_connection.h"
 #include "database/tests/test_connection.h"
-#include "database/thread_connection.h"
-#include "foundation/exception.h"
+#include "database/per_thread_connection.h"
+#include "foundation/core/exception.h"
 #include "settings/value_types.h"
 
 namespace korvane {

@@ -7,17 +7,17 @@
 #include <string>
 
 #include "database/browser_help.h"
-#include "database/connection_intf.h"
+#include "database/db_connection_intf.h"
 #include "database/db_registry.h"
 #include "database/live_record_set_intf.h"
 #include "database/pay_period_info.h"
-#include "database/qel_connection_intf.h"
+#include "database/connection_definition_intf.h"
 #include "database/result_set.h"
 #include "database/tables/qel_complete.h"
 #include "database/tests/test_connection.h"
 #include "database/user_prop_preferences.h"
-#include "foundation/dynamic_library.h"
-#include "foundation/trace.h"
+#include "foundation/loaders/dynamic_library.h"
+#include "foundation/core/trace.h"
 #include "platform/ado/connection.h"
 #include "settings/multi_value.h"
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "database/qeldb_connection.h"
+#include "database/db_connection.h"
 #include "database/schema_data.h"
 #include "database/tests/procedure_test_support.h"
 #include "database/tests/test_connection.h"
-#include "database/thread_connection.h"
-#include "foundation/trace.h"
+#include "database/per_thread_connection.h"
+#include "foundation/core/trace.h"
 #include "platform/ado/connection.h"
 #include "settings/data_registry.h"
 

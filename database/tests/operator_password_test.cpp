@@ -5,7 +5,7 @@
 #include <string>
 
 #include "database/schema_data.h"
-#include "foundation/md5.h"
+#include "foundation/codecs/md5.h"
 
 namespace korvane {
 namespace {

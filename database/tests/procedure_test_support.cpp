@@ -7,8 +7,8 @@
 
 #include "database/field_kinds.h"
 #include "database/schema_records.h"
-#include "foundation/canonical_date.h"
-#include "foundation/format.h"
+#include "foundation/sql/canonical_date.h"
+#include "foundation/core/format.h"
 #include "platform/ado/command.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/field.h"

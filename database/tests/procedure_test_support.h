@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/variant.h"
+#include "foundation/core/variant.h"
 
 namespace korvane {
 struct TQelDBTableDefinition;

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "database/base_table_wg.h"
-#include "database/qeldb_connection.h"
+#include "database/db_connection.h"
 #include "database/schema_data.h"
 #include "database/tables/employee_history.h"
 #include "database/tables/processes_events_versions.h"
 #include "database/tables/reasons.h"
 #include "database/tests/test_connection.h"
-#include "foundation/trace.h"
+#include "foundation/core/trace.h"
 
 namespace korvane {
 namespace {

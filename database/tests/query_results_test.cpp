@@ -1,12 +1,12 @@
 // Result sets read through the connection, and stored-procedure calls.
 #include <gtest/gtest.h>
 
-#include "database/qeldb_connection.h"
+#include "database/db_connection.h"
 #include "database/result_set.h"
 #include "database/tests/test_connection.h"
-#include "foundation/datetime.h"
-#include "foundation/exception.h"
-#include "foundation/trace.h"
+#include "foundation/time/datetime.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/trace.h"
 #include "platform/ado/ado_types.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/field.h"

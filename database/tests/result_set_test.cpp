@@ -7,10 +7,10 @@
 
 #include "database/field_kinds.h"
 #include "database/schema_records.h"
-#include "foundation/datetime.h"
-#include "foundation/exception.h"
-#include "foundation/format.h"
-#include "foundation/locale_settings.h"
+#include "foundation/time/datetime.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/format.h"
+#include "foundation/text/locale_settings.h"
 
 namespace korvane {
 namespace {

@@ -9,8 +9,8 @@
 #include "database/field_kinds.h"
 #include "database/schema_data.h"
 #include "database/schema_indexes.h"
-#include "foundation/datetime.h"
-#include "foundation/variant.h"
+#include "foundation/time/datetime.h"
+#include "foundation/core/variant.h"
 
 namespace korvane {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "database/field_kinds.h"
 #include "database/result_set.h"
-#include "foundation/datetime.h"
-#include "foundation/format.h"
-#include "foundation/locale_settings.h"
-#include "foundation/variant.h"
+#include "foundation/time/datetime.h"
+#include "foundation/core/format.h"
+#include "foundation/text/locale_settings.h"
+#include "foundation/core/variant.h"
 #include "platform/ado/ado_types.h"
 
 namespace korvane {

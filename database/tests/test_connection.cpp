@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "database/qeldb_connection.h"
+#include "database/db_connection.h"
 #include "database/result_set_intf.h"
-#include "foundation/format.h"
-#include "foundation/trace.h"
-#include "foundation/variant.h"
+#include "foundation/core/format.h"
+#include "foundation/core/trace.h"
+#include "foundation/core/variant.h"
 #include "platform/ado/command.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/procedure.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "database/connection_intf.h"
+#include "database/db_connection_intf.h"
 
 namespace korvane::testing {
 

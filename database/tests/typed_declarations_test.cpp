@@ -13,7 +13,7 @@
 #include "database/field_kinds.h"
 #include "database/schema_data.h"
 #include "database/tables/qel_complete.h"
-#include "foundation/text.h"
+#include "foundation/text/text.h"
 
 namespace korvane {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "database/base_entry_wg.h"
 #include "database/base_table_wg.h"
-#include "database/qeldb_connection.h"
+#include "database/db_connection.h"
 #include "database/result_set_intf.h"
 #include "database/schema_data.h"
 #include "database/tables/employee_history.h"
@@ -15,7 +15,7 @@
 #include "database/tables/typed_ops.h"
 #include "database/tables/typed_values.h"
 #include "database/tests/test_connection.h"
-#include "foundation/exception.h"
+#include "foundation/core/exception.h"
 
 namespace korvane {
 namespace {

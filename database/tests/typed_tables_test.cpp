@@ -13,8 +13,8 @@
 #include "database/tables/reasons.h"
 #include "database/tables/typed_ops.h"
 #include "database/tests/test_connection.h"
-#include "foundation/datetime.h"
-#include "foundation/exception.h"
+#include "foundation/time/datetime.h"
+#include "foundation/core/exception.h"
 
 namespace korvane {
 namespace {

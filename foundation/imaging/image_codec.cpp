@@ -12,7 +12,7 @@
 #include <new>
 #include <string>
 
-#include "foundation/text.h"
+#include "foundation/text/text.h"
 
 namespace korvane {
 

@@ -1,10 +1,10 @@
-#include "foundation/accruals_binding.h"
+#include "foundation/loaders/accruals_binding.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/dynamic_library.h"
+#include "foundation/loaders/dynamic_library.h"
 #include "foundation/tests/library_test_support.h"
-#include "foundation/trace.h"
+#include "foundation/core/trace.h"
 
 namespace korvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "foundation/bag_helpers_bytes.h"
+#include "foundation/codecs/bag_helpers_bytes.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <functional>
 #include <sstream>
 
-#include "foundation/trace.h"
-#include "foundation/variant.h"
+#include "foundation/core/trace.h"
+#include "foundation/core/variant.h"
 
 namespace korvane {
 namespace {

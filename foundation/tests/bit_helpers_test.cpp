@@ -1,4 +1,4 @@
-#include "foundation/bit_helpers.h"
+#include "foundation/text/bit_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/collections.h"
+#include "foundation/collections/collections.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 
 #include <thread>
 
-#include "foundation/datetime.h"
-#include "foundation/exception.h"
-#include "foundation/format.h"
-#include "foundation/guid.h"
-#include "foundation/hresult.h"
-#include "foundation/locale_settings.h"
-#include "foundation/text.h"
-#include "foundation/trace.h"
+#include "foundation/time/datetime.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/format.h"
+#include "foundation/core/guid.h"
+#include "foundation/core/hresult.h"
+#include "foundation/text/locale_settings.h"
+#include "foundation/text/text.h"
+#include "foundation/core/trace.h"
 
 namespace korvane {
 namespace {
@@ -183,7 +183,7 @@ TEST(Locale, SnapshotsAreReplacedAndRestored) {
 }  // namespace
 }  // namespace korvane
 
-#include "foundation/interface.h"
+#include "foundation/core/interface.h"
 
 namespace korvane {
 namespace {
@@ -211,7 +211,7 @@ TEST(Interface, CastsByTypeAndRaisesTheCastError) {
 }  // namespace
 }  // namespace korvane
 
-#include "foundation/canonical_date.h"
+#include "foundation/sql/canonical_date.h"
 
 namespace korvane {
 namespace {

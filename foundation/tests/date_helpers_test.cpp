@@ -1,9 +1,9 @@
-#include "foundation/date_helpers.h"
+#include "foundation/time/date_helpers.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/century_window.h"
-#include "foundation/exception.h"
+#include "foundation/time/century_window.h"
+#include "foundation/core/exception.h"
 #include "text_form_locales.h"
 
 namespace korvane {

@@ -1,4 +1,4 @@
-#include "foundation/date_span.h"
+#include "foundation/time/date_span.h"
 
 #include <gtest/gtest.h>
 

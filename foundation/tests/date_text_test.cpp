@@ -1,8 +1,8 @@
-#include "foundation/date_text.h"
+#include "foundation/time/date_text.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/text_locale.h"
+#include "foundation/text/text_locale.h"
 #include "text_form_locales.h"
 
 namespace korvane {

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "foundation/descriptor_lookups.h"
-#include "foundation/descriptor_lookups_configuration.h"
-#include "foundation/descriptor_lookups_database.h"
+#include "foundation/collections/descriptor_lookups.h"
+#include "foundation/collections/descriptor_lookups_configuration.h"
+#include "foundation/collections/descriptor_lookups_database.h"
 
 namespace korvane {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/descriptor_table.h"
+#include "foundation/collections/descriptor_table.h"
 #include "foundation/tables/configuration_devices.h"
 #include "foundation/tables/configuration_reports.h"
 #include "foundation/tables/configuration_sheets.h"

@@ -1,4 +1,4 @@
-#include "foundation/dst_dates.h"
+#include "foundation/time/dst_dates.h"
 
 #include <gtest/gtest.h>
 

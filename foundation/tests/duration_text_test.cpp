@@ -1,4 +1,4 @@
-#include "foundation/duration_text.h"
+#include "foundation/time/duration_text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "foundation/exception.h"
+#include "foundation/core/exception.h"
 #include "text_form_locales.h"
 
 namespace korvane {

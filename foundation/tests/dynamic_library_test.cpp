@@ -1,4 +1,4 @@
-#include "foundation/dynamic_library.h"
+#include "foundation/loaders/dynamic_library.h"
 
 #include <gtest/gtest.h>
 

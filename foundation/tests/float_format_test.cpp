@@ -1,8 +1,8 @@
-#include "foundation/float_format.h"
+#include "foundation/text/float_format.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/locale_settings.h"
+#include "foundation/text/locale_settings.h"
 
 namespace korvane {
 namespace {

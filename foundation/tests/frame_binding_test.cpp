@@ -1,4 +1,4 @@
-#include "foundation/frame_binding.h"
+#include "foundation/loaders/frame_binding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/hours_text.h"
+#include "foundation/time/hours_text.h"
 
 #include <gtest/gtest.h>
 

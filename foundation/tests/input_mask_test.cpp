@@ -1,4 +1,4 @@
-#include "foundation/input_mask.h"
+#include "foundation/text/input_mask.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "foundation/library_loaders.h"
+#include "foundation/loaders/library_loaders.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <thread>
 
-#include "foundation/exception.h"
-#include "foundation/qelsys_services.h"
+#include "foundation/core/exception.h"
+#include "foundation/loaders/qelsys_services.h"
 #include "foundation/tests/library_test_support.h"
 #include "foundation/tests/libraries/test_objects.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/dynamic_library.h"
+#include "foundation/loaders/dynamic_library.h"
 
 namespace korvane::testing {
 

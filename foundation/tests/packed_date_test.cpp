@@ -1,8 +1,8 @@
-#include "foundation/packed_date.h"
+#include "foundation/time/packed_date.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/exception.h"
+#include "foundation/core/exception.h"
 #include "text_form_locales.h"
 
 namespace korvane {

@@ -1,10 +1,10 @@
-#include "foundation/password_digest.h"
+#include "foundation/codecs/password_digest.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "foundation/exception.h"
+#include "foundation/core/exception.h"
 
 namespace korvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "foundation/qel_lists.h"
+#include "foundation/collections/qel_lists.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/ben_modification.h"
-#include "foundation/exception.h"
+#include "foundation/loaders/ben_modification.h"
+#include "foundation/core/exception.h"
 
 namespace korvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "foundation/rounded_number.h"
+#include "foundation/text/rounded_number.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "foundation/sql_clauses.h"
+#include "foundation/sql/sql_clauses.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "foundation/datetime.h"
-#include "foundation/locale_settings.h"
-#include "foundation/qel_lists.h"
-#include "foundation/variant.h"
+#include "foundation/time/datetime.h"
+#include "foundation/text/locale_settings.h"
+#include "foundation/collections/qel_lists.h"
+#include "foundation/core/variant.h"
 
 namespace korvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "foundation/str_arrays.h"
+#include "foundation/collections/str_arrays.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // The two regional settings the text-form tests run under: en-US (the
 // defaults) and a day-month-year locale with "," decimals, "." grouping, a
 // 24-hour clock and a trailing currency sign.
-#include "foundation/datetime.h"
-#include "foundation/locale_settings.h"
+#include "foundation/time/datetime.h"
+#include "foundation/text/locale_settings.h"
 
 namespace korvane::testing {
 

@@ -1,11 +1,11 @@
-#include "foundation/variant.h"
+#include "foundation/core/variant.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "foundation/exception.h"
-#include "foundation/locale_settings.h"
+#include "foundation/core/exception.h"
+#include "foundation/text/locale_settings.h"
 
 namespace korvane {
 namespace {

@@ -1,11 +1,11 @@
-#include "foundation/workgroup.h"
+#include "foundation/workgroups/workgroup.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "foundation/exception.h"
-#include "foundation/workgroup_mask.h"
+#include "foundation/core/exception.h"
+#include "foundation/workgroups/workgroup_mask.h"
 
 namespace korvane {
 namespace {

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/datetime.h"
-#include "foundation/locale_settings.h"
-#include "foundation/variant.h"
-#include "foundation/xml_tree.h"
+#include "foundation/time/datetime.h"
+#include "foundation/text/locale_settings.h"
+#include "foundation/core/variant.h"
+#include "foundation/codecs/xml_tree.h"
 
 namespace korvane {
 namespace {

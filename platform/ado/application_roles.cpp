@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/format.h"
-#include "foundation/password_digest.h"
-#include "foundation/text.h"
+#include "foundation/core/format.h"
+#include "foundation/codecs/password_digest.h"
+#include "foundation/text/text.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/engine.h"
 #include "platform/ado/error.h"

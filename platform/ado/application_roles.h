@@ -9,7 +9,7 @@
 // the session must know, and the session's record of which role it took.
 #include <string_view>
 
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane::ado {
 

@@ -2,9 +2,9 @@
 #include <memory>
 #include <string>
 
-#include "foundation/api.h"
-#include "foundation/interface.h"
-#include "foundation/variant.h"
+#include "foundation/core/api.h"
+#include "foundation/core/interface.h"
+#include "foundation/core/variant.h"
 #include "platform/ado/ado_types.h"
 
 namespace korvane::ado {

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/text.h"
+#include "foundation/text/text.h"
 #include "platform/ado/engine.h"
 #include "platform/ado/error.h"
 #include "platform/ado/guard.h"

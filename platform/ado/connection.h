@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/api.h"
-#include "foundation/guid.h"
-#include "foundation/interface.h"
-#include "foundation/variant.h"
+#include "foundation/core/api.h"
+#include "foundation/core/guid.h"
+#include "foundation/core/interface.h"
+#include "foundation/core/variant.h"
 #include "platform/ado/ado_types.h"
 
 namespace korvane::ado {

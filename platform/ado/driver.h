@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/variant.h"
+#include "foundation/core/variant.h"
 #include "platform/ado/result.h"
 #include "platform/ado/tsql.h"
 

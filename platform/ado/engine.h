@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/variant.h"
+#include "foundation/core/variant.h"
 #include "platform/ado/driver.h"
 #include "platform/ado/error.h"
 #include "platform/ado/procedure.h"

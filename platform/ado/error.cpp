@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "foundation/format.h"
+#include "foundation/core/format.h"
 
 namespace korvane::ado {
 

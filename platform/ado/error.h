@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/api.h"
-#include "foundation/exception.h"
+#include "foundation/core/api.h"
+#include "foundation/core/exception.h"
 
 namespace korvane::ado {
 

@@ -1,6 +1,6 @@
 #include "platform/ado/field.h"
 
-#include "foundation/text.h"
+#include "foundation/text/text.h"
 #include "platform/ado/error.h"
 #include "platform/ado/result.h"
 

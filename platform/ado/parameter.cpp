@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "foundation/format.h"
-#include "foundation/text.h"
+#include "foundation/core/format.h"
+#include "foundation/text/text.h"
 #include "platform/ado/command.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/engine.h"

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/api.h"
-#include "foundation/variant.h"
+#include "foundation/core/api.h"
+#include "foundation/core/variant.h"
 #include "platform/ado/ado_types.h"
 
 namespace korvane::ado {

@@ -4,8 +4,8 @@
 #include <mutex>
 #include <utility>
 
-#include "foundation/format.h"
-#include "foundation/text.h"
+#include "foundation/core/format.h"
+#include "foundation/text/text.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/engine.h"
 #include "platform/ado/error.h"

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string_view>
 
-#include "foundation/api.h"
-#include "foundation/interface.h"
+#include "foundation/core/api.h"
+#include "foundation/core/interface.h"
 #include "platform/ado/ado_types.h"
 
 namespace korvane::ado {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/variant.h"
+#include "foundation/core/variant.h"
 #include "platform/ado/ado_types.h"
 
 namespace korvane::ado::detail {

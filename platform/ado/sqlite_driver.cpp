@@ -9,10 +9,10 @@
 #include <thread>
 #include <utility>
 
-#include "foundation/canonical_date.h"
-#include "foundation/format.h"
-#include "foundation/text.h"
-#include "foundation/trace.h"
+#include "foundation/sql/canonical_date.h"
+#include "foundation/core/format.h"
+#include "foundation/text/text.h"
+#include "foundation/core/trace.h"
 #include "platform/ado/error.h"
 #include "platform/ado/sqlite_catalog.h"
 #include "platform/ado/sqlite_session.h"

@@ -5,10 +5,10 @@
 #include <ctime>
 #include <string>
 
-#include "foundation/datetime.h"
-#include "foundation/exception.h"
-#include "foundation/format.h"
-#include "foundation/canonical_date.h"
+#include "foundation/time/datetime.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/format.h"
+#include "foundation/sql/canonical_date.h"
 #include "platform/ado/sqlite_session.h"
 #include "platform/ado/tsql.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "foundation/format.h"
-#include "foundation/text.h"
+#include "foundation/core/format.h"
+#include "foundation/text/text.h"
 
 namespace korvane::ado::detail {
 

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cstdint>
 
-#include "foundation/format.h"
-#include "foundation/text.h"
+#include "foundation/core/format.h"
+#include "foundation/text/text.h"
 #include "platform/ado/error.h"
 
 namespace korvane::ado::detail::tsql {

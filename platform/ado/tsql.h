@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/variant.h"
+#include "foundation/core/variant.h"
 
 namespace korvane::ado::detail::tsql {
 

@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "foundation/format.h"
+#include "foundation/core/format.h"
 #include "platform/ipc/ipc_internal.h"
 
 namespace korvane::ipc {

@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/api.h"
-#include "foundation/exception.h"
+#include "foundation/core/api.h"
+#include "foundation/core/exception.h"
 
 // Machine-wide named objects for processes of one user, in place of the
 // platform's named kernel objects:

@@ -12,7 +12,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "foundation/guid.h"
+#include "foundation/core/guid.h"
 #include "platform/ipc/ipc_internal.h"
 #include "platform/ipc/ipc_names.h"
 

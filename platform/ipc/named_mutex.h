@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane::ipc {
 

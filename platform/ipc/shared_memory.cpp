@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "foundation/format.h"
+#include "foundation/core/format.h"
 #include "platform/ipc/ipc_internal.h"
 #include "platform/ipc/ipc_names.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bag_test_support.h"
-#include "foundation/text.h"
+#include "foundation/text/text.h"
 #include "settings/data_enumerator.h"
 #include "settings/multi_values.h"
 

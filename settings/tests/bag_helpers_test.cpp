@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/bag_helpers_bytes.h"
-#include "foundation/trace.h"
-#include "foundation/variant.h"
+#include "foundation/codecs/bag_helpers_bytes.h"
+#include "foundation/core/trace.h"
+#include "foundation/core/variant.h"
 #include "settings/lunch_categories.h"
 #include "settings/multi_value.h"
 #include "settings/workgroup_bags.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "foundation/dynamic_library.h"
+#include "foundation/loaders/dynamic_library.h"
 #include "platform/ado/connection.h"
 #include "settings/data_registry.h"
 #include "settings/multi_value.h"

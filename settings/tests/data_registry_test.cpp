@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/trace.h"
+#include "foundation/core/trace.h"
 #include "platform/ado/error.h"
 #include "platform/ado/procedure.h"
 #include "settings/cdata_registry.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/trace.h"
+#include "foundation/core/trace.h"
 #include "settings/data_enumerator.h"
 #include "settings/multi_values.h"
 #include "settings/registry_errors.h"

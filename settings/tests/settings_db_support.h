@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/format.h"
-#include "foundation/variant.h"
+#include "foundation/core/format.h"
+#include "foundation/core/variant.h"
 #include "platform/ado/command.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/field.h"

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/format.h"
+#include "foundation/core/format.h"
 #include "platform/ipc/ipc_names.h"
 #include "platform/ipc/named_event.h"
 #include "platform/ipc/shared_memory.h"

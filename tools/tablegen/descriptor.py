@@ -192,8 +192,8 @@ def render_header(tables, source_name):
            '#include <cstdint>',
            '#include <string_view>',
            '',
-           '#include "foundation/api.h"',
-           '#include "foundation/descriptor_table.h"',
+           '#include "foundation/core/api.h"',
+           '#include "foundation/collections/descriptor_table.h"',
            '',
            'namespace korvane::tables {',
            '']

@@ -451,7 +451,7 @@ def render_schema_header(schema, source_name):
            '#include <span>',
            '',
            '#include "database/schema_records.h"',
-           '#include "foundation/api.h"',
+           '#include "foundation/core/api.h"',
            '',
            'namespace korvane {',
            '',

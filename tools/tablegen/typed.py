@@ -427,7 +427,7 @@ def render_typed_interfaces(tables, source_name):
     out += ['#include "database/base_list_intf.h"', '#include "database/base_table_intf.h"']
     if bases - {'plain'}:
         out.append('#include "database/base_table_wg_intf.h"')
-    out += ['#include "foundation/api.h"', '#include "foundation/guid.h"', '#include "foundation/variant.h"', '',
+    out += ['#include "foundation/core/api.h"', '#include "foundation/core/guid.h"', '#include "foundation/core/variant.h"', '',
             'namespace korvane {', '']
     for table in tables:
         row_base = TYPED_BASES[table.base][3]
@@ -476,7 +476,7 @@ def render_typed_classes(tables, source_name, interface_include):
     out.append('#include "database/base_table.h"')
     if bases - {'plain'}:
         out.append('#include "database/base_table_wg.h"')
-    out += ['#include "%s"' % interface_include, '#include "foundation/api.h"', '', 'namespace korvane {', '']
+    out += ['#include "%s"' % interface_include, '#include "foundation/core/api.h"', '', 'namespace korvane {', '']
     for table in tables:
         table_base, _, row_base, _, _ = TYPED_BASES[table.base]
         out += ['class KORVANE_API %s : public %s, public virtual %s {' % (table.entry_class, row_base, table.entry_intf),
@@ -561,7 +561,7 @@ def render_typed_source(tables, source_name, header_include, interface_include):
            '#include "database/schema_data.h"',
            '#include "database/tables/typed_ops.h"',
            '#include "database/tables/typed_values.h"',
-           '#include "foundation/datetime.h"',
+           '#include "foundation/time/datetime.h"',
            '',
            'namespace korvane {',
            '',
@@ -647,7 +647,7 @@ def render_complete_interface(tables, source_name):
            '#include <memory>',
            '',
            '#include "database/tables/qel_complete_core.h"',
-           '#include "foundation/api.h"',
+           '#include "foundation/core/api.h"',
            '',
            'namespace korvane {',
            '']
@@ -675,7 +675,7 @@ def render_complete_classes(tables, source_name):
            '',
            '#include "database/tables/complete_intf.h"',
            '#include "database/tables/qel_complete_core.h"',
-           '#include "foundation/api.h"',
+           '#include "foundation/core/api.h"',
            '',
            'namespace korvane {',
            '',

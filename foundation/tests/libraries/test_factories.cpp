@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/exception.h"
-#include "foundation/library_loaders.h"
+#include "foundation/core/exception.h"
+#include "foundation/loaders/library_loaders.h"
 #include "foundation/tests/libraries/test_objects.h"
 
 namespace korvane {

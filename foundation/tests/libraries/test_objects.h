@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/interface.h"
+#include "foundation/core/interface.h"
 
 namespace korvane {
 

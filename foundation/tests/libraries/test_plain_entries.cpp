@@ -3,7 +3,7 @@
 // Plain functions only, so the library can be unloaded again.
 #include <cfenv>
 
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 // Start-up code that changes the rounding mode, which the loader must undo.
 __attribute__((constructor)) static void ChangeRoundingAtLoad() { std::fesetround(FE_DOWNWARD); }

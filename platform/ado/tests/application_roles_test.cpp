@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/exception.h"
-#include "foundation/trace.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/trace.h"
 #include "platform/ado/command.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/error.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/datetime.h"
-#include "foundation/exception.h"
+#include "foundation/time/datetime.h"
+#include "foundation/core/exception.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/error.h"
 #include "platform/ado/field.h"

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <optional>
 
-#include "foundation/datetime.h"
+#include "foundation/time/datetime.h"
 #include "platform/ado/command.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/error.h"

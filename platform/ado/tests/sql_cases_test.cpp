@@ -15,8 +15,8 @@
 #include <optional>
 #include <sstream>
 
-#include "foundation/datetime.h"
-#include "foundation/variant.h"
+#include "foundation/time/datetime.h"
+#include "foundation/core/variant.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/field.h"
 #include "platform/ado/recordset.h"

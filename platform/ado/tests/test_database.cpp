@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "foundation/format.h"
+#include "foundation/core/format.h"
 #include "platform/ado/field.h"
 #include "platform/ado/recordset.h"
 

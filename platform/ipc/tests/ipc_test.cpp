@@ -13,9 +13,9 @@
 #include <functional>
 #include <thread>
 
-#include "foundation/format.h"
-#include "foundation/guid.h"
-#include "foundation/text.h"
+#include "foundation/core/format.h"
+#include "foundation/core/guid.h"
+#include "foundation/text/text.h"
 #include "platform/ipc/ipc_names.h"
 #include "platform/ipc/tests/fork_support.h"
 #include "platform/ipc/named_event.h"

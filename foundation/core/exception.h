@@ -1,0 +1,63 @@
+#pragma once
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "foundation/core/api.h"
+#include "foundation/core/hresult.h"
+
+namespace korvane {
+
+/// Root of every error the system raises. The message is the whole text a user
+/// or a log sees; operations that catch and re-raise chain their own name in
+/// front of it ("Operation [inner message]", see ChainMessage).
+class KORVANE_API Exception : public std::exception {
+ public:
+  explicit Exception(std::string message);
+  ~Exception() override;
+  const char* what() const noexcept override;
+  const std::string& Message() const noexcept { return message_; }
+
+ private:
+  std::string message_;
+};
+
+/// Declares an exception class deriving from Base with Base's constructors.
+/// Pair it with KORVANE_DEFINE_EXCEPTION in one .cpp so its type information
+/// lives in exactly one library.
+#define KORVANE_DECLARE_EXCEPTION(Name, Base) \
+  class KORVANE_API Name : public Base {      \
+   public:                                    \
+    using Base::Base;                         \
+    ~Name() override;                         \
+  }
+#define KORVANE_DEFINE_EXCEPTION(Name) Name::~Name() = default
+
+// Stand-ins for the platform's exception kinds that the system relies on.
+KORVANE_DECLARE_EXCEPTION(EConvertError, Exception);
+KORVANE_DECLARE_EXCEPTION(EIntfCastError, Exception);
+
+/// A file or device error; carries the operating system's error number.
+class KORVANE_API EInOutError : public Exception {
+ public:
+  EInOutError(std::string message, int errorCode);
+  ~EInOutError() override;
+  int ErrorCode() const noexcept { return errorCode_; }
+
+ private:
+  int errorCode_;
+};
+
+/// "Operation [inner]": the bracketed chain every re-raising operation writes.
+KORVANE_API std::string ChainMessage(std::string_view operation, std::string_view inner);
+
+/// The message of the exception being handled; call only inside a catch block.
+/// Gives "Unknown exception" for a thrown value that is not a std::exception.
+KORVANE_API std::string CurrentExceptionMessage();
+
+/// The result code an entry point answers for the exception being handled:
+/// E_OUTOFMEMORY when memory ran out, E_UNEXPECTED for anything else. Call
+/// only inside a catch block.
+KORVANE_API HRESULT CurrentExceptionResult();
+
+}  // namespace korvane

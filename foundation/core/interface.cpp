@@ -1,0 +1,7 @@
+#include "foundation/core/interface.h"
+
+namespace korvane {
+
+IInterface::~IInterface() = default;
+
+}  // namespace korvane

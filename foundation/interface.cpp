@@ -1,7 +1,0 @@
-#include "foundation/interface.h"
-
-namespace korvane {
-
-IInterface::~IInterface() = default;
-
-}  // namespace korvane
