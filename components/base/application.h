@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 class QApplication;
 class QPalette;

@@ -1,6 +1,6 @@
 #pragma once
 #include "components/core/ui_ground.h"
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 class QColor;
 class QPainter;

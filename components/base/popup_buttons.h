@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "components/core/repeat_schedule.h"
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 class QColor;
 class QPainter;

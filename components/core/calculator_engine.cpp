@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "components/core/ui_ground.h"
-#include "foundation/duration_text.h"
-#include "foundation/number_text.h"
+#include "foundation/time/duration_text.h"
+#include "foundation/text/number_text.h"
 
 namespace korvane::components {
 

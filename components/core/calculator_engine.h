@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "components/core/editor_settings.h"
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 // The calculator and the clockulator without their key pads: the entry, its
 // sign, the accumulator, the pending operation, the error state and the

@@ -2,8 +2,8 @@
 #include <functional>
 
 #include "components/core/editor_settings.h"
-#include "foundation/api.h"
-#include "foundation/datetime.h"
+#include "foundation/core/api.h"
+#include "foundation/time/datetime.h"
 
 // The month page of the date editor's calendar: where a page starts, week
 // numbers by the four week rules, day types and the keyboard moves.

@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 // The clock popup's time and angle arithmetic: a 12-hour face with a separate
 // AM/PM, angles in degrees clockwise from twelve o'clock.

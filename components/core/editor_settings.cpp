@@ -1,6 +1,6 @@
 #include "components/core/editor_settings.h"
 
-#include "foundation/date_text.h"
+#include "foundation/time/date_text.h"
 
 namespace korvane::components {
 

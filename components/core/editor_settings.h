@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 // The settings every value editor shares with its controller, and the one rule
 // that resolves an editor's "Default" choice: the controller's value when the

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "foundation/collections.h"
-#include "foundation/format.h"
+#include "foundation/collections/collections.h"
+#include "foundation/core/format.h"
 
 namespace korvane::components {
 

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/api.h"
-#include "foundation/exception.h"
+#include "foundation/core/api.h"
+#include "foundation/core/exception.h"
 
 // Where a drop-down goes, how a choice list grows round its chosen item, and
 // the identifier array the workgroup lists sort. Plain arithmetic over screen

@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 // Press-and-hold repetition as a step function of the time held: widgets
 // drive it from a timer, tests from simulated ticks.

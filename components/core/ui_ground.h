@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 // What every control shares without a window: colours in the classic
 // $00BBGGRR form, the system metrics the controls are measured by, and the

@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "components/core/ui_ground.h"
-#include "foundation/date_text.h"
-#include "foundation/duration_text.h"
-#include "foundation/format.h"
-#include "foundation/number_text.h"
+#include "foundation/time/date_text.h"
+#include "foundation/time/duration_text.h"
+#include "foundation/core/format.h"
+#include "foundation/text/number_text.h"
 
 namespace korvane::components {
 

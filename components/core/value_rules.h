@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/api.h"
-#include "foundation/datetime.h"
+#include "foundation/core/api.h"
+#include "foundation/time/datetime.h"
 
 // One table of the typed editors' rules: how each kind scans its text, formats
 // its value, words its error, chooses its default and steps on the arrow keys.

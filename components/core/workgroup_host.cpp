@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "foundation/exception.h"
-#include "foundation/format.h"
+#include "foundation/core/exception.h"
+#include "foundation/core/format.h"
 
 namespace korvane::components {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "components/core/editor_settings.h"
-#include "foundation/api.h"
-#include "foundation/workgroup.h"
-#include "foundation/workgroup_mask.h"
+#include "foundation/core/api.h"
+#include "foundation/workgroups/workgroup.h"
+#include "foundation/workgroups/workgroup_mask.h"
 
 // What a workgroup editor knows of the system's workgroups: only what the
 // host answers through twelve events, asked of the editor's handlers first

@@ -12,7 +12,7 @@
 #include "components/base/popup_buttons.h"
 #include "components/editors/editor_controller.h"
 #include "components/editors/popup_control.h"
-#include "foundation/trace.h"
+#include "foundation/core/trace.h"
 
 namespace korvane::components {
 

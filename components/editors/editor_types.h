@@ -6,8 +6,8 @@
 
 #include "components/core/editor_settings.h"
 #include "components/core/ui_ground.h"
-#include "foundation/datetime.h"
-#include "foundation/exception.h"
+#include "foundation/time/datetime.h"
+#include "foundation/core/exception.h"
 
 class QPainter;
 class QRect;

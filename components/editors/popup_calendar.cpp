@@ -11,8 +11,8 @@
 #include "components/base/edge_painter.h"
 #include "components/base/popup_buttons.h"
 #include "components/editors/typed_editors.h"
-#include "foundation/date_text.h"
-#include "foundation/locale_settings.h"
+#include "foundation/time/date_text.h"
+#include "foundation/text/locale_settings.h"
 
 namespace korvane::components {
 

@@ -13,7 +13,7 @@
 #include <QtWidgets/QWidget>
 
 #include "components/editors/combo_editor.h"
-#include "foundation/trace.h"
+#include "foundation/core/trace.h"
 
 namespace korvane::components {
 

@@ -9,7 +9,7 @@
 
 #include "components/core/popup_geometry.h"
 #include "components/editors/editor_types.h"
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 class QKeyEvent;
 class QMouseEvent;

@@ -5,7 +5,7 @@
 #include "components/core/editor_settings.h"
 #include "components/core/popup_geometry.h"
 #include "components/editors/popup_control.h"
-#include "foundation/workgroup_mask.h"
+#include "foundation/workgroups/workgroup_mask.h"
 
 class QListView;
 class QSizeGrip;

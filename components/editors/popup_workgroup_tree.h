@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "components/editors/popup_control.h"
-#include "foundation/workgroup_mask.h"
+#include "foundation/workgroups/workgroup_mask.h"
 
 class QSizeGrip;
 class QTreeView;

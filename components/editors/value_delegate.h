@@ -3,7 +3,7 @@
 
 #include <QtWidgets/QStyledItemDelegate>
 
-#include "foundation/api.h"
+#include "foundation/core/api.h"
 
 namespace korvane::components {
 

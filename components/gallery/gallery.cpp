@@ -17,7 +17,7 @@
 #include "components/editors/custom_button_editor.h"
 #include "components/editors/typed_editors.h"
 #include "components/editors/workgroup_editor.h"
-#include "foundation/datetime.h"
+#include "foundation/time/datetime.h"
 
 using namespace korvane;
 using namespace korvane::components;

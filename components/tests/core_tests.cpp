@@ -13,8 +13,8 @@
 #include "components/core/ui_ground.h"
 #include "components/core/value_rules.h"
 #include "components/core/workgroup_host.h"
-#include "foundation/date_text.h"
-#include "foundation/locale_settings.h"
+#include "foundation/time/date_text.h"
+#include "foundation/text/locale_settings.h"
 
 namespace korvane::components {
 namespace {

@@ -17,7 +17,7 @@
 #include "components/editors/popup_clock.h"
 #include "components/editors/typed_editors.h"
 #include "components/tests/widget_test_support.h"
-#include "foundation/date_text.h"
+#include "foundation/time/date_text.h"
 
 namespace korvane::components {
 namespace {
