@@ -20,10 +20,6 @@ namespace {
 
 constexpr std::size_t kMaxRolePasswordBytes = 128;
 
-[[noreturn]] void Raise(std::string_view operation, std::string_view inner) {
-  throw Exception(ChainMessage(operation, inner));
-}
-
 std::string RolePasswordSetting() {
   const char* setting = std::getenv(kRolePasswordSetting);
   if (!setting || !*setting) throw Exception(Format("the setting %s holds no role password", kRolePasswordSetting));
@@ -62,7 +58,7 @@ bool SetAppRole(const std::shared_ptr<ado::Connection>& connection, std::string_
     command->Execute(nullptr, ado::adExecuteNoRecords);
     return procedure_command::ReturnValueOf(*command) == 0;
   } catch (...) {
-    Raise(Format("SetAppRole of %.*s", static_cast<int>(roleName.size()), roleName.data()), CurrentExceptionMessage());
+    RaiseChained(Format("SetAppRole of %.*s", static_cast<int>(roleName.size()), roleName.data()));
   }
 }
 
@@ -90,7 +86,7 @@ void InstallApplicationRole(const std::shared_ptr<IQelDBConnection>& connection)
       } catch (...) {
       }
     }
-    Raise("InstallApplicationRole", message);
+    RaiseChained("InstallApplicationRole", message);
   }
 }
 

@@ -178,13 +178,14 @@ void TQelBaseEntry::AssignFieldValueByName(std::string_view name, const Variant&
 
 Variant TQelBaseEntry::GetFieldValueByName(std::string_view name) {
   if (state_ == entry_state::New)
-    throw Exception("New entry does not yet contain any fields, including field " + std::string(name) + ".");
+    RaiseFormat("New entry does not yet contain any fields, including field %.*s.", static_cast<int>(name.size()),
+                  name.data());
   std::int32_t position = -1;
   if (state_ == entry_state::NewWithValues || state_ == entry_state::Stored) {
     position = Table()->FieldIndexByName(name);
     if (position < 0) {
       if (state_ == entry_state::Stored) return Variant::Null();
-      throw Exception("Field " + std::string(name) + " is unknown for this table.");
+      RaiseFormat("Field %.*s is unknown for this table.", static_cast<int>(name.size()), name.data());
     }
   }
   auto record = GetRecord();
@@ -222,7 +223,7 @@ bool TQelBaseEntry::GetAutoIncValue(std::int32_t& value) {
 std::string TQelBaseEntry::GetAutoIncFieldName() {
   auto table = Table();
   const std::int32_t position = table->AutoIncFieldIndex();
-  if (position < 0) throw Exception("No AutoInc field for table " + table->GetTableName());
+  if (position < 0) RaiseFormat("No AutoInc field for table %s", table->GetTableName().c_str());
   return table->FieldName(position);
 }
 

@@ -26,20 +26,8 @@ class KORVANE_API IQelBaseWGEntry : public virtual IQelBaseEntry {
   virtual void GetTWorkgroup(TWORKGROUP& record) = 0;
   /// WG<n> from code n when n is not above the record's Count, else 0.
   virtual void SetTWorkgroup(const TWORKGROUP& record) = 0;
-  virtual std::int32_t GetWG1() = 0;
-  virtual void SetWG1(std::int32_t value) = 0;
-  virtual std::int32_t GetWG2() = 0;
-  virtual void SetWG2(std::int32_t value) = 0;
-  virtual std::int32_t GetWG3() = 0;
-  virtual void SetWG3(std::int32_t value) = 0;
-  virtual std::int32_t GetWG4() = 0;
-  virtual void SetWG4(std::int32_t value) = 0;
-  virtual std::int32_t GetWG5() = 0;
-  virtual void SetWG5(std::int32_t value) = 0;
-  virtual std::int32_t GetWG6() = 0;
-  virtual void SetWG6(std::int32_t value) = 0;
-  virtual std::int32_t GetWG7() = 0;
-  virtual void SetWG7(std::int32_t value) = 0;
+  // The level accessors, generated from the row bases.
+#include "database/tables/wg_levels_intf.inc"
 };
 
 /// A row with WG1 to WG7 and PREVWG1 to PREVWG7; the workgroup operations
@@ -53,38 +41,13 @@ class KORVANE_API IQelBasePrevWGEntry : public virtual IQelBaseEntry {
   virtual void SetPrevWorkgroup(const TWorkgroupLevels& workgroup) = 0;
   virtual void GetPrevTWorkgroup(TWORKGROUP& record) = 0;
   virtual void SetPrevTWorkgroup(const TWORKGROUP& record) = 0;
-  virtual std::int32_t GetPrevWG1() = 0;
-  virtual void SetPrevWG1(std::int32_t value) = 0;
-  virtual std::int32_t GetPrevWG2() = 0;
-  virtual void SetPrevWG2(std::int32_t value) = 0;
-  virtual std::int32_t GetPrevWG3() = 0;
-  virtual void SetPrevWG3(std::int32_t value) = 0;
-  virtual std::int32_t GetPrevWG4() = 0;
-  virtual void SetPrevWG4(std::int32_t value) = 0;
-  virtual std::int32_t GetPrevWG5() = 0;
-  virtual void SetPrevWG5(std::int32_t value) = 0;
-  virtual std::int32_t GetPrevWG6() = 0;
-  virtual void SetPrevWG6(std::int32_t value) = 0;
-  virtual std::int32_t GetPrevWG7() = 0;
-  virtual void SetPrevWG7(std::int32_t value) = 0;
+#include "database/tables/prevwg_levels_intf.inc"
   virtual void GetWorkgroup(TWorkgroupLevels& workgroup) = 0;
   virtual void SetWorkgroup(const TWorkgroupLevels& workgroup) = 0;
   virtual void GetTWorkgroup(TWORKGROUP& record) = 0;
   virtual void SetTWorkgroup(const TWORKGROUP& record) = 0;
-  virtual std::int32_t GetWG1() = 0;
-  virtual void SetWG1(std::int32_t value) = 0;
-  virtual std::int32_t GetWG2() = 0;
-  virtual void SetWG2(std::int32_t value) = 0;
-  virtual std::int32_t GetWG3() = 0;
-  virtual void SetWG3(std::int32_t value) = 0;
-  virtual std::int32_t GetWG4() = 0;
-  virtual void SetWG4(std::int32_t value) = 0;
-  virtual std::int32_t GetWG5() = 0;
-  virtual void SetWG5(std::int32_t value) = 0;
-  virtual std::int32_t GetWG6() = 0;
-  virtual void SetWG6(std::int32_t value) = 0;
-  virtual std::int32_t GetWG7() = 0;
-  virtual void SetWG7(std::int32_t value) = 0;
+  // The level accessors, generated from the row bases.
+#include "database/tables/wg_levels_intf.inc"
 };
 
 }  // namespace korvane

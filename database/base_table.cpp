@@ -90,7 +90,7 @@ std::string TQelDBTable::FieldName(std::int32_t index) {
   try {
     return fieldProperties_->GetItem(CheckedIndex(index))->GetName();
   } catch (...) {
-    throw Exception(Format("FieldName Index %d; [%s]", index, CurrentExceptionMessage().c_str()));
+    RaiseChained(Format("FieldName Index %d;", index));
   }
 }
 
@@ -98,7 +98,7 @@ std::int32_t TQelDBTable::FieldDataType(std::int32_t index) {
   try {
     return fieldProperties_->GetItem(CheckedIndex(index))->GetFieldType();
   } catch (...) {
-    throw Exception(Format("FieldDataType Index %d; [%s]", index, CurrentExceptionMessage().c_str()));
+    RaiseChained(Format("FieldDataType Index %d;", index));
   }
 }
 
@@ -106,8 +106,7 @@ std::int32_t TQelDBTable::FieldIndexByName(std::string_view name) {
   try {
     return fieldProperties_->IndexOfName(name);
   } catch (...) {
-    throw Exception(Format("FieldIndexByName %.*s; [%s]", static_cast<int>(name.size()), name.data(),
-                           CurrentExceptionMessage().c_str()));
+    RaiseChained(Format("FieldIndexByName %.*s;", static_cast<int>(name.size()), name.data()));
   }
 }
 
@@ -169,7 +168,7 @@ std::string TQelDBTable::DataItemForField(std::int32_t index, const Variant& val
     if (!withDelimiters) return connection->FormatSQLValue(value, kind);
     return Literal(kind, value, *connection);
   } catch (...) {
-    throw Exception(Format("DataItemForField Index %d; [%s]", index, CurrentExceptionMessage().c_str()));
+    RaiseChained(Format("DataItemForField Index %d;", index));
   }
 }
 

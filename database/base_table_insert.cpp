@@ -360,9 +360,9 @@ bool TQelDBTable::InsertFromArgs(std::span<const std::string_view> names, std::s
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string name(names[i]);
     const std::int32_t position = FieldIndexByName(name);
-    if (position < 0) throw Exception("Field " + name + " not part of table " + tableName_);
+    if (position < 0) RaiseFormat("Field %s not part of table %s", name.c_str(), tableName_.c_str());
     if (values[i].Type() == VarType::Array)
-      throw Exception("Field " + name + " passed as pointer not value for insert into " + tableName_);
+      RaiseFormat("Field %s passed as pointer not value for insert into %s", name.c_str(), tableName_.c_str());
     auto column = fieldProperties_->GetItem(position);
     if (column->IsAutoIncrement()) continue;
     if (!columns.empty()) {
@@ -384,9 +384,9 @@ bool TQelDBTable::BuildEntryRecordFromArgs(std::span<const std::string_view> nam
     for (std::size_t i = 0; i < names.size(); ++i) {
       const std::string name(names[i]);
       const std::int32_t position = FieldIndexByName(name);
-      if (position < 0) throw Exception("Field " + name + " not part of table " + tableName_);
+      if (position < 0) RaiseFormat("Field %s not part of table %s", name.c_str(), tableName_.c_str());
       if (values[i].Type() == VarType::Array)
-        throw Exception("Field " + name + " passed as pointer not value for insert into " + tableName_);
+        RaiseFormat("Field %s passed as pointer not value for insert into %s", name.c_str(), tableName_.c_str());
       if (fieldProperties_->GetItem(position)->IsAutoIncrement()) continue;
       row->AssignFieldValueByName(name, values[i]);
     }

@@ -142,8 +142,7 @@ bool TQelDBTable::Update(IQelBaseEntry& entry) {
           if (!setList.empty()) setList += ",";
           setList += FieldName(position) + "=" + DataItemForField(position, field->GetValue(), true);
         } catch (...) {
-          throw Exception(Format("Index %d FieldName %s FieldIndex %d [%s]", i, name.c_str(), position,
-                                 CurrentExceptionMessage().c_str()));
+          RaiseChained(Format("Index %d FieldName %s FieldIndex %d", i, name.c_str(), position));
         }
       }
     }
@@ -246,7 +245,7 @@ void TQelDBTable::ValuesFromTabDelimited(IQelBaseEntry& entry, std::string_view 
       try {
         field->SetValue(ValueFromTabPart(part, FieldDataType(i)));
       } catch (...) {
-        throw Exception(Format("DataIndex %zu; %d of %d [%s]", next, i, FieldCount(), CurrentExceptionMessage().c_str()));
+        RaiseChained(Format("DataIndex %zu; %d of %d", next, i, FieldCount()));
       }
       record->AddField(field);
       field->SetIndex(i);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "foundation/sql/sql_literals.h"
 #include "foundation/core/exception.h"
 #include "foundation/core/format.h"
 #include "foundation/core/heap_usage.h"
@@ -31,10 +32,6 @@ std::string ComputerName() {
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
-[[noreturn]] void Raise(std::string_view operation, std::string_view inner) {
-  throw Exception(ChainMessage(operation, inner));
-}
 
 }  // namespace
 
@@ -63,7 +60,7 @@ TQelDBConnection::~TQelDBConnection() {
 
 std::shared_ptr<ado::Connection> TQelDBConnection::ADO() { return threadConnection_->GetADOConnection(); }
 
-TSQLDialect TQelDBConnection::Dialect() const { return TSQLDialect(providerType_, dateForm_); }
+TSQLDialect TQelDBConnection::Dialect() const { return TSQLDialect(providerType_, literals_); }
 
 void TQelDBConnection::Classify(ado::Connection& connection) {
   const std::string name = connection.Property("DBMS Name").AsString();
@@ -75,7 +72,6 @@ void TQelDBConnection::Classify(ado::Connection& connection) {
     providerType_ = kProviderSQLServer;
     sqlProvider_ = true;
     if (!StartsWith(version, "06.") && !StartsWith(version, "07.")) sqlServer2000_ = 1;
-    dateForm_ = TSQLDateForm::SqlServerIso;
   } else if (name == "Pervasive.SQL") {
     providerType_ = kProviderPervasiveSQL;
     sqlProvider_ = true;
@@ -84,8 +80,11 @@ void TQelDBConnection::Classify(ado::Connection& connection) {
     providerType_ = kProviderSQLServer;
     sqlProvider_ = true;
     sqlServer2000_ = 1;
-    dateForm_ = TSQLDateForm::Canonical;
   }
+  // Every literal this connection, and the clause builders, write from now on
+  // reads back on this backend.
+  literals_ = SQLLiteralsFor(name);
+  SetConnectedSQLLiterals(literals_);
 }
 
 // ---- Opening and closing ----
@@ -131,7 +130,7 @@ std::string TQelDBConnection::GetProviderName() {
   try {
     return ADO()->Property("DBMS Name").AsString();
   } catch (...) {
-    Raise("TQelDBConnection.GetProviderName", CurrentExceptionMessage());
+    RaiseChained("TQelDBConnection.GetProviderName");
   }
 }
 
@@ -139,7 +138,7 @@ std::string TQelDBConnection::GetProviderVersionName() {
   try {
     return ADO()->Property("DBMS Version").AsString();
   } catch (...) {
-    Raise("TQelDBConnection.GetProviderVersionName", CurrentExceptionMessage());
+    RaiseChained("TQelDBConnection.GetProviderVersionName");
   }
 }
 
@@ -166,7 +165,7 @@ std::shared_ptr<ado::Connection> TQelDBConnection::GetADOConnection() { return A
 std::shared_ptr<IThreadConnection> TQelDBConnection::GetThreadConnectionObj() { return threadConnection_; }
 
 void TQelDBConnection::SetThreadConnectionObj(std::shared_ptr<IThreadConnection> threadConnection) {
-  if (!threadConnection) Raise("TQelDBConnection.SetThreadConnectionObj", "no thread connection");
+  if (!threadConnection) RaiseChained("TQelDBConnection.SetThreadConnectionObj", "no thread connection");
   threadConnection_ = std::move(threadConnection);
   auto connection = ADO();
   if (connection->State() == ado::adStateOpen)
@@ -184,7 +183,7 @@ void TQelDBConnection::SetADOConnection(std::shared_ptr<ado::Connection> connect
     DebugOut(Format("TQelDBConnection.SetADOConnection Status=%d Heap.TotalAllocated %llu ",
                     static_cast<int>(adopted->State()), static_cast<unsigned long long>(HeapBytesAllocated())));
   } catch (...) {
-    Raise("TQelDBConnection.SetADOConnection", CurrentExceptionMessage());
+    RaiseChained("TQelDBConnection.SetADOConnection");
   }
 }
 
@@ -206,24 +205,34 @@ void TQelDBConnection::TraceStatement(std::string_view sql) const {
 
 bool TQelDBConnection::MayRetryDeadlock() { return transactionDepth_ == 0 && ADO()->TransactionCount() == 0; }
 
-bool TQelDBConnection::Execute(std::string_view sql) {
-  const std::string text(sql);
-  auto connection = ADO();
+bool TQelDBConnection::RunRetryingDeadlocks(const std::string& text, const char* operation,
+                                            const std::function<bool()>& run, bool traceErrors) {
   const bool mayRetry = MayRetryDeadlock();
   std::string message;
   for (int attempt = 0; attempt < kDeadlockTries; ++attempt) {
     TraceStatement(text);
     try {
-      connection->Execute(text, nullptr, ado::adCmdText | ado::adExecuteNoRecords);
-      return true;
+      return run();
     } catch (...) {
       message = CurrentExceptionMessage();
-      DebugOut(Format("SQLERR %s on %s", message.c_str(), text.c_str()));
-      if (!mayRetry || message.find("deadlock") == std::string::npos) break;
+      if (traceErrors) DebugOut(Format("SQLERR %s on %s", message.c_str(), text.c_str()));
+      if (!mayRetry || !ado::CurrentExceptionIsDeadlock()) break;
       DebugOut(Format("Deadlock Avoidance %d on %s", attempt, text.c_str()));
     }
   }
-  Raise("TQelDBConnection.Execute", message + " on " + text);
+  RaiseChained(operation, message + " on " + text);
+}
+
+bool TQelDBConnection::Execute(std::string_view sql) {
+  const std::string text(sql);
+  auto connection = ADO();
+  return RunRetryingDeadlocks(
+      text, "TQelDBConnection.Execute",
+      [&] {
+        connection->Execute(text, nullptr, ado::adCmdText | ado::adExecuteNoRecords);
+        return true;
+      },
+      true);
 }
 
 bool TQelDBConnection::ExecuteQuiet(std::string_view sql) {
@@ -286,7 +295,10 @@ bool TQelDBConnection::BeginTransaction() {
 }
 
 // Closes the innermost level with COMMIT or ROLLBACK under the name its BEGIN
-// used; the depth follows the server when the server has no transaction.
+// used; the depth follows the server when the server has no transaction. A
+// commit that finds a level counted here but none on the server answers
+// false: the server rolled that transaction back (a deadlock victim's), and
+// its writes are not stored.
 bool TQelDBConnection::RunTransactionStatement(const char* verb, std::string& statement) {
   auto connection = ADO();
   ado::Command count;
@@ -300,8 +312,13 @@ bool TQelDBConnection::RunTransactionStatement(const char* verb, std::string& st
     if (!value.IsNull()) open = value.AsInteger();
   }
   if (open == 0) {
+    const std::int32_t counted = transactionDepth_;
     transactionDepth_ = 0;
-    return true;
+    if (counted == 0 || std::string_view(verb) != "COMMIT") return true;
+    DebugOut(Format("TQelDBConnection.EndTransaction: the server holds no transaction at depth %d; "
+                    "it was rolled back and its writes are not stored",
+                    counted));
+    return false;
   }
   if (transactionDepth_ == 0) return false;
   --transactionDepth_;
@@ -319,7 +336,7 @@ bool TQelDBConnection::EndTransaction() {
   try {
     return RunTransactionStatement("COMMIT", statement);
   } catch (...) {
-    Raise("TQelDBConnection.EndTransaction", CurrentExceptionMessage());
+    RaiseChained("TQelDBConnection.EndTransaction");
   }
 }
 
@@ -328,8 +345,7 @@ bool TQelDBConnection::AbortTransaction() {
   try {
     return RunTransactionStatement("ROLLBACK", statement);
   } catch (...) {
-    throw Exception(
-        Format("TQelDBConnection.AbortTransaction [%s,%s]", statement.c_str(), CurrentExceptionMessage().c_str()));
+    RaiseChained("TQelDBConnection.AbortTransaction", statement + "," + CurrentExceptionMessage());
   }
 }
 
@@ -347,7 +363,7 @@ TDateTime TQelDBConnection::ServerClock(const char* sql) {
       if (!value.IsNull()) result = value.AsDate();
     }
   } catch (...) {
-    Raise("GetSQLServerDateTime", CurrentExceptionMessage());
+    RaiseChained("GetSQLServerDateTime");
   }
   return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "database/db_connection_intf.h"
 #include "database/sql_dialect.h"
 #include "foundation/core/api.h"
+#include "foundation/sql/sql_literals.h"
 
 namespace korvane {
 
@@ -132,6 +134,11 @@ class KORVANE_API TQelDBConnection : public IQelDBConnection, public std::enable
   /// has undone the whole transaction, and a retry would run the statement
   /// without the writes before it.
   bool MayRetryDeadlock();
+  /// Runs a statement through `run`, trying a deadlock again (3 tries in all)
+  /// only when MayRetryDeadlock; any other error, or the last try's, is raised
+  /// as "operation [message on statement]". `traceErrors` traces each failure.
+  bool RunRetryingDeadlocks(const std::string& text, const char* operation, const std::function<bool()>& run,
+                            bool traceErrors);
   TDateTime ServerClock(const char* sql);
   bool RunTransactionStatement(const char* verb, std::string& statement);
   bool CopyRecordset(ado::Recordset& recordset, std::int32_t maxRows, std::shared_ptr<IQelDBResultSet>& resultSet);
@@ -152,7 +159,7 @@ class KORVANE_API TQelDBConnection : public IQelDBConnection, public std::enable
   std::int32_t transactionDepth_ = 0;
   std::string traceTag_;
   bool reservedFlag_ = false;
-  TSQLDateForm dateForm_ = TSQLDateForm::Canonical;
+  std::shared_ptr<const TSQLLiteralWriter> literals_ = SQLLiteralsFor("SQLite");
 };
 
 }  // namespace korvane

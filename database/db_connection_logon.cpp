@@ -32,10 +32,6 @@ using procedure_command::ReturnValueOf;
 constexpr long kNullTextSize = 16;
 constexpr long kCookieSize = 8193;
 
-[[noreturn]] void Raise(std::string_view operation, std::string_view inner) {
-  throw Exception(ChainMessage(operation, inner));
-}
-
 // As AddText, but a null of size 16 for an empty text.
 void AddTextOrNull(ado::Command& command, const char* name, std::string_view text) {
   if (text.empty())
@@ -43,12 +39,6 @@ void AddTextOrNull(ado::Command& command, const char* name, std::string_view tex
         command.CreateParameter(name, ado::adVarChar, ado::adParamInput, kNullTextSize, Variant::Null()));
   else
     AddText(command, name, text);
-}
-
-std::string Quoted(std::string_view text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-  return quoted + "'";
 }
 
 std::string Trimmed(std::string_view text) {
@@ -84,7 +74,7 @@ bool TQelDBConnection::VQAppRoleValidation(std::string_view userName, std::strin
     auto rows = command->Execute();
     const std::int32_t answer = ReturnValueOf(*command);
     DebugOut(Format("VQAppRoleValidation Stage 2 \"%d\" on \"%s\"", answer, command->CommandText().c_str()));
-    if (answer == 1) throw Exception("Err1 User:" + user);
+    if (answer == 1) RaiseFormat("Err1 User:%s", user.c_str());
     if (answer != 0) return false;
     if (!rows || rows->State() != ado::adStateOpen || rows->Eof()) return false;
     const Variant& rolePassword = rows->Fields().Item(0L).Value();
@@ -93,7 +83,7 @@ bool TQelDBConnection::VQAppRoleValidation(std::string_view userName, std::strin
     if (active) appRoleActive_ = true;
     return active;
   } catch (...) {
-    Raise("VQAppRoleValidation", CurrentExceptionMessage());
+    RaiseChained("VQAppRoleValidation");
   }
 }
 
@@ -102,13 +92,14 @@ bool TQelDBConnection::RoleExists(std::string_view roleName) {
     auto records = std::make_shared<ado::Recordset>();
     records->SetCursorLocation(ado::adUseClient);
     records->Open(
-        Format("select name,isapprole from sysusers where (name=%s) and (isapprole=1)", Quoted(roleName).c_str()),
+        Format("select name,isapprole from sysusers where (name=%s) and (isapprole=1)",
+               Dialect().QuotedText(roleName).c_str()),
         ADO(), ado::adOpenForwardOnly, ado::adLockReadOnly);
     if (records->Eof()) return false;
     const Variant& name = records->Fields().Item(0L).Value();
     return !name.IsEmptyOrNull() && AsciiUpperCase(Trimmed(name.AsString())) == AsciiUpperCase(roleName);
   } catch (...) {
-    Raise("RoleExists", CurrentExceptionMessage());
+    RaiseChained("RoleExists");
   }
 }
 
@@ -121,7 +112,7 @@ bool TQelDBConnection::AddRoleMember(std::string_view roleName, std::string_view
     command->Execute(nullptr, ado::adExecuteNoRecords);
     return ReturnValueOf(*command) == 0;
   } catch (...) {
-    Raise("AddRoleMember", CurrentExceptionMessage());
+    RaiseChained("AddRoleMember");
   }
 }
 
@@ -144,7 +135,7 @@ void TQelDBConnection::ExtractClientRoleAndPassword(std::string_view uri, std::s
   } catch (...) {
     roleName.clear();
     rolePassword.clear();
-    Raise("ExtractClientRoleAndPassword", CurrentExceptionMessage());
+    RaiseChained("ExtractClientRoleAndPassword");
   }
 }
 
@@ -170,7 +161,7 @@ void TQelDBConnection::SetAppRoleSQL2008(std::string_view roleName, std::string_
           Format("sp_setapprole answered %d for %.*s", answer, static_cast<int>(roleName.size()), roleName.data()));
     appRoleCookie_ = cookie->Value();
   } catch (...) {
-    Raise("SetAppRoleSQL2008", CurrentExceptionMessage());
+    RaiseChained("SetAppRoleSQL2008");
   }
 }
 
@@ -185,7 +176,7 @@ void TQelDBConnection::UnsetAppRoleSQL2008() {
     command->Execute(nullptr, ado::adExecuteNoRecords);
     if (ReturnValueOf(*command) == 0) appRoleCookie_ = Variant();
   } catch (...) {
-    Raise("UnsetAppRoleSQL2008", CurrentExceptionMessage());
+    RaiseChained("UnsetAppRoleSQL2008");
   }
 }
 

@@ -16,10 +16,6 @@ namespace {
 
 constexpr std::int32_t kNoValue = -1;
 
-[[noreturn]] void Raise(std::string_view operation, std::string_view inner) {
-  throw Exception(ChainMessage(operation, inner));
-}
-
 // An input parameter typed by the value it carries.
 std::shared_ptr<ado::Parameter> InputParameter(ado::Command& command, const Variant& value) {
   ado::DataTypeEnum type = ado::adEmpty;
@@ -84,12 +80,12 @@ bool TQelDBConnection::ExecuteStoredProc(std::string_view name, const Variant& v
     for (const Variant& value : values.Elements()) command->Parameters().Append(InputParameter(*command, value));
     command->Execute(nullptr, ado::adExecuteNoRecords);
   } catch (...) {
-    Raise("DEVONLY ExecuteStoredProc", CurrentExceptionMessage() + " on " + procedure);
+    RaiseChained("DEVONLY ExecuteStoredProc", CurrentExceptionMessage() + " on " + procedure);
   }
   try {
     return ReturnValueOf(*command) != kNoValue;
   } catch (...) {
-    Raise("DEVONLY ExecuteStoredProc [AutoID]", CurrentExceptionMessage() + " on " + procedure);
+    RaiseChained("DEVONLY ExecuteStoredProc [AutoID]", CurrentExceptionMessage() + " on " + procedure);
   }
 }
 
@@ -114,12 +110,12 @@ bool TQelDBConnection::ExecuteStoredProcInsert(std::string_view name, const Vari
     }
     command->Execute(nullptr, ado::adExecuteNoRecords);
   } catch (...) {
-    Raise("DEVONLY ExecuteStoredProcInsert", CurrentExceptionMessage() + " on " + procedure);
+    RaiseChained("DEVONLY ExecuteStoredProcInsert", CurrentExceptionMessage() + " on " + procedure);
   }
   try {
     autoId = ReturnValueOf(*command);
   } catch (...) {
-    Raise("DEVONLY ExecuteStoredProcInsert [AutoID]", CurrentExceptionMessage() + " on " + procedure);
+    RaiseChained("DEVONLY ExecuteStoredProcInsert [AutoID]", CurrentExceptionMessage() + " on " + procedure);
   }
   return autoId != kNoValue;
 }
@@ -136,7 +132,7 @@ std::int32_t TQelDBConnection::ExecuteCustomStProc(std::string_view name, std::s
     DebugOut(Format("ExecuteCustomStProc Returns:%d ", result));
     return result;
   } catch (...) {
-    Raise("ExecuteCustomStProc", CurrentExceptionMessage());
+    RaiseChained("ExecuteCustomStProc");
   }
 }
 
@@ -144,13 +140,13 @@ std::int32_t TQelDBConnection::SelectIdentity() {
   try {
     ado::Recordset rows;
     rows.Open("select @@IDENTITY", ADO(), ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
-    if (rows.State() != ado::adStateOpen || rows.Eof()) Raise("Unable to return IDENTITY", "No Rows Returned");
-    if (rows.Fields().Count() == 0) Raise("Unable to return IDENTITY", "No Fields Returned");
+    if (rows.State() != ado::adStateOpen || rows.Eof()) RaiseChained("Unable to return IDENTITY", "No Rows Returned");
+    if (rows.Fields().Count() == 0) RaiseChained("Unable to return IDENTITY", "No Fields Returned");
     const Variant value = rows.Fields().Item(0L).Value();
-    if (value.IsNull()) Raise("Unable to return IDENTITY", "Nil Returned");
+    if (value.IsNull()) RaiseChained("Unable to return IDENTITY", "Nil Returned");
     return value.AsInteger();
   } catch (...) {
-    Raise("SelectIdentity", CurrentExceptionMessage());
+    RaiseChained("SelectIdentity");
   }
 }
 

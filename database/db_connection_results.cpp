@@ -5,6 +5,7 @@
 #include "foundation/core/format.h"
 #include "foundation/core/trace.h"
 #include "platform/ado/connection.h"
+#include "platform/ado/error.h"
 #include "platform/ado/field.h"
 #include "platform/ado/recordset.h"
 
@@ -12,13 +13,8 @@ namespace korvane {
 
 namespace {
 
-constexpr int kDeadlockTries = 3;
 constexpr long kCacheSize = 2500;
 constexpr std::int32_t kAllRows = -1;
-
-[[noreturn]] void Raise(std::string_view operation, std::string_view inner) {
-  throw Exception(ChainMessage(operation, inner));
-}
 
 struct CursorSettings {
   ado::CursorTypeEnum Type;
@@ -38,7 +34,7 @@ bool GotoFirst(ado::Recordset& rows) {
     if (rows.Supports(ado::adMovePrevious)) rows.MoveFirst();
     return !rows.Bof() && !rows.Eof();
   } catch (...) {
-    Raise("GotoFirst", CurrentExceptionMessage());
+    RaiseChained("GotoFirst");
   }
 }
 
@@ -47,7 +43,7 @@ bool GotoNext(ado::Recordset& rows) {
     if (!(rows.Bof() && rows.Eof())) rows.MoveNext();
     return !rows.Eof();
   } catch (...) {
-    Raise("GotoNext", CurrentExceptionMessage());
+    RaiseChained("GotoNext");
   }
 }
 
@@ -65,7 +61,7 @@ void GetFieldProperties(ado::Recordset& rows, IQelDBResultSet& resultSet) {
       properties->SetLength(static_cast<std::int32_t>(field.DefinedSize()));
       resultSet.AddFieldProperties(properties);
     } catch (...) {
-      throw Exception(Format("GetFieldProperties Index:%ld of %ld [%s]", i, count, CurrentExceptionMessage().c_str()));
+      RaiseChained(Format("GetFieldProperties Index:%ld of %ld", i, count));
     }
   }
 }
@@ -85,7 +81,7 @@ void GetFieldValues(ado::Recordset& rows, const std::shared_ptr<IQelDBResultSet>
       field->SetValue(source.Value());
       record->AddField(field);
     } catch (...) {
-      throw Exception(Format("GetFieldValues %ld of %ld [%s]", i, count, CurrentExceptionMessage().c_str()));
+      RaiseChained(Format("GetFieldValues %ld of %ld", i, count));
     }
   }
 }
@@ -116,22 +112,15 @@ bool TQelDBConnection::ReadOnlyResultSet(std::string_view sql, std::shared_ptr<I
   const CursorSettings settings = btrieve
                                       ? CursorSettings{ado::adOpenStatic, ado::adUseClient, ado::adLockReadOnly}
                                       : CursorSettings{ado::adOpenForwardOnly, ado::adUseServer, ado::adLockReadOnly};
-  const bool mayRetry = MayRetryDeadlock();
-  std::string message;
-  for (int attempt = 0; attempt < kDeadlockTries; ++attempt) {
-    TraceStatement(text);
-    try {
-      ado::Recordset rows;
-      Prepare(rows, settings);
-      rows.Open(text, ADO(), settings.Type, settings.Lock, ado::adCmdText);
-      return ActOnAdoResultSet(rows, resultSet);
-    } catch (...) {
-      message = CurrentExceptionMessage();
-      if (!mayRetry || message.find("deadlock") == std::string::npos) break;
-      DebugOut(Format("Deadlock Avoidance %d on %s", attempt, text.c_str()));
-    }
-  }
-  Raise("ReadOnlyResultSet", message + " on " + text);
+  return RunRetryingDeadlocks(
+      text, "ReadOnlyResultSet",
+      [&] {
+        ado::Recordset rows;
+        Prepare(rows, settings);
+        rows.Open(text, ADO(), settings.Type, settings.Lock, ado::adCmdText);
+        return ActOnAdoResultSet(rows, resultSet);
+      },
+      false);
 }
 
 bool TQelDBConnection::UpdatableResultSet(std::string_view sql, std::shared_ptr<IQelDBResultSet>& resultSet) {
@@ -146,7 +135,7 @@ bool TQelDBConnection::UpdatableResultSet(std::string_view sql, std::shared_ptr<
     rows.Open(text, ADO(), settings.Type, settings.Lock, ado::adCmdText);
     return ActOnAdoResultSet(rows, resultSet);
   } catch (...) {
-    Raise("DEVONLY TQelDBConnection.UpdatableResultSet", CurrentExceptionMessage() + " on " + text);
+    RaiseChained("DEVONLY TQelDBConnection.UpdatableResultSet", CurrentExceptionMessage() + " on " + text);
   }
 }
 
@@ -155,7 +144,7 @@ bool TQelDBConnection::ActOnAdoResultSet(ado::Recordset& recordset, std::shared_
   try {
     return CopyRecordset(recordset, kAllRows, resultSet);
   } catch (...) {
-    Raise("ActOnAdoResultSet", CurrentExceptionMessage());
+    RaiseChained("ActOnAdoResultSet");
   }
 }
 
@@ -198,10 +187,10 @@ bool TQelDBConnection::TableResultSet(std::string_view tableName, std::shared_pt
     try {
       return CopyRecordset(rows, 1, resultSet);
     } catch (...) {
-      Raise("ActOnAdoResultSet", CurrentExceptionMessage());
+      RaiseChained("ActOnAdoResultSet");
     }
   } catch (...) {
-    Raise("DEVONLY TQelDBConnection.TableResultSet", CurrentExceptionMessage() + " on " + table);
+    RaiseChained("DEVONLY TQelDBConnection.TableResultSet", CurrentExceptionMessage() + " on " + table);
   }
 }
 
@@ -243,7 +232,7 @@ bool TQelDBConnection::ReadOnlyResultSetProgressCallback(std::string_view sql,
   }
   bool ignored = false;
   report(100, ignored);
-  if (failed) Raise("DEVONLY TQelDBConnection.ReadOnlyResultSetProgressCallback", failure + " on " + text);
+  if (failed) RaiseChained("DEVONLY TQelDBConnection.ReadOnlyResultSetProgressCallback", failure + " on " + text);
   return !cancel;
 }
 
@@ -258,7 +247,7 @@ bool TQelDBConnection::ExecuteAndGetResultSetPreamblePostamble(std::string_view 
     ExecuteAndGetResultSet(postamble, kind, discarded);
     return result;
   } catch (...) {
-    Raise("ExecuteAndGetResultSetPreamblePostamble", CurrentExceptionMessage());
+    RaiseChained("ExecuteAndGetResultSetPreamblePostamble");
   }
 }
 

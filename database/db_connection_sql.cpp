@@ -67,8 +67,7 @@ bool TQelDBConnection::InsertRecordClassic(std::string_view table, std::string_v
   try {
     return Execute(sql);
   } catch (...) {
-    throw Exception(Format("InsertRecordClassic Table %.*s [%s]", static_cast<int>(table.size()), table.data(),
-                           CurrentExceptionMessage().c_str()));
+    RaiseChained(Format("InsertRecordClassic Table %.*s", static_cast<int>(table.size()), table.data()));
   }
 }
 

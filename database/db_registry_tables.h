@@ -1,7 +1,7 @@
 #pragma once
-// The three tables of the database-held registry. They are no tables of the
-// system schema: no catalogue lists them, they have no indexes, and nothing
-// but the registry uses them.
+// The three tables of the database-held registry. Their definitions are the
+// schema's private tables: no catalogue lists them, they have no indexes, and
+// nothing but the registry uses them.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -28,10 +28,6 @@ constexpr std::int32_t kRowsRest = -1;
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
-[[noreturn]] void RaiseChained(std::string_view operation) {
-  throw Exception(ChainMessage(operation, CurrentExceptionMessage()));
-}
-
 std::string AppRolePassword() {
   const char* setting = std::getenv(kRolePasswordSetting);
   return setting ? setting : "";

@@ -203,7 +203,7 @@ std::int32_t TQelDBFieldPropertiesList::IndexOfName(std::string_view name) {
 
 std::shared_ptr<IQelDBFieldProperties> TQelDBFieldPropertiesList::GetByName(std::string_view name) {
   const std::int32_t index = IndexOfName(name);
-  if (index < 0) throw Exception("Field " + std::string(name) + " not part of result set.");
+  if (index < 0) RaiseFormat("Field %.*s not part of result set.", static_cast<int>(name.size()), name.data());
   return items_[static_cast<std::size_t>(index)];
 }
 

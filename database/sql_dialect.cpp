@@ -7,7 +7,7 @@
 #include "foundation/time/datetime.h"
 #include "foundation/core/exception.h"
 #include "foundation/core/format.h"
-#include "foundation/text/locale_settings.h"
+#include "foundation/sql/sql_literals.h"
 #include "foundation/text/text.h"
 #include "foundation/core/variant.h"
 #include "platform/ado/ado_types.h"
@@ -64,28 +64,10 @@ std::string ExpandColumnType(std::string_view pattern, IQelDBFieldProperties& pr
   return text;
 }
 
-std::string Doubled(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out;
-}
-
 std::string HexOf(const std::vector<std::uint8_t>& bytes) {
   std::string text;
   text.reserve(bytes.size() * 2);
   for (std::uint8_t b : bytes) text += Format("%02X", b);
-  return text;
-}
-
-// The general decimal form with "." as the point whatever the regional
-// settings say: a "," would split the literal in two.
-std::string NumberText(const Variant& value) {
-  std::string text = value.AsString();
-  std::replace(text.begin(), text.end(), CurrentLocale()->DecimalSeparator, '.');
   return text;
 }
 
@@ -120,8 +102,10 @@ DateParts SplitDate(TDateTime value) {
 
 }  // namespace
 
-TSQLDialect::TSQLDialect(std::int32_t providerType, TSQLDateForm dateForm)
-    : providerType_(providerType), dateForm_(dateForm) {}
+TSQLDialect::TSQLDialect(std::int32_t providerType, std::shared_ptr<const TSQLLiteralWriter> literals)
+    : providerType_(providerType), literals_(literals ? std::move(literals) : SQLLiteralsFor("SQLite")) {}
+
+std::string TSQLDialect::QuotedText(std::string_view text) const { return literals_->Quoted(text); }
 
 std::string TSQLDialect::FieldTypeSQL(IQelDBFieldProperties& properties, bool withConstraints) const {
   const std::int32_t kind = properties.GetFieldType();
@@ -176,7 +160,7 @@ std::string TSQLDialect::FormatSQLValue(const Variant& value, std::int32_t field
   const bool pervasive = providerType_ == kProviderPervasiveSQL;
   const bool binaryKind = fieldKind == field_kind::Binary || fieldKind == field_kind::LongBinary;
   if (binaryKind && !value.IsArray() && !btrieve) return pervasive ? "'0x00'" : "0x00";
-  if (fieldKind == field_kind::LongText && !btrieve) return "'" + Doubled(value.AsString()) + "'";
+  if (fieldKind == field_kind::LongText && !btrieve) return QuotedText(value.AsString());
   switch (value.Type()) {
     case VarType::SmallInt:
     case VarType::Integer:
@@ -185,14 +169,14 @@ std::string TSQLDialect::FormatSQLValue(const Variant& value, std::int32_t field
     case VarType::Single:
     case VarType::Double:
     case VarType::Currency:
-      return NumberText(value);
+      return literals_->Number(value);
     case VarType::Date:
       return DateText(value.AsDate(), fieldKind);
     case VarType::String:
       return StringText(value.AsString());
     case VarType::Boolean:
       if (btrieve) return value.AsBoolean() ? "TRUE" : "FALSE";
-      return value.AsBoolean() ? "1" : "0";
+      return literals_->Boolean(value.AsBoolean());
     case VarType::ByteArray:
       return BytesText(value);
     default:
@@ -224,26 +208,18 @@ std::string TSQLDialect::DateText(TDateTime value, std::int32_t fieldKind) const
     if (fieldKind == field_kind::Time) return Format("%02d:%02d", d.Hour, d.Minute);
     return Format("%04d-%02d-%02d %02d:%02d", d.Year, d.Month, d.Day, d.Hour, d.Minute);
   }
-  std::string text = Variant::FromDate(value).AsString();  // 'YYYY-MM-DD HH:MM:SS.SSS'
-  if (dateForm_ == TSQLDateForm::SqlServerIso) text[10] = 'T';
-  return text;
+  return literals_->Date(value);
 }
 
 std::string TSQLDialect::StringText(std::string_view text) const {
-  if (providerType_ == kProviderBtrieve || providerType_ == kProviderPervasiveSQL) return Doubled(text);
+  if (providerType_ == kProviderBtrieve || providerType_ == kProviderPervasiveSQL) return literals_->Text(text);
   text = text.substr(0, text.find('\0'));
   if (text.find('\'') == std::string_view::npos) return std::string(text);
-  // Characters above 127 are kept: they are the UTF-8 bytes of the text.
-  std::string out;
-  out.reserve(text.size() + 2);
-  for (char c : text) {
-    if (c == '\'') {
-      out += "''";
-    } else {
-      out += (static_cast<unsigned char>(c) < 0x20) ? ' ' : c;
-    }
-  }
-  return out;
+  // Beside an apostrophe, control characters become blanks; characters above
+  // 127 are kept: they are the UTF-8 bytes of the text.
+  std::string out(text);
+  std::replace_if(out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+  return literals_->Text(out);
 }
 
 std::string TSQLDialect::BytesText(const Variant& value) const {
@@ -253,7 +229,7 @@ std::string TSQLDialect::BytesText(const Variant& value) const {
     while (bytes.size() > 1 && bytes.back() == 0) bytes.pop_back();
     return "'" + HexOf(bytes) + "'";
   }
-  return "0x" + HexOf(bytes);
+  return literals_->Bytes(value);
 }
 
 std::string TSQLDialect::CreateTableSQL(std::string_view name, std::string_view definition,
@@ -261,7 +237,7 @@ std::string TSQLDialect::CreateTableSQL(std::string_view name, std::string_view 
   std::string sql;
   if (providerType_ == kProviderBtrieve || providerType_ == kProviderPervasiveSQL) {
     sql = "CREATE TABLE \"" + std::string(name) + "\"";
-    if (providerType_ == kProviderBtrieve && !location.empty()) sql += " USING '" + Doubled(location) + "'";
+    if (providerType_ == kProviderBtrieve && !location.empty()) sql += " USING " + QuotedText(location);
   } else {
     sql = "CREATE TABLE [dbo]." + std::string(name);
   }
@@ -347,17 +323,18 @@ std::string TSQLDialect::UpdateRecordFromPropertiesSQL(std::string_view table, I
 }
 
 std::string TSQLDialect::CreateDatabaseSQL(std::string_view name, std::string_view location) const {
-  if (providerType_ == kProviderBtrieve) return "CREATE DICTIONARY USING '" + Doubled(location) + "'";
+  if (providerType_ == kProviderBtrieve) return "CREATE DICTIONARY USING " + QuotedText(location);
   return "CREATE DATABASE " + std::string(name);
 }
 
 std::string TSQLDialect::DropDatabaseSQL(std::string_view name, std::string_view location) const {
-  if (providerType_ == kProviderBtrieve) return "DROP DICTIONARY USING '" + Doubled(location) + "'";
+  if (providerType_ == kProviderBtrieve) return "DROP DICTIONARY USING " + QuotedText(location);
   return "DROP DATABASE " + std::string(name);
 }
 
 std::string TSQLDialect::TableExistsSQL(std::string_view name) {
-  return Format("SELECT IsNull(OBJECTPROPERTY(OBJECT_ID(N'[dbo].[%s]'), N'IsUserTable'),0)", Doubled(name).c_str());
+  return Format("SELECT IsNull(OBJECTPROPERTY(OBJECT_ID(N'[dbo].[%s]'), N'IsUserTable'),0)",
+                ConnectedSQLLiterals()->Text(name).c_str());
 }
 
 std::string TSQLDialect::ObjectExistsSQL(std::string_view name) { return "EXECUTE sp_help " + std::string(name); }
@@ -370,7 +347,7 @@ std::string DictionaryLookup(std::string_view dictionary, std::string_view colum
   padded.resize(20, ' ');
   const std::string delimiter = TSQLDialect::LiteralPrefix(field_kind::FixedString);
   return "select * from \"" + std::string(dictionary) + "\" where (\"" + std::string(column) + "\"=" + delimiter +
-         Doubled(padded) + delimiter + ")";
+         ConnectedSQLLiterals()->Text(padded) + delimiter + ")";
 }
 
 }  // namespace

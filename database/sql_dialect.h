@@ -3,6 +3,7 @@
 // types, literal delimiters, value literals and the statements the connection
 // runs. Pure text; nothing here touches a database.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 
 namespace korvane {
 
+class TSQLLiteralWriter;
 class Variant;
 
 /// Provider types of a connection.
@@ -18,22 +20,16 @@ inline constexpr std::int32_t kProviderSQLServer = 0;
 inline constexpr std::int32_t kProviderBtrieve = 1;
 inline constexpr std::int32_t kProviderPervasiveSQL = 2;
 
-/// How the SQL Server dialect writes a date literal. Neither depends on the
-/// user's regional settings.
-enum class TSQLDateForm {
-  /// 'YYYY-MM-DD HH:MM:SS.SSS', the text the layer's backends store dates as,
-  /// so that a literal compares equal to a stored date.
-  Canonical,
-  /// 'YYYY-MM-DDTHH:MM:SS.SSS', read alike by SQL Server under every language.
-  SqlServerIso,
-};
-
 class KORVANE_API TSQLDialect {
  public:
-  explicit TSQLDialect(std::int32_t providerType = kProviderSQLServer, TSQLDateForm dateForm = TSQLDateForm::Canonical);
+  /// The SQL Server provider type writes its literals through the connected
+  /// backend's writer (the embedded database's when none is given); Btrieve
+  /// and Pervasive.SQL keep their own date forms.
+  explicit TSQLDialect(std::int32_t providerType = kProviderSQLServer,
+                       std::shared_ptr<const TSQLLiteralWriter> literals = nullptr);
 
   std::int32_t ProviderType() const { return providerType_; }
-  TSQLDateForm DateForm() const { return dateForm_; }
+  const TSQLLiteralWriter& Literals() const { return *literals_; }
 
   /// The column type for CREATE TABLE from a field kind, Length and identity
   /// seed and increment; SQL Server adds " NOT NULL" and " UNIQUE" when asked
@@ -56,6 +52,8 @@ class KORVANE_API TSQLDialect {
   /// SQL Server and Pervasive.SQL. Raises EConvertError for a value that has
   /// no text (an array, a date outside years 1..9999).
   std::string FormatSQLValue(const Variant& value, std::int32_t fieldKind) const;
+  /// A text as a quoted SQL literal, apostrophes doubled.
+  std::string QuotedText(std::string_view text) const;
 
   std::string CreateTableSQL(std::string_view name, std::string_view definition, std::string_view location) const;
   static std::string DropTableSQL(std::string_view name);
@@ -92,7 +90,7 @@ class KORVANE_API TSQLDialect {
   std::string KeyText(const Variant& value, std::int32_t fieldKind) const;
 
   std::int32_t providerType_;
-  TSQLDateForm dateForm_;
+  std::shared_ptr<const TSQLLiteralWriter> literals_;
 };
 
 }  // namespace korvane

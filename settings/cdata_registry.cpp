@@ -141,12 +141,7 @@ ado::Command& CDataRegistry::CommandFor(Proc proc) {
   return *command;
 }
 
-bool CDataRegistry::ConnectionDeadlocked() {
-  const ado::Errors& errors = connection_->Errors();
-  for (long i = 0; i < errors.Count(); ++i)
-    if (errors.Item(i).NativeError == ado::kNativeDeadlock) return true;
-  return false;
-}
+bool CDataRegistry::ConnectionDeadlocked() { return ado::IsDeadlock(connection_->Errors()); }
 
 std::shared_ptr<ado::Recordset> CDataRegistry::Run(Proc proc, std::vector<Variant> values, long cacheSize) {
   ado::Command& command = CommandFor(proc);

@@ -26,8 +26,6 @@ std::string TextArg(const ado::ProcedureCall& call, std::size_t index) {
   return value.IsEmptyOrNull() ? std::string() : value.AsString();
 }
 
-bool IsDeadlock(const ado::EOleException& error) { return error.NativeError() == ado::kNativeDeadlock; }
-
 void SelectStatus(ado::ProcedureCall& call, int status) { call.SelectValues({"Status"}, {{Variant(status)}}); }
 
 std::string Markers(std::size_t count) {

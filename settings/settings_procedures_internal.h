@@ -25,9 +25,9 @@ int IntArg(const ado::ProcedureCall& call, std::size_t index);
 /// A text argument; null reads as the empty text.
 std::string TextArg(const ado::ProcedureCall& call, std::size_t index);
 
-/// True for the layer's deadlock or busy error: the transaction is gone and
-/// the routine must not carry on or answer a status.
-bool IsDeadlock(const ado::EOleException& error);
+// A deadlock (ado::IsDeadlock) has undone the transaction: a routine must not
+// carry on or answer a status after one.
+using ado::IsDeadlock;
 
 /// Hands the caller the one-row, one-column status result.
 void SelectStatus(ado::ProcedureCall& call, int status);

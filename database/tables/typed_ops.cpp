@@ -1,5 +1,6 @@
 #include "database/tables/typed_ops.h"
 
+#include "foundation/sql/sql_literals.h"
 #include "foundation/time/datetime.h"
 #include "foundation/core/format.h"
 #include "foundation/core/trace.h"
@@ -47,14 +48,7 @@ std::string QuotedDateTime(IQelDBTable& table, std::int32_t column, TDateTime va
   return table.DataItemForField(column, Variant::FromDate(MSecsToDateTime(seconds * kMSecsPerSecond)), true);
 }
 
-std::string QuotedText(std::string_view text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    quoted += c;
-    if (c == '\'') quoted += c;
-  }
-  return quoted + "'";
-}
+std::string QuotedText(std::string_view text) { return ConnectedSQLLiterals()->Quoted(text); }
 
 bool FirstValue(const std::shared_ptr<IQelDBResultSet>& rows, Variant& value) {
   if (!rows || rows->RecordCount() < 1) return false;

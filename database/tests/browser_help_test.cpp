@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/sql/sql_literals.h"
 #include "foundation/core/exception.h"
 #include "foundation/collections/str_arrays.h"
 #include "foundation/core/trace.h"
@@ -27,11 +28,7 @@ struct Topic {
   bool operator==(const Topic&) const = default;
 };
 
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-  return quoted + "'";
-}
+std::string Quoted(const std::string& text) { return TStoredFormSQLLiterals().Quoted(text); }
 
 // A temporary database holding an empty LEVEL1HELP, and an open connection to it.
 class HelpDatabase {

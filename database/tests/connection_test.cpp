@@ -101,7 +101,9 @@ TEST(Connection, ScriptFilesRunAsOneBatch) {
   std::ofstream(script) << "CREATE TABLE T (A INT)\r\nINSERT INTO T VALUES (1)\nINSERT INTO T VALUES (2)\n";
   EXPECT_TRUE(connection->ExecuteScriptFile(script.string()));
   EXPECT_EQ(Rows(*connection, "SELECT sum(A) FROM T"), std::vector<std::string>{"3"});
-  EXPECT_NO_THROW(connection->ExecuteScriptFile((database.Directory() / "missing.sql").string()));
+  // A script that is not there runs nothing and answers as an empty batch does.
+  EXPECT_TRUE(connection->ExecuteScriptFile((database.Directory() / "missing.sql").string()));
+  EXPECT_EQ(Rows(*connection, "SELECT sum(A) FROM T"), std::vector<std::string>{"3"});
 }
 
 TEST(Connection, ADeadlockIsTriedAgainOnlyOutsideATransaction) {
@@ -217,10 +219,17 @@ TEST(Connection, TransactionsNestUnderNamesOfTheirDepth) {
   EXPECT_TRUE(connection->AbortTransaction());
   EXPECT_EQ(Rows(*connection, "SELECT @@TRANCOUNT, sum(A) FROM T"), std::vector<std::string>{"0|5"});
 
-  // Nothing open on the server: the depth follows it.
-  connection->SetTransactionDepth(2);
+  // Nothing open on either side: there is nothing to commit, and nothing lost.
   EXPECT_TRUE(connection->EndTransaction());
-  EXPECT_EQ(connection->GetTransactionDepth(), 0);
+  // Levels counted here that the server no longer holds (it rolled them back):
+  // the commit fails, the depth follows the server and a trace line says so.
+  {
+    TraceCapture trace;
+    connection->SetTransactionDepth(2);
+    EXPECT_FALSE(connection->EndTransaction());
+    EXPECT_EQ(connection->GetTransactionDepth(), 0);
+    EXPECT_TRUE(trace.Contains("the server holds no transaction at depth 2"));
+  }
   // A transaction the server has but this object did not begin is not ended here.
   ado->BeginTrans();
   EXPECT_FALSE(connection->EndTransaction());

@@ -17,25 +17,6 @@
 
 namespace korvane::dbtest {
 
-TempDatabase::TempDatabase() {
-  static std::atomic<int> counter{0};
-  directory_ = std::filesystem::temp_directory_path() /
-               Format("korvane-db-%d-%d", static_cast<int>(getpid()), counter.fetch_add(1));
-  std::filesystem::create_directories(directory_);
-  path_ = (directory_ / "test.db").string();
-}
-
-TempDatabase::~TempDatabase() {
-  std::error_code ignored;
-  std::filesystem::remove_all(directory_, ignored);
-}
-
-std::shared_ptr<ado::Connection> TempDatabase::Connect() const {
-  auto connection = std::make_shared<ado::Connection>();
-  connection->Open("Provider=SQLite;Data Source=" + path_);
-  return connection;
-}
-
 namespace {
 
 std::string ColumnType(const TQelDBFieldDefRec& field) {
@@ -79,20 +60,6 @@ std::string CreateTableStatement(const TQelDBTableDefinition& table) {
     if (!field.AllowNull()) sql += " NOT NULL";
   }
   return sql + ")";
-}
-
-std::vector<std::string> Rows(ado::Connection& connection, const std::string& sql) {
-  auto recordset = connection.Execute(sql);
-  while (recordset && recordset->State() != ado::adStateOpen) recordset = recordset->NextRecordset();
-  std::vector<std::string> rows;
-  if (!recordset) return rows;
-  for (; !recordset->Eof(); recordset->MoveNext()) {
-    std::string row;
-    auto& fields = recordset->Fields();
-    for (long i = 0; i < fields.Count(); ++i) row += (i ? "|" : "") + Cell(fields.Item(i).Value());
-    rows.push_back(row);
-  }
-  return rows;
 }
 
 CallResult CallProcedure(const std::shared_ptr<ado::Connection>& connection, const std::string& name,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/core/variant.h"
+#include "platform/ado/tests/test_database.h"
 
 namespace korvane {
 struct TQelDBTableDefinition;
@@ -18,27 +19,13 @@ class Connection;
 namespace korvane::dbtest {
 
 /// A database file in a directory of its own, removed afterwards.
-class TempDatabase {
- public:
-  TempDatabase();
-  ~TempDatabase();
-  TempDatabase(const TempDatabase&) = delete;
-  TempDatabase& operator=(const TempDatabase&) = delete;
-
-  const std::string& Path() const { return path_; }
-  std::shared_ptr<ado::Connection> Connect() const;
-
- private:
-  std::filesystem::path directory_;
-  std::string path_;
-};
+using ado::testing::TempDatabase;
+/// Every row of the first result of a batch, cells joined by "|", NULL for null.
+using ado::testing::Rows;
 
 /// CREATE TABLE in T-SQL for a table of the schema: UNIQUEID the identity key,
 /// the other columns typed by their schema type and size.
 std::string CreateTableStatement(const TQelDBTableDefinition& table);
-
-/// Every row of the first result of a batch, cells joined by "|", NULL for null.
-std::vector<std::string> Rows(ado::Connection& connection, const std::string& sql);
 
 /// What a stored-procedure call answered.
 struct CallResult {

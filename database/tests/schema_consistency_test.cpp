@@ -1,5 +1,5 @@
-// Whole-schema checks: the rules every table definition keeps, and the
-// catalogues, upgrade steps and workgroup tables agreeing with the tables.
+// Whole-schema rules of the data that the generator cannot know: what it
+// refuses itself (unknown names, kinds, offsets) its own tests cover.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,7 +31,10 @@ bool HasColumn(const TQelDBTableDefinition& def, std::string_view column) {
 const std::set<std::string_view> kNameOnlyTables = {"CLKMESSAGES", "PAYDESHISTACT", "SCHDESHISTACT", "EMPDIALOGACT",
                                                     "WGXLATE",     "USERPASS",      "EMPREVIEWS"};
 
-TEST(SchemaConsistency, EveryTableStartsWithItsIdentityAndEveryColumnHasAFieldKind) {
+// The generator refuses a column without a field kind, a seed on a column that
+// is no identity and a wrong offset; what it cannot know is the rule that
+// every table starts with its identity and has no other.
+TEST(SchemaConsistency, EveryTableStartsWithItsIdentityAndHasNoOther) {
   for (const TQelDBTableDefinition& def : QelTableDefinitions) {
     SCOPED_TRACE(def.TableName);
     ASSERT_FALSE(def.FieldDefs.empty());
@@ -40,41 +43,9 @@ TEST(SchemaConsistency, EveryTableStartsWithItsIdentityAndEveryColumnHasAFieldKi
     EXPECT_EQ(FieldKindForSchemaType(id.SchemaType, id.Size).FieldKind, field_kind::AutoInc4);
     EXPECT_EQ(id.IdentitySeed, def.TableName == "USERS" ? 1000 : 1);
     EXPECT_EQ(id.IdentityIncrement, 1);
-    std::set<std::string_view> names;
-    int offset = 0;
-    for (const TQelDBFieldDefRec& field : def.FieldDefs) {
+    for (const TQelDBFieldDefRec& field : def.FieldDefs.subspan(1)) {
       SCOPED_TRACE(field.Name);
-      EXPECT_TRUE(names.insert(field.Name).second) << "column given twice";
-      const std::int32_t kind = FieldKindForSchemaType(field.SchemaType, field.Size).FieldKind;
-      EXPECT_NE(kind, field_kind::None);
-      if (&field != &id) {
-        EXPECT_FALSE(field_kind::IsAutoInc(kind));
-        EXPECT_EQ(field.IdentitySeed, 0);
-        EXPECT_EQ(field.IdentityIncrement, 0);
-      }
-      EXPECT_EQ(field.Reserved, 0);
-      EXPECT_EQ(field.Flags & ~(kFieldDefUnique | kFieldDefNotNull), 0);
-      EXPECT_EQ(field.BtrieveOffset, offset);
-      offset += field.Size;
-    }
-  }
-}
-
-TEST(SchemaConsistency, EveryIndexSegmentNamesAColumnOfItsTable) {
-  for (const TQelDBTableDefinition& def : QelTableDefinitions) {
-    SCOPED_TRACE(def.TableName);
-    ASSERT_FALSE(def.IndexDefs.empty());
-    EXPECT_EQ(def.IndexDefs[0].Segment, 0u);
-    const TQelDBIndexSegmentDefRec* previous = nullptr;
-    for (const TQelDBIndexSegmentDefRec& segment : def.IndexDefs) {
-      EXPECT_LT(segment.FieldIndex, def.FieldDefs.size());
-      EXPECT_EQ(segment.Option, 0);
-      EXPECT_TRUE(segment.Name.empty());
-      if (previous != nullptr && segment.Segment != 0) {
-        EXPECT_EQ(segment.Segment, previous->Segment + 1);
-        EXPECT_EQ(segment.Unique, previous->Unique) << "uniqueness changes inside an index";
-      }
-      previous = &segment;
+      EXPECT_FALSE(field_kind::IsAutoInc(FieldKindForSchemaType(field.SchemaType, field.Size).FieldKind));
     }
   }
 }
@@ -121,63 +92,33 @@ TEST(SchemaConsistency, OnlyTheTablesOfOneLayoutShareDefinitionArrays) {
   }
 }
 
-TEST(SchemaConsistency, NameCatalogueAndTableCatalogueAgree) {
-  ASSERT_EQ(QelSQLTableDefs.size(), QelTableDefinitions.size());
-  std::vector<const TQelDBTableDefinition*> full;
-  std::set<std::string_view> names;
-  for (std::size_t i = 0; i < QelSQLTableDefs.size(); ++i) {
-    const TQelSQLTableDef& entry = QelSQLTableDefs[i];
-    const TQelDBTableDefinition& def = QelTableDefinitions[i];
+TEST(SchemaConsistency, OnlyTheNameOnlyTablesAreLeftOutOfTheCatalogueAndFileNamesAreShort) {
+  std::set<std::string_view> full;
+  for (const TQelMasterTableDefRec& entry : QelMasterTableDefs) full.insert(entry.TableName);
+  for (const TQelSQLTableDef& entry : QelSQLTableDefs) {
     SCOPED_TRACE(entry.SQLTableName);
-    EXPECT_TRUE(names.insert(entry.SQLTableName).second) << "table named twice";
-    EXPECT_EQ(def.TableName, entry.SQLTableName);
-    EXPECT_EQ(def.BtrieveFileName, entry.BtrieveFileName);
+    EXPECT_NE(full.count(entry.SQLTableName), kNameOnlyTables.count(entry.SQLTableName));
     EXPECT_LE(entry.BtrieveFileName.substr(0, entry.BtrieveFileName.find('.')).size(),
               entry.BtrieveFileName == "NEWEDITHIST" ? 11u : 8u);
-    if (!kNameOnlyTables.count(entry.SQLTableName)) full.push_back(&def);
-  }
-  ASSERT_EQ(QelMasterTableDefs.size(), full.size());
-  for (std::size_t i = 0; i < full.size(); ++i) {
-    const TQelMasterTableDefRec& entry = QelMasterTableDefs[i];
-    SCOPED_TRACE(entry.TableName);
-    EXPECT_EQ(entry.TableName, full[i]->TableName);
-    EXPECT_EQ(entry.FieldDefs, full[i]->FieldDefs.data());
-    EXPECT_EQ(entry.Fields().size(), full[i]->FieldDefs.size());
-    EXPECT_EQ(entry.IndexDefs, full[i]->IndexDefs.data());
-    EXPECT_EQ(entry.Segments().size(), full[i]->IndexDefs.size());
   }
 }
 
-TEST(SchemaConsistency, UpgradeStepsNameExistingTablesAndColumns) {
+TEST(SchemaConsistency, UpgradeStepsAddATableOnce) {
   std::set<std::string_view> addedTables;
   for (const TQelDBModificationDefinitionRec& step : QelDBModificationDefs) {
-    SCOPED_TRACE(std::string(step.TableName) + "." + std::string(step.ColumnName));
-    const TQelDBTableDefinition* def = FindDefinition(step.TableName);
-    ASSERT_NE(def, nullptr);
-    EXPECT_EQ(step.Reserved, 0);
-    if (step.Kind == kModificationTableAdded) {
-      EXPECT_TRUE(addedTables.insert(step.TableName).second) << "table added twice";
-      EXPECT_TRUE(step.ColumnName.empty());
-      EXPECT_TRUE(step.DefaultValue.empty());
-      EXPECT_EQ(step.LastOfGroup, 0);
-    } else {
-      EXPECT_EQ(step.Kind, kModificationColumnAdded);
-      EXPECT_TRUE(HasColumn(*def, step.ColumnName));
-      EXPECT_FALSE(step.DefaultValue.empty());
-    }
+    if (step.Kind != kModificationTableAdded) continue;
+    EXPECT_TRUE(addedTables.insert(step.TableName).second) << step.TableName;
   }
 }
 
-TEST(SchemaConsistency, WorkgroupTablesAndTheirDateColumnsExist) {
+// The generator checks that each table and date column exists.
+TEST(SchemaConsistency, WorkgroupTablesHaveWorkgroupColumns) {
   for (const TTableHavingWGFieldsRec& entry : TablesHavingWGFields) {
     SCOPED_TRACE(entry.TableName);
     const TQelDBTableDefinition* def = FindDefinition(entry.TableName);
     ASSERT_NE(def, nullptr);
     EXPECT_TRUE(HasColumn(*def, "WG1"));
     EXPECT_EQ(entry.HasDateColumn == 1, !entry.DateColumn.empty());
-    if (entry.HasDateColumn) {
-      EXPECT_TRUE(HasColumn(*def, entry.DateColumn));
-    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include "database/result_set.h"
 #include "foundation/time/datetime.h"
 #include "foundation/core/format.h"
+#include "foundation/sql/sql_literals.h"
 #include "foundation/text/locale_settings.h"
 #include "foundation/core/variant.h"
 #include "platform/ado/ado_types.h"
@@ -19,8 +20,8 @@ namespace {
 
 const TSQLDialect kBtrieve(kProviderBtrieve);
 const TSQLDialect kPervasive(kProviderPervasiveSQL);
-const TSQLDialect kSQLServer(kProviderSQLServer, TSQLDateForm::SqlServerIso);
-const TSQLDialect kLayer(kProviderSQLServer, TSQLDateForm::Canonical);
+const TSQLDialect kSQLServer(kProviderSQLServer, std::make_shared<TSqlServerSQLLiterals>());
+const TSQLDialect kLayer(kProviderSQLServer, std::make_shared<TStoredFormSQLLiterals>());
 
 // A locale that would break any literal written with it.
 LocaleSettings CommaLocale() {

@@ -38,18 +38,6 @@ ScopedSetting::~ScopedSetting() {
     unsetenv(name_);
 }
 
-TempDatabase::TempDatabase() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "qeldb-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-  directory_ = pattern;
-  path_ = directory_ / "korvane.db";
-}
-
-TempDatabase::~TempDatabase() {
-  std::error_code ignored;
-  std::filesystem::remove_all(directory_, ignored);
-}
-
 FakeThreadConnection::FakeThreadConnection() : threadId_(CurrentThreadId()) {}
 FakeThreadConnection::~FakeThreadConnection() = default;
 

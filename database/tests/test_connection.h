@@ -9,24 +9,12 @@
 #include <vector>
 
 #include "database/db_connection_intf.h"
+#include "platform/ado/tests/test_database.h"
 
 namespace korvane::testing {
 
 /// A fresh database file in a directory of its own, removed afterwards.
-class TempDatabase {
- public:
-  TempDatabase();
-  ~TempDatabase();
-  TempDatabase(const TempDatabase&) = delete;
-  TempDatabase& operator=(const TempDatabase&) = delete;
-
-  std::string ConnectionString() const { return "Provider=SQLite;Data Source=" + path_.string(); }
-  const std::filesystem::path& Directory() const { return directory_; }
-
- private:
-  std::filesystem::path directory_;
-  std::filesystem::path path_;
-};
+using TempDatabase = ado::testing::TempDatabase;
 
 /// The message of the error the action raises, or "(nothing raised)".
 std::string MessageOf(const std::function<void()>& action);

@@ -1,5 +1,8 @@
 #include "foundation/core/exception.h"
 
+#include "foundation/core/format.h"
+
+#include <cstdarg>
 #include <new>
 #include <utility>
 
@@ -20,6 +23,20 @@ std::string ChainMessage(std::string_view operation, std::string_view inner) {
   result.reserve(operation.size() + inner.size() + 3);
   result.append(operation).append(" [").append(inner).append("]");
   return result;
+}
+
+void RaiseChained(std::string_view operation, std::string_view inner) {
+  throw Exception(ChainMessage(operation, inner));
+}
+
+void RaiseChained(std::string_view operation) { RaiseChained(operation, CurrentExceptionMessage()); }
+
+void RaiseFormat(const char* pattern, ...) {
+  va_list args;
+  va_start(args, pattern);
+  std::string message = FormatV(pattern, args);
+  va_end(args);
+  throw Exception(std::move(message));
 }
 
 std::string CurrentExceptionMessage() {

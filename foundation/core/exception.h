@@ -51,6 +51,15 @@ class KORVANE_API EInOutError : public Exception {
 /// "Operation [inner]": the bracketed chain every re-raising operation writes.
 KORVANE_API std::string ChainMessage(std::string_view operation, std::string_view inner);
 
+/// Raises Exception("operation [inner]").
+[[noreturn]] KORVANE_API void RaiseChained(std::string_view operation, std::string_view inner);
+/// Raises Exception("operation [message of the exception being handled]");
+/// call only inside a catch block.
+[[noreturn]] KORVANE_API void RaiseChained(std::string_view operation);
+/// Raises Exception with a printf-style message; the compiler checks the
+/// pattern against the arguments.
+[[noreturn]] KORVANE_API void RaiseFormat(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+
 /// The message of the exception being handled; call only inside a catch block.
 /// Gives "Unknown exception" for a thrown value that is not a std::exception.
 KORVANE_API std::string CurrentExceptionMessage();

@@ -1,17 +1,13 @@
 #include "foundation/sql/sql_clauses.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <vector>
 
-#include "foundation/codecs/bag_helpers_bytes.h"
-#include "foundation/time/datetime.h"
 #include "foundation/core/format.h"
 #include "foundation/text/number_text.h"
 #include "foundation/collections/qel_lists.h"
 #include "foundation/tables/sql_clause_tables.h"
-#include "foundation/core/variant.h"
+#include "foundation/sql/sql_literals.h"
 
 namespace korvane {
 namespace {
@@ -42,28 +38,6 @@ std::string PerLevel(int levels, std::string_view separator, Item item) {
 }
 
 std::string Str(std::string_view text) { return std::string(text); }
-
-// The platform's float-to-text at 15 significant digits, always with "." as
-// the point: SQL text must not follow the user's regional settings.
-std::string FloatSQLText(double value) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-  std::string text(buffer, result.ptr);
-  std::transform(text.begin(), text.end(), text.begin(), [](char c) { return c == 'e' ? 'E' : c; });
-  return text;
-}
-
-// "mm/dd/yyyy hh:nn:ss[.zzz]" with fixed separators.
-std::string DateSQLText(TDateTime value) {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
-  DecodeDate(value, year, month, day);
-  DecodeTime(value, hour, minute, second, msec);
-  std::string text = Format("%.2d/%.2d/%.4d %.2d:%.2d:%.2d", month, day, year, hour, minute, second);
-  if (msec != 0) text += Format(".%.3d", msec);
-  return text;
-}
 
 }  // namespace
 
@@ -189,42 +163,8 @@ std::string SQLMinutesOfDay(std::string_view expression) {
   return Format("((datepart(hour,%s)*60)+datepart(minute,%s))", e.c_str(), e.c_str());
 }
 
-std::string QuoteSQLText(std::string_view text) {
-  std::string quoted;
-  quoted.reserve(text.size());
-  for (char c : text) {
-    quoted += c;
-    if (c == '\'') quoted += '\'';
-  }
-  return quoted;
-}
+std::string QuoteSQLText(std::string_view text) { return ConnectedSQLLiterals()->Text(text); }
 
-std::string VariantToSQLText(const Variant& value) {
-  switch (value.Type()) {
-    case VarType::SmallInt:
-    case VarType::Integer:
-    case VarType::Byte:
-      return std::to_string(value.AsInteger());
-    case VarType::Single:
-    case VarType::Double:
-      return FloatSQLText(value.AsDouble());
-    case VarType::Currency: {
-      std::string text;
-      SimpleCurrencyFormat(value.AsCurrency().Scaled, text);
-      return text;
-    }
-    case VarType::Date:
-      return DateSQLText(value.AsDate());
-    case VarType::String:
-      return QuoteSQLText(value.AsString());
-    case VarType::Boolean:
-      return value.AsBoolean() ? "1" : "0";
-    case VarType::ByteArray:
-    case VarType::Array:
-      return VariantToHexText(value);
-    default:
-      return VarToStr(value);
-  }
-}
+std::string VariantToSQLText(const Variant& value) { return ConnectedSQLLiterals()->Value(value); }
 
 }  // namespace korvane

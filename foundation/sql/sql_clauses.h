@@ -13,9 +13,9 @@
 // tables build their statements: the employee field catalogue, the fixed table
 // aliases and their joins, workgroup column and table lists, the per-user
 // workgroup access test, workgroup filters and SQL text of values. Every
-// routine returns a new string and touches no database. Numbers are written
-// in decimal and texts through QuoteSQLText; the aliases and conditions passed
-// in are the callers' own SQL.
+// routine returns a new string and touches no database. Values are written
+// through the connected backend's literal writer; the aliases and conditions
+// passed in are the callers' own SQL.
 
 namespace korvane {
 
@@ -130,13 +130,12 @@ KORVANE_API std::string BuildWorkgroupSetsFilter(std::span<const TWGSetArray> se
 KORVANE_API std::string SQLMinutesOfDay(std::string_view expression);
 /// The text with every "'" doubled; no quotes are added around it.
 KORVANE_API std::string QuoteSQLText(std::string_view text);
-/// A value as SQL text: integers in decimal; floating and currency values with
-/// "." as the point whatever the locale (15 significant digits, an exponent
-/// for very large or small magnitudes); dates as "mm/dd/yyyy hh:nn:ss" with
-/// ".zzz" when the milliseconds are not 0, always with "/" and ":"; texts
-/// through QuoteSQLText (the quotes around the literal are the caller's);
-/// booleans "1" / "0"; byte arrays and arrays as hex text "0x..."; Null and
-/// Empty as ""; anything else as its text.
+/// A value as SQL text, written by the connected backend's literal writer
+/// (ConnectedSQLLiterals): integers in decimal; floating and currency values
+/// with "." as the point whatever the locale; dates in the backend's stored
+/// form; texts with every "'" doubled (the quotes around the literal are the
+/// caller's); booleans "1" / "0"; byte arrays and arrays as hex text "0x...";
+/// Null and Empty as ""; anything else as its text.
 KORVANE_API std::string VariantToSQLText(const Variant& value);
 
 }  // namespace korvane

@@ -10,6 +10,7 @@
 
 #include "foundation/core/trace.h"
 #include "foundation/core/variant.h"
+#include "foundation/tests/temp_directory.h"
 
 namespace korvane {
 namespace {
@@ -58,20 +59,10 @@ TEST(BagBytes, HexTextToByteArrays) {
 
 class BagFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "korvane-bagbytes-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
-  fs::path dir_;
+  std::string PathOf(const std::string& name) const { return dir_.PathOf(name); }
+  static std::string Read(const std::string& path) { return testing::TempDirectory::Read(path); }
+
+  testing::TempDirectory dir_{"korvane-bagbytes"};
 };
 
 TEST_F(BagFiles, TextAndByteArraysGoToFilesAndBack) {

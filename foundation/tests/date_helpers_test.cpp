@@ -10,16 +10,9 @@ namespace korvane {
 namespace {
 
 using testing::DayMonthYear;
+using testing::Mdy;
 using testing::TestNow;
 using testing::UsEnglish;
-
-TMonthDayYear Mdy(int month, int day, int year) {
-  TMonthDayYear r;
-  r.Month = static_cast<std::int16_t>(month);
-  r.Day = static_cast<std::int16_t>(day);
-  r.Year = static_cast<std::int16_t>(year);
-  return r;
-}
 
 TEST(CenturyWindow, SlidesWithTheCurrentYear) {
   struct Case {

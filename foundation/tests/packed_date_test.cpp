@@ -8,15 +8,8 @@
 namespace korvane {
 namespace {
 
+using testing::Mdy;
 using testing::TestNow;
-
-TMonthDayYear Mdy(int month, int day, int year) {
-  TMonthDayYear r;
-  r.Month = static_cast<std::int16_t>(month);
-  r.Day = static_cast<std::int16_t>(day);
-  r.Year = static_cast<std::int16_t>(year);
-  return r;
-}
 
 void ExpectRecord(const TMonthDayYear& r, int month, int day, int year) {
   EXPECT_EQ(r.Month, month);

@@ -2,6 +2,7 @@
 // The two regional settings the text-form tests run under: en-US (the
 // defaults) and a day-month-year locale with "," decimals, "." grouping, a
 // 24-hour clock and a trailing currency sign.
+#include "foundation/time/date_helpers.h"
 #include "foundation/time/datetime.h"
 #include "foundation/text/locale_settings.h"
 
@@ -38,5 +39,14 @@ inline LocaleSettings DayMonthYear() {
 
 /// 2025-06-15 10:00, a Sunday: the "today" and "current year" of the tests.
 inline TDateTime TestNow() { return EncodeDate(2025, 6, 15) + EncodeTime(10, 0, 0, 0); }
+
+/// A month, day and year as the clock forms hold them.
+inline TMonthDayYear Mdy(int month, int day, int year) {
+  TMonthDayYear r;
+  r.Month = static_cast<std::int16_t>(month);
+  r.Day = static_cast<std::int16_t>(day);
+  r.Year = static_cast<std::int16_t>(year);
+  return r;
+}
 
 }  // namespace korvane::testing

@@ -9,6 +9,7 @@
 #include "foundation/text/locale_settings.h"
 #include "foundation/core/variant.h"
 #include "foundation/codecs/xml_tree.h"
+#include "foundation/tests/temp_directory.h"
 
 namespace korvane {
 namespace {
@@ -18,26 +19,11 @@ namespace fs = std::filesystem;
 // A fresh directory per test: ctest runs the cases of this file side by side.
 class XmlFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "korvane-xml-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  std::string PathOf(const std::string& name) const { return dir_.PathOf(name); }
+  std::string Write(const std::string& name, const std::string& content) const { return dir_.Write(name, content); }
+  static std::string Read(const std::string& path) { return testing::TempDirectory::Read(path); }
 
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
-  std::string Write(const std::string& name, const std::string& content) const {
-    std::ofstream(PathOf(name), std::ios::binary) << content;
-    return PathOf(name);
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
-
-  fs::path dir_;
+  testing::TempDirectory dir_{"korvane-xml"};
 };
 
 std::shared_ptr<IQelXMLCollection> Element(std::string_view value) {

@@ -31,6 +31,30 @@ EOleException::EOleException(std::string message, std::int32_t errorCode) : Exce
 
 EOleException::~EOleException() = default;
 
+bool IsDeadlock(const Error& error) {
+  return error.NativeError == kNativeDeadlock || error.Description.find("deadlock") != std::string::npos;
+}
+
+bool IsDeadlock(const EOleException& error) { return IsDeadlock(error.Details()); }
+
+bool IsDeadlock(const Errors& errors) {
+  for (long i = 0; i < errors.Count(); ++i)
+    if (IsDeadlock(errors.Item(i))) return true;
+  return false;
+}
+
+bool CurrentExceptionIsDeadlock() {
+  try {
+    throw;
+  } catch (const EOleException& error) {
+    return IsDeadlock(error);
+  } catch (const std::exception& error) {
+    return std::string_view(error.what()).find("deadlock") != std::string_view::npos;
+  } catch (...) {
+    return false;
+  }
+}
+
 void RaiseServerError(std::int32_t native, const std::string& message, std::int32_t number, const char* sqlState) {
   Error error;
   error.Number = number;

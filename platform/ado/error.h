@@ -70,6 +70,18 @@ inline constexpr std::int32_t kErrProviderFailure = static_cast<std::int32_t>(0x
 /// Native error number of a deadlock or a busy database; its text says "deadlock".
 inline constexpr std::int32_t kNativeDeadlock = 1205;
 
+/// The one test of a deadlock (or a busy database): the native error 1205,
+/// or a server's text that reports one in SQL Server's words ("deadlock",
+/// lower case, as a procedure may raise it). The transaction it hit is gone.
+KORVANE_API bool IsDeadlock(const Error& error);
+KORVANE_API bool IsDeadlock(const EOleException& error);
+/// True when an entry of a connection's errors collection is a deadlock.
+KORVANE_API bool IsDeadlock(const Errors& errors);
+/// True when the exception being handled is a deadlock: an EOleException as
+/// above, or an error whose message carries the server's text. Call only
+/// inside a catch block.
+KORVANE_API bool CurrentExceptionIsDeadlock();
+
 /// Raises what the server raises for a statement it refuses: EOleException
 /// with the layer as source, the native error number and its message.
 [[noreturn]] KORVANE_API void RaiseServerError(std::int32_t native, const std::string& message,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "foundation/sql/canonical_date.h"
+#include "foundation/sql/sql_literals.h"
 #include "foundation/core/format.h"
 #include "foundation/text/text.h"
 
@@ -22,6 +24,47 @@ ISchema::~ISchema() = default;
 
 namespace {
 
+// A run of 1 to maxDigits digits from pos; answers how many.
+size_t DigitRun(std::string_view text, size_t pos, size_t maxDigits) {
+  size_t n = 0;
+  while (pos + n < text.size() && n < maxDigits + 1 && text[pos + n] >= '0' && text[pos + n] <= '9') ++n;
+  return n <= maxDigits ? n : 0;
+}
+
+// Three groups of digits joined by one "/" or "-", shaped as a day, a month
+// and a year in some order ("3/5/2004", "03-05-04", "2004-3-5"), alone or
+// followed by a time.
+bool LooksLikeDate(std::string_view text) {
+  size_t pos = 0;
+  size_t groups[3] = {0, 0, 0};
+  char separator = 0;
+  for (int g = 0; g < 3; ++g) {
+    groups[g] = DigitRun(text, pos, 4);
+    if (groups[g] == 0) return false;
+    pos += groups[g];
+    if (g == 2) break;
+    if (pos >= text.size() || (text[pos] != '/' && text[pos] != '-')) return false;
+    if (separator != 0 && text[pos] != separator) return false;
+    separator = text[pos++];
+  }
+  const bool yearFirst = groups[0] == 4 && groups[1] <= 2 && groups[2] <= 2;
+  const bool yearLast = groups[0] <= 2 && groups[1] <= 2 && (groups[2] == 2 || groups[2] == 4);
+  if (!yearFirst && !yearLast) return false;
+  return pos == text.size() || text[pos] == ' ' || text[pos] == 'T';
+}
+
+// 'YYYY-MM-DD HH:MM:SS.SSS' in full, a date that exists.
+bool IsStoredDateForm(std::string_view text) {
+  constexpr std::string_view kShape = "0000-00-00 00:00:00.000";
+  if (text.size() != kShape.size()) return false;
+  for (size_t k = 0; k < kShape.size(); ++k) {
+    const bool digit = text[k] >= '0' && text[k] <= '9';
+    if (kShape[k] == '0' ? !digit : text[k] != kShape[k]) return false;
+  }
+  std::int64_t msecs = 0;
+  return ParseCanonicalDate(text, msecs);
+}
+
 enum class Rule { Rename, DatePart, Template, Cast, Convert };
 
 struct FunctionRow {
@@ -34,16 +77,7 @@ struct FunctionRow {
 
 constexpr FunctionRow kFunctions[] = {
 #define TSQL_FUNCTION(name, rule, target, arguments, date) {#name, Rule::rule, target, arguments, date},
-#define TSQL_VARIABLE(name, replacement)
-#define TSQL_TABLE_HINT(name)
-#define TSQL_DATEPART(name, part)
-#define TSQL_OBJECT_PROPERTY(property, types)
 #include "platform/ado/tsql_sqlite.def"
-#undef TSQL_FUNCTION
-#undef TSQL_VARIABLE
-#undef TSQL_TABLE_HINT
-#undef TSQL_DATEPART
-#undef TSQL_OBJECT_PROPERTY
 };
 
 struct NamePair {
@@ -52,59 +86,23 @@ struct NamePair {
 };
 
 constexpr NamePair kVariables[] = {
-#define TSQL_FUNCTION(name, rule, target, arguments, date)
 #define TSQL_VARIABLE(name, replacement) {#name, replacement},
-#define TSQL_TABLE_HINT(name)
-#define TSQL_DATEPART(name, part)
-#define TSQL_OBJECT_PROPERTY(property, types)
 #include "platform/ado/tsql_sqlite.def"
-#undef TSQL_FUNCTION
-#undef TSQL_VARIABLE
-#undef TSQL_TABLE_HINT
-#undef TSQL_DATEPART
-#undef TSQL_OBJECT_PROPERTY
 };
 
 constexpr std::string_view kTableHints[] = {
-#define TSQL_FUNCTION(name, rule, target, arguments, date)
-#define TSQL_VARIABLE(name, replacement)
 #define TSQL_TABLE_HINT(name) #name,
-#define TSQL_DATEPART(name, part)
-#define TSQL_OBJECT_PROPERTY(property, types)
 #include "platform/ado/tsql_sqlite.def"
-#undef TSQL_FUNCTION
-#undef TSQL_VARIABLE
-#undef TSQL_TABLE_HINT
-#undef TSQL_DATEPART
-#undef TSQL_OBJECT_PROPERTY
 };
 
 constexpr NamePair kDateParts[] = {
-#define TSQL_FUNCTION(name, rule, target, arguments, date)
-#define TSQL_VARIABLE(name, replacement)
-#define TSQL_TABLE_HINT(name)
 #define TSQL_DATEPART(name, part) {#name, part},
-#define TSQL_OBJECT_PROPERTY(property, types)
 #include "platform/ado/tsql_sqlite.def"
-#undef TSQL_FUNCTION
-#undef TSQL_VARIABLE
-#undef TSQL_TABLE_HINT
-#undef TSQL_DATEPART
-#undef TSQL_OBJECT_PROPERTY
 };
 
 constexpr NamePair kObjectProperties[] = {
-#define TSQL_FUNCTION(name, rule, target, arguments, date)
-#define TSQL_VARIABLE(name, replacement)
-#define TSQL_TABLE_HINT(name)
-#define TSQL_DATEPART(name, part)
 #define TSQL_OBJECT_PROPERTY(property, types) {#property, types},
 #include "platform/ado/tsql_sqlite.def"
-#undef TSQL_FUNCTION
-#undef TSQL_VARIABLE
-#undef TSQL_TABLE_HINT
-#undef TSQL_DATEPART
-#undef TSQL_OBJECT_PROPERTY
 };
 
 const FunctionRow* FindFunction(std::string_view name) {
@@ -334,12 +332,13 @@ class Rewriter {
           ++i;
           break;
         case TokenKind::String:
-        case TokenKind::Number:
-          out += t.Text;
+        case TokenKind::NString:
+          if (IsComparedValue(i, b, e)) RefuseOtherDateForms(t);
+          out += t.Kind == TokenKind::NString ? t.Text.substr(1) : t.Text;
           ++i;
           break;
-        case TokenKind::NString:
-          out += t.Text.substr(1);
+        case TokenKind::Number:
+          out += t.Text;
           ++i;
           break;
         case TokenKind::Hex:
@@ -384,6 +383,32 @@ class Rewriter {
       }
     }
     return out;
+  }
+
+  static bool IsComparison(const Token& t) {
+    return IsPunct(t, "=") || IsPunct(t, "<>") || IsPunct(t, "!=") || IsPunct(t, "<") || IsPunct(t, ">") ||
+           IsPunct(t, "<=") || IsPunct(t, ">=") || IsWord(t, "BETWEEN");
+  }
+
+  // Whether the literal at i is an operand of a comparison: "x = 'v'",
+  // "'v' < x", "x BETWEEN 'v' AND 'w'".
+  bool IsComparedValue(size_t i, size_t b, size_t e) const {
+    const size_t before = PrevSig(i, b);
+    if (before != SIZE_MAX && IsComparison(tokens_[before])) return true;
+    const size_t after = NextSig(i + 1, e);
+    if (after < e && IsComparison(tokens_[after]) && !IsWord(tokens_[after], "BETWEEN")) return true;
+    if (before == SIZE_MAX || !IsWord(tokens_[before], "AND")) return false;
+    const size_t first = PrevSig(before, b);
+    const size_t between = first == SIZE_MAX ? SIZE_MAX : PrevSig(first, b);
+    return between != SIZE_MAX && IsWord(tokens_[between], "BETWEEN");
+  }
+
+  // The backend compares dates as their stored text: a date literal in any
+  // other shape would compare as text and silently match nothing.
+  static void RefuseOtherDateForms(const Token& t) {
+    const std::string value = StringValue(t);
+    if (!LooksLikeDate(value) || IsStoredDateForm(value)) return;
+    NotSupported(Format("date literal '%s' (dates are written 'YYYY-MM-DD HH:MM:SS.SSS')", value.c_str()));
   }
 
   // Whether the word at i starts a call that gives a date.
@@ -1256,14 +1281,7 @@ std::string QuoteName(const std::string& name) {
   return quoted + "\"";
 }
 
-std::string QuoteText(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    quoted += c;
-    if (c == '\'') quoted += '\'';
-  }
-  return quoted + "'";
-}
+std::string QuoteText(const std::string& text) { return TStoredFormSQLLiterals().Quoted(text); }
 
 std::string DatePartName(const std::string& spelling) {
   for (const auto& row : kDateParts)

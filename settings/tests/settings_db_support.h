@@ -1,11 +1,7 @@
 #pragma once
 // A fresh settings database per test: a temporary SQLite file holding the
 // store's tables and procedures, removed afterwards.
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,38 +13,15 @@
 #include "platform/ado/field.h"
 #include "platform/ado/parameter.h"
 #include "platform/ado/recordset.h"
+#include "platform/ado/tests/test_database.h"
 #include "settings/settings_procedures.h"
 
 namespace korvane::testing {
 
-class SettingsDatabase {
+/// The layer's temporary database with the store's tables and procedures.
+class SettingsDatabase : public ado::testing::TempDatabase {
  public:
-  SettingsDatabase() {
-    static std::atomic<int> counter{0};
-    directory_ = std::filesystem::temp_directory_path() /
-                 Format("korvane-settings-%d-%d", static_cast<int>(getpid()), counter.fetch_add(1));
-    std::filesystem::create_directories(directory_);
-    path_ = (directory_ / "settings.db").string();
-    CreateSettingsStore(*Connect());
-  }
-  ~SettingsDatabase() {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
-  SettingsDatabase(const SettingsDatabase&) = delete;
-  SettingsDatabase& operator=(const SettingsDatabase&) = delete;
-
-  std::string ConnectionString() const { return "Provider=SQLite;Data Source=" + path_; }
-  /// A new open connection to the file.
-  std::shared_ptr<ado::Connection> Connect() const {
-    auto connection = std::make_shared<ado::Connection>();
-    connection->Open(ConnectionString());
-    return connection;
-  }
-
- private:
-  std::filesystem::path directory_;
-  std::string path_;
+  SettingsDatabase() { CreateSettingsStore(*Connect()); }
 };
 
 /// A cell as text: NULL for null, 0x.. for bytes.

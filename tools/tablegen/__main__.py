@@ -26,6 +26,7 @@ def main(argv):
     parser.add_argument('--header', help='the header to write')
     parser.add_argument('--source', help='the C++ source to write')
     parser.add_argument('--include', help='how the source includes the header')
+    parser.add_argument('--lookups', help='descriptor form: the header of the lookup functions to write')
     parser.add_argument('--schema', help='typed form: the schema the declarations are checked against')
     parser.add_argument('--out-dir', help='typed form: the directory of the generated files')
     parser.add_argument('--root', help='typed form: the directory file names in the output are relative to')

@@ -10,6 +10,10 @@ tables in this form (one directive or row per line):
     text <column>                    optional; the display column (default: the second)
     rows <N>                         the number of rows the table must have
     missing <column>=<literal> ...   the not-found answer, at least for the text column
+    lookup <Function> [<column> [nonzero]] ["doc"]
+                                     optional, any number: an exported lookup
+                                     function over the table (default column:
+                                     the text column; nonzero answers a bool)
     <row>                            one value per column: an integer or a "quoted text"
     ...
     end
@@ -39,6 +43,7 @@ class Table:
         self.rows_line = None
         self.missing = {}
         self.rows = []
+        self.lookups = []  # (function, column, nonzero, doc)
 
 
 
@@ -75,6 +80,27 @@ def parse_directive_missing(table, rest, line):
     if table.text not in table.missing:
         raise TableError(line, "missing must give the answer of the text column '%s'" % table.text)
 
+
+
+def parse_lookup(table, rest, line):
+    head, quote, doc = rest.partition(' "')
+    if rest.startswith('"'):
+        head, quote, doc = '', '"', rest[1:]
+    words = head.split(' ') if head else []
+    if not 1 <= len(words) <= 3 or (len(words) == 3 and words[2] != 'nonzero'):
+        raise TableError(line, "expected 'lookup <Function> [<column> [nonzero]] [\"doc\"]'")
+    check_identifier(words[0], 'lookup name', line)
+    column = words[1] if len(words) > 1 else table.text
+    kinds = dict(table.columns)
+    if column not in kinds or column == table.columns[0][0]:
+        raise TableError(line, "lookup names unknown column '%s'" % column)
+    nonzero = len(words) == 3
+    if nonzero and kinds[column] != 'int':
+        raise TableError(line, "'nonzero' is only for int columns")
+    text = ''
+    if quote:
+        (kind, text), = split_values('"' + doc, line)
+    table.lookups.append((words[0], column, nonzero, text))
 
 
 def parse_file(path):
@@ -146,6 +172,9 @@ def parse_file(path):
             parse_directive_missing(table, rest, number)
             state = 'rows'
             continue
+        if word == 'lookup' and not table.rows:
+            parse_lookup(table, rest, number)
+            continue
         # rows
         if raw == 'end':
             if len(table.rows) != table.rows_declared:
@@ -213,6 +242,44 @@ def render_header(tables, source_name):
     return '\n'.join(out) + '\n'
 
 
+def lookup_result(table, column, nonzero):
+    return 'bool' if nonzero else ('std::int32_t' if dict(table.columns)[column] == 'int' else 'std::string')
+
+
+def render_lookups_header(tables, source_name):
+    """The exported lookup functions alone, so that their users include no table."""
+    out = [generated_banner(source_name),
+           '#pragma once',
+           '#include <cstdint>',
+           '#include <string>',
+           '',
+           '#include "foundation/core/api.h"',
+           '',
+           'namespace korvane {',
+           '']
+    for table in tables:
+        for function, column, nonzero, doc in table.lookups:
+            if doc:
+                out.append('/// %s' % doc)
+            out.append('KORVANE_API %s %s(std::int32_t value);' % (lookup_result(table, column, nonzero), function))
+    out += ['', '}  // namespace korvane']
+    return '\n'.join(out) + '\n'
+
+
+def lookup_body(table, column, nonzero):
+    if column == table.text:
+        return '%s.Text(value)' % table.name
+    member = '&tables::%s::%s' % (row_type(table), column)
+    if dict(table.columns)[column] == 'str':
+        return '%s.TextOf(value, %s)' % (table.name, member)
+    return '%s.NumberOf(value, %s)%s' % (table.name, member, ' != 0' if nonzero else '')
+
+
+def lookups_include(header_include):
+    """How a source includes the header of the lookups (beside the tables' header)."""
+    return header_include[:-2] + '_lookups.h' if header_include.endswith('.h') else header_include + '_lookups'
+
+
 def render_source(tables, source_name, header_include):
     out = [generated_banner(source_name),
            '#include "%s"' % header_include,
@@ -243,8 +310,14 @@ def render_source(tables, source_name, header_include):
                    (row_type(table), table.name, table.name, table.name, ', '.join(missing)))
     out.append('')
     out.append('}  // namespace korvane::tables')
+    if any(table.lookups for table in tables):
+        out += ['', '#include "%s"' % lookups_include(header_include), '', 'namespace korvane {', '']
+        for table in tables:
+            for function, column, nonzero, _ in table.lookups:
+                out.append('%s %s(std::int32_t value) { return tables::%s; }' %
+                           (lookup_result(table, column, nonzero), function, lookup_body(table, column, nonzero)))
+        out += ['', '}  // namespace korvane']
     return '\n'.join(out) + '\n'
-
 
 
 def run(args):
@@ -253,3 +326,5 @@ def run(args):
         tables = parse_file(args.input)
     write_if_changed(args.header, render_header(tables, name))
     write_if_changed(args.source, render_source(tables, name, args.include))
+    if args.lookups:
+        write_if_changed(args.lookups, render_lookups_header(tables, name))

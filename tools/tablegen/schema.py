@@ -29,6 +29,10 @@ this order, each once:
     wg-tables <N>
     wg-table <TABLE> [date <COLUMN>]
     end
+    private-tables <N>                       optional: tables outside the catalogue
+    table <NAME> file <FILE> columns <C> indexes <I>    (I may be 0)
+    ...
+    end
 
 A kind row gives the column's Length rule and, for a kind that a typed row
 property can hold, its value type (integer, float, text, datetime, boolean,
@@ -39,7 +43,8 @@ increment 1 unless given; a column's Btrieve offset is the sum of the sizes
 before it. Every column's type and size must have a field kind; every name a
 step, an index or a wg-table gives must exist, and a shared owner must come
 earlier with columns of its own. A name-only table is left out of the table
-catalogue. Blank lines are allowed between blocks.
+catalogue; so are the private tables (their owner alone uses them), which get
+their definition, offsets included, and no catalogue entry. Blank lines are allowed between blocks.
 """
 
 import re
@@ -103,6 +108,7 @@ class Schema:
         self.queries = []
         self.procedures = []
         self.wg_tables = []          # (table, date column or '')
+        self.private_tables = []     # SchemaTable, outside the catalogue
 
     def kind_row(self, code, size):
         for row in self.kinds:
@@ -174,7 +180,7 @@ def parse_kind_row(schema, rest, line):
     schema.kinds.append((code, size, kind, LENGTH_RULES[parts[3]], value_type))
 
 
-def parse_table_line(schema, rest, line):
+def parse_table_line(schema, rest, line, private=False):
     parts = rest.split(' ')
     name = parts[0]
     check_sql_name(name, 'table name', line)
@@ -214,15 +220,17 @@ def parse_table_line(schema, rest, line):
             table.owner = owner
     if table.file is None:
         raise TableError(line, "table '%s' needs a file" % name)
+    if private and (table.owner is not None or table.name_only):
+        raise TableError(line, "private table '%s' cannot share or be name-only" % name)
     if table.owner is None:
         if table.declared_columns is None or table.declared_indexes is None:
             raise TableError(line, "table '%s' needs 'columns' and 'indexes' or 'shares'" % name)
-        if table.declared_columns < 1 or table.declared_indexes < 1:
+        if table.declared_columns < 1 or table.declared_indexes < (0 if private else 1):
             raise TableError(line, "table '%s' needs at least one column and one index" % name)
     elif table.declared_columns is not None or table.declared_indexes is not None:
         raise TableError(line, "table '%s' shares its definition and declares no counts" % name)
     schema.by_name[name] = table
-    schema.tables.append(table)
+    (schema.private_tables if private else schema.tables).append(table)
     return table
 
 
@@ -380,6 +388,7 @@ def parse_schema_file(path):
     section = None          # the counted block being read
     section_line = declared = None
     in_tables = False
+    private = None          # (declared count, line) while the private tables are read
     table = None            # the table block being read
     lines, line_count = data_lines(path, 'trailing blanks')
     for number, raw in lines:
@@ -413,6 +422,24 @@ def parse_schema_file(path):
             if t.owner is None:
                 table = t
             continue
+        if private is not None:
+            if word == 'table':
+                table = parse_table_line(schema, rest, number, private=True)
+            elif raw == 'end':
+                if len(schema.private_tables) != private[0]:
+                    raise TableError(private[1], 'private-tables declares %d tables but has %d' %
+                                     (private[0], len(schema.private_tables)))
+                private = None
+            else:
+                raise TableError(number, "expected 'table' or 'end', found '%s'" % word)
+            continue
+        if next_section == len(SCHEMA_SECTIONS) and word == 'private-tables' and not schema.private_tables:
+            count = parse_int(rest, number)
+            if count < 1:
+                raise TableError(number, 'private-tables needs at least one table')
+            private = (count, number)
+            next_section += 1
+            continue
         if next_section >= len(SCHEMA_SECTIONS):
             raise TableError(number, "unknown key '%s'" % word)
         expected = SCHEMA_SECTIONS[next_section]
@@ -433,6 +460,8 @@ def parse_schema_file(path):
         raise TableError(line_count, "table '%s' has no 'end'" % table.name)
     if section is not None:
         raise TableError(line_count, "%s has no 'end'" % section)
+    if private is not None:
+        raise TableError(line_count, "private-tables has no 'end'")
     if in_tables:
         check_table_count(schema)
     if next_section < len(SCHEMA_SECTIONS):
@@ -483,8 +512,21 @@ def render_schema_header(schema, source_name):
                     '' if len(definition.indexes) == 1 else 'es',
                     '' if table.owner is None else ', the arrays of ' + table.owner.name))
         out.append('KORVANE_API const TQelDBTableDefinition& %s();' % table.name)
+    for table in schema.private_tables:
+        out.append('/// %s: %d columns, outside the catalogue.' % (table.name, len(table.columns)))
+        out.append('KORVANE_API const TQelDBTableDefinition& %s();' % table.name)
     out += ['', '}  // namespace schema', '', '}  // namespace korvane']
     return '\n'.join(out) + '\n'
+
+
+def render_field_rows(table):
+    out = ['// Name, SchemaType, BtrieveOffset, Size, Reserved, Flags, IdentitySeed, IdentityIncrement',
+           'constexpr TQelDBFieldDefRec kFields_%s[] = {' % table.name]
+    for c in table.columns:
+        out.append('    {"%s", %d, %d, %d, 0, %d, %d, %d},' %
+                   (c.name, c.code, c.offset, c.size, c.flags, c.seed, c.increment))
+    out.append('};')
+    return out
 
 
 def render_schema_source(schema, source_name, header_include):
@@ -505,12 +547,7 @@ def render_schema_source(schema, source_name, header_include):
         if table.owner is not None:
             continue
         out.append('')
-        out.append('// Name, SchemaType, BtrieveOffset, Size, Reserved, Flags, IdentitySeed, IdentityIncrement')
-        out.append('constexpr TQelDBFieldDefRec kFields_%s[] = {' % table.name)
-        for c in table.columns:
-            out.append('    {"%s", %d, %d, %d, 0, %d, %d, %d},' %
-                       (c.name, c.code, c.offset, c.size, c.flags, c.seed, c.increment))
-        out.append('};')
+        out += render_field_rows(table)
         out.append('// FieldIndex, Option, Segment, Unique, Name')
         out.append('constexpr TQelDBIndexSegmentDefRec kIndexes_%s[] = {' % table.name)
         for unique, positions in table.indexes:
@@ -546,7 +583,22 @@ def render_schema_source(schema, source_name, header_include):
     out += ['};', '', 'constexpr TTableHavingWGFieldsRec kTablesHavingWGFields[] = {']
     for table, date in schema.wg_tables:
         out.append('    {"%s", %d, "%s"},' % (table, 1 if date else 0, date))
-    out += ['};', '', '}  // namespace', '']
+    out.append('};')
+    for table in schema.private_tables:
+        out.append('')
+        out += render_field_rows(table)
+        indexes = '{}'
+        if table.indexes:
+            out.append('constexpr TQelDBIndexSegmentDefRec kIndexes_%s[] = {' % table.name)
+            for unique, positions in table.indexes:
+                for segment, position in enumerate(positions):
+                    out.append('    {%d, 0, %d, %d, {}},  // %s' %
+                               (position, segment, 1 if unique else 0, table.columns[position].name))
+            out.append('};')
+            indexes = 'kIndexes_%s' % table.name
+        out.append('constexpr TQelDBTableDefinition kPrivate_%s{"%s", "%s", kFields_%s, %s};' %
+                   (table.name, table.name, table.file, table.name, indexes))
+    out += ['', '}  // namespace', '']
     for name, array in (('QelSQLTableDefs', 'kSQLTableDefs'), ('QelMasterTableDefs', 'kMasterTableDefs'),
                         ('QelTableDefinitions', 'kTableDefinitions'),
                         ('QelDBModificationDefs', 'kModificationDefs'),
@@ -559,6 +611,8 @@ def render_schema_source(schema, source_name, header_include):
     out += ['', 'namespace schema {', '']
     for position, table in enumerate(schema.tables):
         out.append('const TQelDBTableDefinition& %s() { return kTableDefinitions[%d]; }' % (table.name, position))
+    for table in schema.private_tables:
+        out.append('const TQelDBTableDefinition& %s() { return kPrivate_%s; }' % (table.name, table.name))
     out += ['', '}  // namespace schema', '', '}  // namespace korvane']
     return '\n'.join(out) + '\n'
 

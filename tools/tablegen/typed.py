@@ -748,6 +748,54 @@ def render_complete_source(files, schema, source_name):
     return '\n'.join(out) + '\n'
 
 
+WG_LEVELS = {'wg': 'WG', 'prevwg': 'PrevWG'}
+
+
+def level_properties(base):
+    """The level accessors a row base adds of its own: WG1..WG7 or PrevWG1..PrevWG7."""
+    return [name for name in TYPED_BASES[base][4] if name.startswith(WG_LEVELS[base])]
+
+
+def render_level_fragments(source_name):
+    """The workgroup level accessors of the row bases, as fragments the bases'
+    hand-written classes include: (file name, text)."""
+    banner = generated_banner(source_name)
+    out = []
+    for base in WG_LEVELS:
+        names = level_properties(base)
+        interface = [banner]
+        classes = [banner]
+        for name in names:
+            interface += ['virtual std::int32_t Get%s() = 0;' % name, 'virtual void Set%s(std::int32_t value) = 0;' % name]
+            classes += ['std::int32_t Get%s() override;' % name, 'void Set%s(std::int32_t value) override;' % name]
+        out.append(('%s_levels_intf.inc' % base, '\n'.join(interface) + '\n'))
+        out.append(('%s_levels.inc' % base, '\n'.join(classes) + '\n'))
+    # Member pointers of each base's accessors, level 1 first, for the record
+    # operations (so that a row class that overrides one is heard).
+    tables = [banner]
+    for intf, levels in (('IQelBaseWGEntry', ['wg']), ('IQelBasePrevWGEntry', ['wg', 'prevwg'])):
+        for base in levels:
+            names = level_properties(base)
+            prefix = 'k%s%s' % ('' if intf == 'IQelBaseWGEntry' else 'Prev', 'Current' if base == 'wg' else 'Previous')
+            tables.append('constexpr LevelGetters<%s> %sGetters = {%s};' %
+                          (intf, prefix, ', '.join('&%s::Get%s' % (intf, n) for n in names)))
+            tables.append('constexpr LevelSetters<%s> %sSetters = {%s};' %
+                          (intf, prefix, ', '.join('&%s::Set%s' % (intf, n) for n in names)))
+    out.append(('wg_levels_tables.inc', '\n'.join(tables) + '\n'))
+    source = [banner, '#include "database/base_entry_wg.h"', '', '#include "database/tables/typed_values.h"', '',
+              'namespace korvane {', '']
+    for cls, bases in (('TQelBaseWGEntry', ['wg']), ('TQelBasePrevWGEntry', ['prevwg', 'wg'])):
+        for base in bases:
+            for name in level_properties(base):
+                source.append('std::int32_t %s::Get%s() { return typed::GetInteger(*this, "%s"); }' %
+                              (cls, name, name.upper()))
+                source.append('void %s::Set%s(std::int32_t value) { typed::SetInteger(*this, "%s", value); }' %
+                              (cls, name, name.upper()))
+    source += ['', '}  // namespace korvane']
+    out.append(('wg_levels_gen.cpp', '\n'.join(source) + '\n'))
+    return out
+
+
 def typed_outputs(files, schema, out_dir):
     """Every file the typed form writes, (path, text); files are (stem, name, tables)."""
     outputs = []
@@ -762,6 +810,8 @@ def typed_outputs(files, schema, out_dir):
     outputs.append((os.path.join(out_dir, 'complete_intf.h'), render_complete_interface(all_tables, every)))
     outputs.append((os.path.join(out_dir, 'complete.h'), render_complete_classes(all_tables, every)))
     outputs.append((os.path.join(out_dir, 'complete_gen.cpp'), render_complete_source(files, schema, every)))
+    for file_name, text in render_level_fragments('the row bases wg and prevwg'):
+        outputs.append((os.path.join(out_dir, file_name), text))
     return outputs
 
 

@@ -1,8 +1,10 @@
 #pragma once
-// A fresh database file per test, removed afterwards.
+// A fresh database file per test, in a directory of its own removed
+// afterwards; the database tests share it.
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ado/connection.h"
 
@@ -16,6 +18,7 @@ class TempDatabase {
   TempDatabase& operator=(const TempDatabase&) = delete;
 
   const std::string& Path() const { return path_; }
+  const std::filesystem::path& Directory() const { return directory_; }
   std::string ConnectionString() const { return "Provider=SQLite;Data Source=" + path_; }
   /// A new open connection to the file.
   std::shared_ptr<Connection> Connect() const;

@@ -16,9 +16,24 @@ def run(fixture, out_dir, form='descriptors'):
     source = os.path.join(out_dir, 'out.cpp')
     result = subprocess.run(
         [sys.executable, TOOL, '--form', form, '--input', os.path.join(FIXTURES, fixture), '--name', fixture,
-         '--header', header, '--source', source, '--include', 'out.h'],
+         '--header', header, '--source', source, '--include', 'out.h']
+        + (['--lookups', os.path.join(out_dir, 'out_lookups.h')] if form == 'descriptors' else []),
         capture_output=True, text=True)
     return result, header, source
+
+
+def stable_outputs(case, fixture, form='descriptors'):
+    """Runs a header-and-source form twice on a good fixture; checks that both
+    runs succeed and write the same files, and answers {file name: text}."""
+    import tempfile
+    texts = []
+    for _ in range(2):
+        with tempfile.TemporaryDirectory() as out:
+            result, _, _ = run(fixture, out, form)
+            case.assertEqual(result.returncode, 0, result.stderr)
+            texts.append({name: open(os.path.join(out, name), encoding='utf-8').read() for name in os.listdir(out)})
+    case.assertEqual(texts[0], texts[1])
+    return texts[0]
 
 
 def run_typed(fixture, out_dir):
