@@ -14,6 +14,9 @@ void PaintArrowGlyph(QPainter& painter, const QPoint& c, ArrowGlyph glyph, const
       case ArrowGlyph::Down:
         painter.fillRect(c.x() - 3 + i, c.y() - 1 + i, 7 - 2 * i, 1, ink);
         break;
+      case ArrowGlyph::Up:
+        painter.fillRect(c.x() - 3 + i, c.y() + 1 - i, 7 - 2 * i, 1, ink);
+        break;
       case ArrowGlyph::Right:
         painter.fillRect(c.x() - 1 + i, c.y() - 3 + i, 1, 7 - 2 * i, ink);
         break;

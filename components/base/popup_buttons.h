@@ -18,7 +18,7 @@ class QTimer;
 
 namespace korvane::components {
 
-enum class ArrowGlyph { Left, Right, Down };
+enum class ArrowGlyph { Left, Right, Up, Down };
 
 /// A small filled arrow centred on a point.
 KORVANE_API void PaintArrowGlyph(QPainter& painter, const QPoint& centre, ArrowGlyph glyph, const QColor& ink);

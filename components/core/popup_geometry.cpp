@@ -98,4 +98,22 @@ std::uint32_t CIDArray::At(int index) const {
 
 void CIDArray::Sort(Compare compare, void* context) { QuickSortValues(items_, compare, context); }
 
+Rect TrackSizing(const Rect& start, int dx, int dy, bool topRight, int minWidth, int minHeight, bool square) {
+  Rect r = start;
+  r.right = std::max(start.right + dx, start.left + minWidth);
+  if (topRight)
+    r.top = std::min(start.top + dy, start.bottom - minHeight);
+  else
+    r.bottom = std::max(start.bottom + dy, start.top + minHeight);
+  if (square) {
+    const int side = std::max(r.Width(), r.Height());
+    r.right = r.left + side;
+    if (topRight)
+      r.top = r.bottom - side;
+    else
+      r.bottom = r.top + side;
+  }
+  return r;
+}
+
 }  // namespace korvane::components

@@ -43,6 +43,13 @@ struct PopupPlacement {
 KORVANE_API PopupPlacement PositionControl(const Rect& editor, const Rect& workArea, int width, int height,
                                            int alignment);
 
+/// The window while the user drags its sizing corner (top-right when the
+/// popup lies above its editor, else bottom-right) by (dx, dy) from `start`:
+/// never below the smallest size, and with `square` both sides take the
+/// larger one, the opposite corner staying put.
+KORVANE_API Rect TrackSizing(const Rect& start, int dx, int dy, bool topRight, int minWidth, int minHeight,
+                             bool square);
+
 struct CenteredList {
   Rect rect;             ///< rows shown, without the border
   int firstVisible = 0;  ///< top index of the list

@@ -1,6 +1,7 @@
 #include "components/editors/editor.h"
 
 #include <QtGui/QFocusEvent>
+#include <QtGui/QKeySequence>
 #include <QtGui/QPainter>
 #include <algorithm>
 
@@ -57,7 +58,23 @@ void TWBEditor::SetFlat(TWBBooleanType value) {
 void TWBEditor::SetCaption(const QString& value) {
   if (caption_ == value) return;
   caption_ = value;
+  // The caption's accelerator (Alt and the "&" letter) brings the focus here.
+  if (mnemonicId_) releaseShortcut(mnemonicId_);
+  const QKeySequence mnemonic = QKeySequence::mnemonic(caption_);
+  mnemonicId_ = mnemonic.isEmpty() ? 0 : grabShortcut(mnemonic);
   if (GetEmpty()) update();
+}
+
+bool TWBEditor::event(QEvent* event) {
+  if (event->type() == QEvent::Shortcut && mnemonicId_ &&
+      static_cast<QShortcutEvent*>(event)->shortcutId() == mnemonicId_) {
+    if (!caption_.isEmpty() && isEnabled() && isVisible() && focusPolicy() != Qt::NoFocus) {
+      setFocus(Qt::ShortcutFocusReason);
+      return true;
+    }
+    return false;
+  }
+  return QLineEdit::event(event);
 }
 
 bool TWBEditor::GetCanonicalize() const {
@@ -103,7 +120,7 @@ void TWBEditor::paintEvent(QPaintEvent* event) {
     painter.setPen(palette().color(QPalette::Dark));
     const int frame = FrameWidth();
     const QRect area = rect().adjusted(frame + 1, frame + 1, -frame - RightExtra(), -frame);
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
                      fontMetrics().elidedText(caption_, Qt::ElideRight, area.width()));
   }
   PaintFrame(painter);

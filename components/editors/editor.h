@@ -65,6 +65,7 @@ class KORVANE_API TWBEditor : public QLineEdit {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void UpdateColors();
@@ -72,6 +73,7 @@ class KORVANE_API TWBEditor : public QLineEdit {
   TWBBooleanType canonicalize_ = TWBBooleanType::btDefault;
   bool loadBlank_ = true;
   QString caption_;
+  int mnemonicId_ = 0;  ///< the shortcut of the caption's accelerator, 0 without
   bool focused_ = false;
   QPointer<TWBEditorController> controller_;
 };

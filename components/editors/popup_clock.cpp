@@ -8,13 +8,13 @@
 #include <QtGui/QPolygon>
 #include <QtGui/QRegion>
 #include <QtGui/QWheelEvent>
-#include <QtWidgets/QSizeGrip>
 #include <QtWidgets/QWidget>
 #include <algorithm>
 #include <cmath>
 
 #include "components/base/edge_painter.h"
 #include "components/base/popup_buttons.h"
+#include "components/base/popup_grip.h"
 #include "components/editors/editor_controller.h"
 #include "components/editors/typed_editors.h"
 #include "foundation/time/date_text.h"
@@ -43,8 +43,9 @@ TPopupClock::TPopupClock(TWBCustomComboEditor* owner)
   okButton_ = 2 * ui.FrameSize + fm.horizontalAdvance(SOKButton) + 2;
   const QRect box = fm.boundingRect("99");
   textDiagonal_ = static_cast<int>(std::ceil(std::hypot(box.width(), box.height())));
-  grip_ = new QSizeGrip(Window());
+  grip_ = new PopupGrip(Window());
   grip_->resize(ui.ScrollBarSize, ui.ScrollBarSize);
+  grip_->SetSquare(true);
   Window()->setMinimumSize(ui.FrameSize + 160, ui.FrameSize + 160);
 }
 
@@ -132,6 +133,7 @@ void TPopupClock::OnCloseDropDown(bool cancelled) {
 void TPopupClock::Resized() {
   const QRect c = Window()->rect();
   const int frame = CurrentUiMetrics().FrameSize;
+  if (grip_->TopRight() != DroppedAbove()) grip_->SetTopRight(DroppedAbove());
   grip_->move(c.right() + 1 - grip_->width(), DroppedAbove() ? c.top() : c.bottom() + 1 - grip_->height());
   face_ = MeasureClockFace(c.width(), c.height(), buttonRow_, frame, textDiagonal_, DroppedAbove());
   Invalidate();

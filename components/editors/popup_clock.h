@@ -4,9 +4,10 @@
 #include "components/core/clock_math.h"
 #include "components/editors/popup_control.h"
 
-class QSizeGrip;
 
 namespace korvane::components {
+
+class PopupGrip;
 
 class TWBTimeEditor;
 class RepeatTimer;
@@ -71,7 +72,7 @@ class KORVANE_API TPopupClock : public TPopupControl {
   bool buttonPressed_ = false;
   int wheelRest_ = 0;
   std::unique_ptr<RepeatTimer> repeat_;
-  QSizeGrip* grip_ = nullptr;
+  PopupGrip* grip_ = nullptr;
 };
 
 }  // namespace korvane::components

@@ -3,6 +3,7 @@
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QPropertyAnimation>
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -10,8 +11,10 @@
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListView>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QWidget>
 
+#include "components/base/popup_buttons.h"
 #include "components/editors/combo_editor.h"
 #include "foundation/core/trace.h"
 
@@ -271,7 +274,9 @@ class CountModel : public QAbstractListModel {
   int count_ = 0;
 };
 
-// The list follows the mouse and answers on the release.
+// The list follows the mouse and answers on the release. When it holds more
+// rows than it shows, an arrow band at the top and/or bottom says so, and
+// holding the mouse beyond the rows scrolls one row per tick.
 class ChoiceListWindow : public QListView {
  public:
   explicit ChoiceListWindow(std::function<void(int)> done) : QListView(nullptr), done_(std::move(done)) {
@@ -279,38 +284,66 @@ class ChoiceListWindow : public QListView {
     setMouseTracking(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setUniformItemSizes(true);
     setFrameShape(QFrame::Box);
     setLineWidth(1);
+    scrollTimer_.setInterval(ListScrollRepeat.repeatMs);
+    QObject::connect(&scrollTimer_, &QTimer::timeout, this, [this] { ScrollTick(); });
   }
+  void Start(int rowsFit, int rowHeight) {
+    rowsFit_ = rowsFit;
+    rowHeight_ = rowHeight;
+    UpdateBands();
+    scrollTimer_.start();
+  }
+  int TopIndex() const { return verticalScrollBar()->value(); }
+  int Bands() const { return bands_; }
   void Finish(int index) {
     if (finished_) return;
     finished_ = true;
+    scrollTimer_.stop();
     hide();
     if (done_) done_(index);
   }
 
  protected:
-  void mouseMoveEvent(QMouseEvent* event) override {
-    const QModelIndex index = indexAt(event->position().toPoint());
-    setCurrentIndex(index);
-  }
-  void mousePressEvent(QMouseEvent* event) override {
-    if (!rect().contains(event->position().toPoint())) {
-      Finish(-1);
-      return;
+  bool event(QEvent* event) override {
+    // Presses, moves and releases over the bands or outside the list reach
+    // the list itself rather than its rows.
+    switch (event->type()) {
+      case QEvent::MouseMove:
+        Hover(viewport()->mapFrom(this, static_cast<QMouseEvent*>(event)->position().toPoint()));
+        return true;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+        Release(viewport()->mapFrom(this, static_cast<QMouseEvent*>(event)->position().toPoint()));
+        return true;
+      case QEvent::Paint: {
+        const bool handled = QListView::event(event);
+        PaintBands();
+        return handled;
+      }
+      default:
+        return QListView::event(event);
     }
-    mouseMoveEvent(event);
   }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    const QModelIndex index = indexAt(event->position().toPoint());
-    Finish(rect().contains(event->position().toPoint()) && index.isValid() ? index.row() : -1);
+  void mouseMoveEvent(QMouseEvent* event) override { Hover(event->position().toPoint()); }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (!viewport()->rect().contains(event->position().toPoint())) return Release(event->position().toPoint());
+    Hover(event->position().toPoint());
   }
+  void mouseReleaseEvent(QMouseEvent* event) override { Release(event->position().toPoint()); }
   void keyPressEvent(QKeyEvent* event) override {
     if (event->key() == Qt::Key_Escape) return Finish(-1);
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
       return Finish(currentIndex().isValid() ? currentIndex().row() : -1);
     QListView::keyPressEvent(event);
+    UpdateBands();
+  }
+  void scrollContentsBy(int dx, int dy) override {
+    QListView::scrollContentsBy(dx, dy);
+    UpdateBands();
   }
   void hideEvent(QHideEvent* event) override {
     QListView::hideEvent(event);
@@ -318,8 +351,58 @@ class ChoiceListWindow : public QListView {
   }
 
  private:
+  // `point` in the rows' coordinates; outside them nothing is highlighted.
+  void Hover(const QPoint& point) {
+    setCurrentIndex(viewport()->rect().contains(point) ? indexAt(point) : QModelIndex());
+    UpdateBands();
+  }
+  void Release(const QPoint& point) {
+    const QModelIndex index = indexAt(point);
+    Finish(viewport()->rect().contains(point) && index.isValid() ? index.row() : -1);
+  }
+  void ScrollTick() {
+    const int y = viewport()->mapFromGlobal(QCursor::pos()).y();
+    QScrollBar* bar = verticalScrollBar();
+    if (y < 0)
+      bar->setValue(bar->value() - 1);
+    else if (y >= viewport()->height())
+      bar->setValue(bar->value() + 1);
+  }
+  void UpdateBands() {
+    if (rowHeight_ <= 0) return;
+    const int bands = GetScrolls(TopIndex(), model() ? model()->rowCount() : 0, rowsFit_);
+    if (bands == bands_) return;
+    bands_ = bands;
+    setViewportMargins(0, bands & 1 ? rowHeight_ : 0, 0, bands & 2 ? rowHeight_ : 0);
+    update();
+  }
+  void PaintBands() {
+    if (!bands_) return;
+    QPainter painter(this);
+    const QRect inner = rect().adjusted(1, 1, -1, -1);
+    const QColor face = palette().color(QPalette::Button);
+    const QColor ink = palette().color(QPalette::ButtonText);
+    const QColor line = palette().color(QPalette::WindowText);
+    if (bands_ & 1) {
+      const QRect band(inner.left(), inner.top(), inner.width(), rowHeight_);
+      painter.fillRect(band, face);
+      PaintArrowGlyph(painter, band.center(), ArrowGlyph::Up, ink);
+      painter.fillRect(band.left(), band.bottom(), band.width(), 1, line);
+    }
+    if (bands_ & 2) {
+      const QRect band(inner.left(), inner.bottom() + 1 - rowHeight_, inner.width(), rowHeight_);
+      painter.fillRect(band, face);
+      PaintArrowGlyph(painter, band.center(), ArrowGlyph::Down, ink);
+      painter.fillRect(band.left(), band.top(), band.width(), 1, line);
+    }
+  }
+
   std::function<void(int)> done_;
   bool finished_ = false;
+  QTimer scrollTimer_;
+  int rowsFit_ = 0;
+  int rowHeight_ = 0;
+  int bands_ = 0;
 };
 
 }  // namespace
@@ -351,8 +434,12 @@ void TPopupList::GetSelection(int count, int selected, int maxRows, const QRect&
   QRect r = ToQRect(placed.rect).adjusted(-1, -1, 1, 1);
   list->setGeometry(r);
   list->show();
-  list->scrollTo(impl_->model.index(std::max(0, placed.firstVisible), 0), QAbstractItemView::PositionAtTop);
+  list->verticalScrollBar()->setValue(std::max(0, placed.firstVisible));
+  list->Start(placed.rows, rowHeight);
   if (selected >= 0 && selected < count) list->setCurrentIndex(impl_->model.index(selected, 0));
 }
+
+int TPopupList::TopIndex() const { return impl_->window ? impl_->window->TopIndex() : 0; }
+int TPopupList::ArrowBands() const { return impl_->window ? impl_->window->Bands() : 0; }
 
 }  // namespace korvane::components

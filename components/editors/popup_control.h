@@ -132,6 +132,9 @@ class KORVANE_API TPopupList {
   /// selected; the choice (or -1) comes back through `chosen`.
   void GetSelection(int count, int selected, int maxRows, const QRect& rect, Chosen chosen);
   QWidget* ListWindow() const;
+  /// The first row shown, and the arrow bands shown (1 up, 2 down).
+  int TopIndex() const;
+  int ArrowBands() const;
 
  private:
   struct Impl;

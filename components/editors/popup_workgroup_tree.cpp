@@ -6,12 +6,12 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
-#include <QtWidgets/QSizeGrip>
 #include <QtWidgets/QTreeView>
 #include <algorithm>
 #include <strings.h>
 
 #include "components/base/edge_painter.h"
+#include "components/base/popup_grip.h"
 #include "components/editors/editor_controller.h"
 #include "components/editors/workgroup_editor.h"
 
@@ -188,7 +188,7 @@ TPopupWorkgroupTree::TPopupWorkgroupTree(TWBCustomComboEditor* owner)
       if (!model_->hasChildren(index)) CloseDropDown(false);
     });
   });
-  grip_ = new QSizeGrip(Window());
+  grip_ = new PopupGrip(Window());
   const UiMetrics& ui = CurrentUiMetrics();
   grip_->resize(ui.ScrollBarSize, ui.ScrollBarSize);
   Window()->setMinimumSize(ui.ScrollBarSize + ui.FrameSize, ui.ScrollBarSize + ui.FrameSize);
@@ -233,6 +233,7 @@ void TPopupWorkgroupTree::Resized() {
   const int edge = CurrentUiMetrics().EdgeSize;
   const QRect c = Window()->rect();
   tree_->setGeometry(c.adjusted(edge, edge, -edge, -edge));
+  if (grip_->TopRight() != DroppedAbove()) grip_->SetTopRight(DroppedAbove());
   grip_->move(c.right() + 1 - grip_->width(), DroppedAbove() ? c.top() : c.bottom() + 1 - grip_->height());
   grip_->raise();
 }

@@ -4,10 +4,11 @@
 #include "components/editors/popup_control.h"
 #include "foundation/workgroups/workgroup_mask.h"
 
-class QSizeGrip;
 class QTreeView;
 
 namespace korvane::components {
+
+class PopupGrip;
 
 class TWBWorkgroupEditor;
 class WorkgroupTreeModel;
@@ -44,7 +45,7 @@ class KORVANE_API TPopupWorkgroupTree : public TPopupControl {
   TWORKGROUPORDER order_;
   std::unique_ptr<WorkgroupTreeModel> model_;
   QTreeView* tree_ = nullptr;
-  QSizeGrip* grip_ = nullptr;
+  PopupGrip* grip_ = nullptr;
 };
 
 }  // namespace korvane::components

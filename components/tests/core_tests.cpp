@@ -133,6 +133,26 @@ TEST(PopupGeometry, CenterItemGrowsRoundTheChosenRow) {
   EXPECT_EQ(GetScrolls(list.firstVisible, 60, list.rows), 3);
 }
 
+TEST(PopupGeometry, SizingFromTheCornerKeepsTheMinimumAndTheSquare) {
+  const Rect start{100, 100, 300, 300};
+  struct Case {
+    int dx, dy;
+    bool topRight, square;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {40, 10, false, false, {100, 100, 340, 310}},
+      {40, 10, false, true, {100, 100, 340, 340}},   // the larger side wins
+      {-10, 60, false, true, {100, 100, 360, 360}},  // also when it is the height
+      {40, -10, true, true, {100, 60, 340, 300}},    // dragged upward: the bottom stays
+      {-50, 20, true, true, {100, 120, 280, 300}},   // shrinks only to the larger side
+      {-500, -500, false, true, {100, 100, 264, 264}},
+      {-500, 500, true, false, {100, 136, 264, 300}},  // never below the smallest size
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TrackSizing(start, c.dx, c.dy, c.topRight, 164, 164, c.square), c.expected) << c.dx << "," << c.dy;
+}
+
 TEST(PopupGeometry, IdArrayGrowsByStepsChecksItsIndexAndSortsSafely) {
   CIDArray ids;
   for (std::uint32_t i = 0; i < 1024; ++i) ids.Add(1024 - i);

@@ -2,14 +2,19 @@
 // clicked with QTest, read back, and painting checked by sampled pixels.
 #include <gtest/gtest.h>
 
+#include <QtGui/QCursor>
 #include <QtGui/QPainter>
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QWidget>
 #include <clocale>
 #include <cstring>
 #include <memory>
 
+#include "components/base/popup_grip.h"
 #include "components/core/ui_ground.h"
 #include "components/editors/editor_controller.h"
 #include "components/editors/popup_calculator.h"
@@ -117,6 +122,28 @@ TEST_F(Form, CueShowsOnlyWhileEmptyAndUnfocused) {
   EXPECT_FALSE(hasCue());
   editor->SetText({});
   EXPECT_TRUE(hasCue());
+}
+
+TEST_F(Form, CaptionAcceleratorFocusesAnEnabledEditorOnly) {
+  auto* editor = Add<TWBDateEditor>("date");
+  auto* other = Add<TWBIntegerEditor>("other", 10, 60);
+  editor->SetCaption("&Start date");
+  Show(other);
+  editor->setEnabled(false);
+  QTest::keyClick(other, Qt::Key_S, Qt::AltModifier);
+  EXPECT_TRUE(other->hasFocus());
+  editor->setEnabled(true);
+  QTest::keyClick(other, Qt::Key_T, Qt::AltModifier);
+  EXPECT_TRUE(other->hasFocus());
+  QTest::keyClick(other, Qt::Key_S, Qt::AltModifier);
+  EXPECT_TRUE(editor->hasFocus());
+  // A new caption takes its own accelerator and gives up the old one.
+  editor->SetCaption("&End date");
+  other->setFocus();
+  QTest::keyClick(other, Qt::Key_S, Qt::AltModifier);
+  EXPECT_TRUE(other->hasFocus());
+  QTest::keyClick(other, Qt::Key_E, Qt::AltModifier);
+  EXPECT_TRUE(editor->hasFocus());
 }
 
 TEST_F(Form, AssignedTextCanonicalisesAndSetTextNever) {
@@ -444,6 +471,82 @@ TEST_F(Form, ClockDragKeepsTheHourTicksAndRememberedSize) {
   EXPECT_EQ(clock->Window()->size(), QSize(300, 300));
   EXPECT_TRUE(clock->Face().ShowTicks());
   clock->CloseDropDown(true);
+}
+
+TEST_F(Form, ClockGripKeepsTheClockSquareFromItsCorner) {
+  auto* time = Add<TWBTimeEditor>("time");
+  Show(time);
+  time->ActivateDropDown(false, 0);
+  auto* clock = static_cast<TPopupClock*>(time->Popup());
+  ASSERT_NE(clock, nullptr);
+  QWidget* window = clock->Window();
+  auto* grip = window->findChild<PopupGrip*>();
+  ASSERT_NE(grip, nullptr);
+  EXPECT_FALSE(clock->DroppedAbove());
+  EXPECT_EQ(grip->cursor().shape(), Qt::SizeFDiagCursor);
+  EXPECT_EQ(grip->geometry().bottomRight(), window->rect().bottomRight());
+  const QRect before = window->geometry();
+  const QPoint corner = grip->rect().bottomRight() - QPoint(2, 2);
+  QTest::mousePress(grip, Qt::LeftButton, {}, corner);
+  QTest::mouseMove(grip, corner + QPoint(50, 10));
+  QTest::mouseRelease(grip, Qt::LeftButton, {}, corner + QPoint(50, 10));
+  EXPECT_EQ(window->geometry(), QRect(before.topLeft(), QSize(before.width() + 50, before.width() + 50)));
+  EXPECT_EQ(clock->HitTest(window->rect().bottomRight() - QPoint(1, 1)), TPopupClock::HitGrip);
+  clock->CloseDropDown(true);
+  Settle();
+
+  // Near the bottom of the screen the clock opens above: the grip and the
+  // sizing move to the top-right corner.
+  const QRect work = form_->screen()->availableGeometry();
+  form_->move(work.left(), work.bottom() - 60);
+  Settle();
+  time->ActivateDropDown(false, 0);
+  clock = static_cast<TPopupClock*>(time->Popup());
+  window = clock->Window();
+  grip = window->findChild<PopupGrip*>();
+  ASSERT_TRUE(clock->DroppedAbove());
+  EXPECT_EQ(grip->cursor().shape(), Qt::SizeBDiagCursor);
+  EXPECT_EQ(grip->geometry().topRight(), window->rect().topRight());
+  const QRect above = window->geometry();
+  const QPoint top = grip->rect().topRight() + QPoint(-2, 2);
+  QTest::mousePress(grip, Qt::LeftButton, {}, top);
+  QTest::mouseMove(grip, top + QPoint(20, -30));
+  QTest::mouseRelease(grip, Qt::LeftButton, {}, top + QPoint(20, -30));
+  const int side = std::max(above.width() + 20, above.height() + 30);
+  EXPECT_EQ(window->geometry(), QRect(above.left(), above.bottom() + 1 - side, side, side));
+  clock->CloseDropDown(true);
+}
+
+TEST_F(Form, ChoiceListBandsScrollWhileTheMouseIsHeldBeyondTheRows) {
+  auto* date = Add<TWBDateEditor>("date", 10, 150);
+  date->AssignText("3/15/2021");
+  Show(date);
+  date->ActivateDropDown(false, 0);
+  auto* calendar = static_cast<TPopupCalendar*>(date->Popup());
+  ASSERT_NE(calendar, nullptr);
+  calendar->SelectYear();
+  TPopupList* years = calendar->OpenList();
+  ASSERT_NE(years, nullptr);
+  auto* view = static_cast<QListView*>(years->ListWindow());
+  ASSERT_EQ(years->ArrowBands(), 3);
+  const int top = years->TopIndex();
+  EXPECT_GT(view->viewport()->geometry().top(), 2);  // the up band takes the first row
+  // Over a band nothing is highlighted.
+  QTest::mouseMove(view, QPoint(view->width() / 2, 3));
+  EXPECT_FALSE(view->currentIndex().isValid());
+  // Held above the rows the list scrolls up, below them down; over the rows it stays.
+  QCursor::setPos(view->mapToGlobal(QPoint(view->width() / 2, -5)));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return years->TopIndex() <= top - 2; }, 3000));
+  QCursor::setPos(view->viewport()->mapToGlobal(view->viewport()->rect().center()));
+  const int held = years->TopIndex();
+  QTest::qWait(150);
+  EXPECT_EQ(years->TopIndex(), held);
+  QCursor::setPos(view->mapToGlobal(QPoint(view->width() / 2, view->height() + 5)));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return years->TopIndex() >= held + 2; }, 3000));
+  // At the first row the up band goes.
+  view->verticalScrollBar()->setValue(0);
+  EXPECT_EQ(years->ArrowBands(), 2);
+  calendar->CloseDropDown(true);
 }
 
 }  // namespace
