@@ -51,28 +51,35 @@ void PopupGrip::paintEvent(QPaintEvent*) {
   }
 }
 
+void CornerSizing::Press(QWidget* popup, const QPoint& global) {
+  popup_ = popup;
+  pressed_ = global;
+  start_ = popup->geometry();
+}
+
+bool CornerSizing::Move(const QPoint& global, bool topRight, bool square) {
+  if (!popup_) return false;
+  const QPoint delta = global - pressed_;
+  const Rect sized = TrackSizing({start_.left(), start_.top(), start_.right() + 1, start_.bottom() + 1}, delta.x(),
+                                 delta.y(), topRight, popup_->minimumWidth(), popup_->minimumHeight(), square);
+  popup_->setGeometry(sized.left, sized.top, sized.Width(), sized.Height());
+  return true;
+}
+
 void PopupGrip::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-  dragging_ = true;
-  pressed_ = event->globalPosition().toPoint();
-  startGeometry_ = window()->geometry();
+  sizing_.Press(window(), event->globalPosition().toPoint());
   event->accept();
 }
 
 void PopupGrip::mouseMoveEvent(QMouseEvent* event) {
-  if (!dragging_) return QWidget::mouseMoveEvent(event);
-  const QPoint delta = event->globalPosition().toPoint() - pressed_;
-  QWidget* popup = window();
-  const QRect& g = startGeometry_;
-  const Rect sized = TrackSizing({g.left(), g.top(), g.right() + 1, g.bottom() + 1}, delta.x(), delta.y(), topRight_,
-                                 popup->minimumWidth(), popup->minimumHeight(), square_);
-  popup->setGeometry(sized.left, sized.top, sized.Width(), sized.Height());
+  if (!sizing_.Move(event->globalPosition().toPoint(), topRight_, square_)) return QWidget::mouseMoveEvent(event);
   event->accept();
 }
 
 void PopupGrip::mouseReleaseEvent(QMouseEvent* event) {
-  if (!dragging_) return QWidget::mouseReleaseEvent(event);
-  dragging_ = false;
+  if (!sizing_.Active()) return QWidget::mouseReleaseEvent(event);
+  sizing_.Release();
   event->accept();
 }
 

@@ -10,6 +10,22 @@
 
 namespace korvane::components {
 
+/// Sizing a top-level popup from its right-hand corner while the mouse is
+/// dragged: Press, Move with each global mouse position, Release.
+class KORVANE_API CornerSizing {
+ public:
+  void Press(QWidget* popup, const QPoint& global);
+  /// False when no sizing is under way.
+  bool Move(const QPoint& global, bool topRight, bool square);
+  void Release() { popup_ = nullptr; }
+  bool Active() const { return popup_ != nullptr; }
+
+ private:
+  QWidget* popup_ = nullptr;
+  QPoint pressed_;
+  QRect start_;
+};
+
 class KORVANE_API PopupGrip : public QWidget {
  public:
   explicit PopupGrip(QWidget* popup);
@@ -30,9 +46,7 @@ class KORVANE_API PopupGrip : public QWidget {
   void UpdateShape();
   bool topRight_ = false;
   bool square_ = false;
-  bool dragging_ = false;
-  QPoint pressed_;
-  QRect startGeometry_;
+  CornerSizing sizing_;
 };
 
 }  // namespace korvane::components

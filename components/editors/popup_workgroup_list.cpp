@@ -8,11 +8,11 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListView>
-#include <QtWidgets/QSizeGrip>
 #include <algorithm>
 
 #include "components/base/edge_painter.h"
 #include "components/base/popup_buttons.h"
+#include "components/base/popup_grip.h"
 #include "components/editors/editor_controller.h"
 #include "components/editors/workgroup_editor.h"
 
@@ -92,10 +92,10 @@ TPopupWorkgroupList::TPopupWorkgroupList(TWBCustomComboEditor* owner)
         if (GetSelectedWorkgroup(chosen)) CloseDropDown(false);
       });
     });
+    list->setCursor(Qt::ArrowCursor);  // not the sizing cursor the popup may show
     lists_[static_cast<std::size_t>(i)] = list;
   }
-  grip_ = new QSizeGrip(Window());
-  grip_->resize(CurrentUiMetrics().ScrollBarSize, CurrentUiMetrics().ScrollBarSize);
+  sizing_ = std::make_unique<CornerSizing>();
 }
 
 TPopupWorkgroupList::~TPopupWorkgroupList() {
@@ -205,30 +205,45 @@ void TPopupWorkgroupList::OnCloseDropDown(bool cancelled) {
 QRect TPopupWorkgroupList::HeaderRect(int position) const {
   const QRect list = ListRect(position);
   const int edge = CurrentUiMetrics().EdgeSize;
-  return QRect(list.left(), edge, list.width(), headerHeight_);
+  return QRect(list.left(), ClientRect().top() + edge, list.width(), headerHeight_);
+}
+
+QRect TPopupWorkgroupList::ClientRect() const {
+  const int frame = CurrentUiMetrics().FrameSize;
+  return Window()->rect().adjusted(frame, frame, -frame, -frame);
+}
+
+std::array<QRect, 2> TPopupWorkgroupList::SizingCorner(int inset) const {
+  const QRect c = ClientRect();
+  const int w = Window()->width(), h = Window()->height();
+  const int width = CurrentUiMetrics().ScrollBarSize;   // vertical scroll-bar width
+  const int height = CurrentUiMetrics().ScrollBarSize;  // horizontal scroll-bar height
+  if (DroppedAbove())
+    return {QRect(QPoint(c.right() + 1, inset), QPoint(w - 1 - inset, height - 1)),
+            QRect(QPoint(w - width, inset), QPoint(w - 1 - inset, c.top() - 1))};
+  return {QRect(QPoint(c.right() + 1, h - height), QPoint(w - 1 - inset, h - 1 - inset)),
+          QRect(QPoint(w - width, c.bottom() + 1), QPoint(w - 1 - inset, h - 1 - inset))};
 }
 
 QRect TPopupWorkgroupList::ListRect(int position) const {
   const int edge = CurrentUiMetrics().EdgeSize;
-  const QRect c = Window()->rect();
+  const QRect c = ClientRect();
   const int n = std::max(1, static_cast<int>(order_.Count));
   const int column = c.width() / n;
-  const int left = position * column;
-  const int right = position == n - 1 ? c.width() : left + column;  // the last takes the remainder
-  return QRect(QPoint(left + edge, edge + headerHeight_), QPoint(right - edge - 1, c.height() - edge - 1));
+  const int left = c.left() + position * column;
+  const int right = position == n - 1 ? c.right() + 1 : left + column;  // the last takes the remainder
+  return QRect(QPoint(left + edge, c.top() + edge + headerHeight_), QPoint(right - edge - 1, c.bottom() - edge));
 }
 
 void TPopupWorkgroupList::Resized() {
   for (int i = 0; i < order_.Count; ++i) lists_[static_cast<std::size_t>(i)]->setGeometry(ListRect(i));
-  const QRect c = Window()->rect();
-  grip_->move(c.right() + 1 - grip_->width(), DroppedAbove() ? c.top() : c.bottom() + 1 - grip_->height());
-  grip_->raise();
   Invalidate();
 }
 
 int TPopupWorkgroupList::HitTest(const QPoint& point) {
   if (const int base = TPopupControl::HitTest(point)) return base;
-  if (grip_->geometry().contains(point)) return 1;
+  for (const QRect& part : SizingCorner(0))
+    if (part.contains(point)) return 1;
   for (int i = 0; i < order_.Count; ++i) {
     const int level = order_.Levels[i] & woLevelMask;
     if (ListRect(i).contains(point)) return 100 + level;
@@ -240,6 +255,7 @@ int TPopupWorkgroupList::HitTest(const QPoint& point) {
 void TPopupWorkgroupList::PaintWindow(QPainter& painter) {
   const QPalette& pal = Window()->palette();
   painter.fillRect(Window()->rect(), pal.color(QPalette::Button));
+  PaintFrame(painter);
   painter.setFont(GetOwnerFont());
   const WorkgroupHost host = Editor()->Host();
   const int edge = CurrentUiMetrics().EdgeSize;
@@ -250,6 +266,23 @@ void TPopupWorkgroupList::PaintWindow(QPainter& painter) {
     QRect frame = HeaderRect(i).united(ListRect(i)).adjusted(-edge, -edge, edge, edge);
     EdgePainter::DrawEdge(painter, frame, EDGE_SUNKEN, BF_RECT, pal);
   }
+}
+
+// The sizing frame: a raised edge round the window, the sizing corner in the
+// shadow colour, and dark lines along the client area's two outer sides.
+void TPopupWorkgroupList::PaintFrame(QPainter& painter) {
+  const QPalette& pal = Window()->palette();
+  const int edge = CurrentUiMetrics().EdgeSize;
+  QRect outer = Window()->rect();
+  EdgePainter::DrawEdge(painter, outer, EDGE_RAISED, BF_RECT, pal);
+  for (const QRect& part : SizingCorner(edge)) painter.fillRect(part, EdgePainter::ColorOf(clBtnShadow, pal));
+  const QColor dark = EdgePainter::ColorOf(cl3DDkShadow, pal);
+  const QRect c = ClientRect();
+  painter.fillRect(c.left() - 1, c.top(), 1, c.height() + 1, dark);
+  if (DroppedAbove())
+    painter.fillRect(c.left(), c.bottom() + 1, c.width() + 1, 1, dark);
+  else
+    painter.fillRect(c.left(), c.top() - 1, c.width() + 1, 1, dark);
 }
 
 void TPopupWorkgroupList::SetActiveList(int step) {
@@ -345,11 +378,22 @@ void TPopupWorkgroupList::TrackDisplayType(int position) {
 
 void TPopupWorkgroupList::MousePress(QMouseEvent* event) {
   const int part = HitTest(event->position().toPoint());
+  if (part == 1) sizing_->Press(Window(), event->globalPosition().toPoint());
   if (part >= 200) {
     for (int i = 0; i < order_.Count; ++i)
       if ((order_.Levels[i] & woLevelMask) == part - 200) TrackDisplayType(i);
   }
 }
+
+void TPopupWorkgroupList::MouseMove(QMouseEvent* event) {
+  if (sizing_->Move(event->globalPosition().toPoint(), DroppedAbove(), false)) return;
+  if (HitTest(event->position().toPoint()) == 1)
+    Window()->setCursor(DroppedAbove() ? Qt::SizeBDiagCursor : Qt::SizeFDiagCursor);
+  else
+    Window()->setCursor(Qt::ArrowCursor);
+}
+
+void TPopupWorkgroupList::MouseRelease(QMouseEvent*) { sizing_->Release(); }
 
 bool TPopupWorkgroupList::KeyDown(QKeyEvent* event) {
   switch (event->key()) {

@@ -8,9 +8,10 @@
 #include "foundation/workgroups/workgroup_mask.h"
 
 class QListView;
-class QSizeGrip;
 
 namespace korvane::components {
+
+class CornerSizing;
 
 class TWBWorkgroupEditor;
 class WorkgroupLevelModel;
@@ -32,6 +33,8 @@ class KORVANE_API TPopupWorkgroupList : public TPopupControl {
   bool KeyChar(QChar, Qt::KeyboardModifiers) override { return true; }
   bool KeyUp(QKeyEvent*) override { return true; }
   void MousePress(QMouseEvent* event) override;
+  void MouseMove(QMouseEvent* event) override;
+  void MouseRelease(QMouseEvent* event) override;
   void Wheel(QWheelEvent* event) override;
   void Resized() override;
 
@@ -41,6 +44,12 @@ class KORVANE_API TPopupWorkgroupList : public TPopupControl {
   void SetActiveList(int step);
   TWBWorkgroupListType DisplayType(int position) const { return display_[static_cast<std::size_t>(position)]; }
   void SetDisplayType(int position, TWBWorkgroupListType type);
+  /// The window less its sizing frame.
+  QRect ClientRect() const;
+  /// The sizing corner: the frame beside and the frame below (above, when the
+  /// popup lies above its editor) the client area at its right; `inset`
+  /// leaves that much of the window's outer edge out.
+  std::array<QRect, 2> SizingCorner(int inset) const;
   /// The header and list rectangles of each position.
   QRect HeaderRect(int position) const;
   QRect ListRect(int position) const;
@@ -56,6 +65,7 @@ class KORVANE_API TPopupWorkgroupList : public TPopupControl {
  private:
   friend class WorkgroupLevelModel;
   TWBWorkgroupEditor* Editor() const;
+  void PaintFrame(QPainter& painter);
   bool HasHome() const;
   void Load(int position);
   void Sort(int position);
@@ -70,7 +80,7 @@ class KORVANE_API TPopupWorkgroupList : public TPopupControl {
   int active_ = 0;
   int headerHeight_ = 0;
   bool homeEntries_ = false;
-  QSizeGrip* grip_ = nullptr;
+  std::unique_ptr<CornerSizing> sizing_;
 };
 
 }  // namespace korvane::components

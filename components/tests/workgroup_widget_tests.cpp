@@ -20,6 +20,7 @@ namespace korvane::components {
 namespace {
 
 using testing::Beeps;
+using testing::Grab;
 using testing::ResetBeeps;
 using testing::Settle;
 
@@ -154,11 +155,11 @@ TEST_F(Workgroups, ListPopupColumnsKeysAndDisplayChoice) {
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->LevelCount(), 3);
   const int edge = CurrentUiMetrics().EdgeSize;
-  const int width = list->Window()->width();
+  const int width = list->ClientRect().width();
   int covered = 0;
   for (int i = 0; i < 3; ++i) covered += list->GetOrderList(i)->width() + 2 * edge;
   EXPECT_EQ(covered, width);
-  EXPECT_EQ(list->GetOrderList(2)->geometry().right(), width - edge - 1);
+  EXPECT_EQ(list->GetOrderList(2)->geometry().right(), list->ClientRect().right() - edge);
   QTest::keyClick(list->Window(), Qt::Key_Left);
   EXPECT_EQ(list->ActiveList(), 2);
   // Enter beeps until every list has a choice.
@@ -182,6 +183,31 @@ TEST_F(Workgroups, ListPopupColumnsKeysAndDisplayChoice) {
   EXPECT_EQ(list->GetOrderList(0)->model()->index(0, 0).data().toString(), "Name 1");
   // The text's workgroup is selected when the popup opens.
   EXPECT_EQ(list->GetOrderList(1)->currentIndex().row(), 1);
+  list->CloseDropDown(true);
+}
+
+TEST_F(Workgroups, ListPopupSizesFromItsFrameCorner) {
+  auto* list = Open<TPopupWorkgroupList>(TWBWorkgroupType::wbwtList);
+  ASSERT_NE(list, nullptr);
+  ASSERT_FALSE(list->DroppedAbove());
+  QWidget* window = list->Window();
+  const QRect before = window->geometry();
+  const QPoint corner(window->width() - 1, window->height() - 1);
+  // The corner answers up to the window's outer edge but is painted inside it.
+  EXPECT_EQ(list->HitTest(corner), 1);
+  EXPECT_EQ(list->HitTest(QPoint(window->width() - 1, window->height() / 2)), 0);
+  const QImage image = Grab(*window);
+  const int edge = CurrentUiMetrics().EdgeSize;
+  EXPECT_EQ(image.pixel(corner.x() - edge, corner.y() - edge), qRgb(0x80, 0x80, 0x80));
+  EXPECT_NE(image.pixel(corner.x(), corner.y()), qRgb(0x80, 0x80, 0x80));
+  QTest::mouseMove(window, corner - QPoint(1, 1));
+  EXPECT_EQ(window->cursor().shape(), Qt::SizeFDiagCursor);
+  QTest::mousePress(window, Qt::LeftButton, {}, corner - QPoint(1, 1));
+  QTest::mouseMove(window, corner + QPoint(29, 9));
+  QTest::mouseRelease(window, Qt::LeftButton, {}, corner + QPoint(29, 9));
+  EXPECT_EQ(window->geometry(), QRect(before.topLeft(), before.size() + QSize(30, 10)));
+  QTest::mouseMove(window, QPoint(1, window->height() / 2));
+  EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
   list->CloseDropDown(true);
 }
 
