@@ -105,6 +105,8 @@ class KORVANE_API IQelDBConnection : public virtual IInterface {
   virtual bool TableResultSet(std::string_view tableName, std::shared_ptr<IQelDBResultSet>& resultSet) = 0;
   /// Nested named transactions; End and Abort answer false when none is open here.
   virtual bool BeginTransaction() = 0;
+  /// Also false when levels were counted here but the server holds none: it
+  /// rolled them back (a deadlock victim's), so nothing was stored.
   virtual bool EndTransaction() = 0;
   virtual bool AbortTransaction() = 0;
   virtual bool TryExecute(std::string_view sql) = 0;

@@ -18,6 +18,7 @@ ALLOWED = {
     "settings": ["foundation", "platform"],
     "database": ["foundation", "platform", "settings"],
     "system": ["foundation", "platform", "settings", "database"],
+    "reports": ["foundation", "platform"],
     "components": ["foundation"],
 }
 QT_ALLOWED = {"components", "frame", "views", "workstation", "apps", "bench"}

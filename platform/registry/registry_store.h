@@ -1,0 +1,33 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "foundation/core/api.h"
+
+namespace korvane::win {
+
+/// The directory that holds the registry files: KORVANE_HOME, else ~/.korvane.
+KORVANE_API std::string KorvaneHome();
+
+/// The machine scope of the registry stand-in: text values under key paths
+/// ("SOFTWARE\Korvane\Security"), kept in one file, "machine.reg", in
+/// KorvaneHome(). Every process that shares the directory sees the same values;
+/// each access holds a lock on "machine.reg.lock", and a write replaces the file
+/// as a whole, so a reader never sees half a file.
+class KORVANE_API MachineRegistry {
+ public:
+  /// The value, or none when the key or the value is missing.
+  static std::optional<std::string> ReadString(std::string_view key, std::string_view name);
+
+  /// The value when it exists; otherwise makes it with `make`, stores it and
+  /// answers it. Two processes that race here both answer the value stored
+  /// first. Key, name and value may not hold line breaks, the name no '='
+  /// (std::invalid_argument); a file that cannot be written raises
+  /// std::system_error.
+  static std::string ReadOrCreateString(std::string_view key, std::string_view name,
+                                        const std::function<std::string()>& make);
+};
+
+}  // namespace korvane::win
