@@ -21,10 +21,11 @@ function(korvane_add_library)
   set_target_properties(${ARG_NAME} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
-  if(NOT KORVANE_SANITIZE)
+  if(NOT KORVANE_SANITIZE AND NOT KORVANE_SANITIZE_THREAD)
     target_link_options(${ARG_NAME} PRIVATE -Wl,--no-undefined)
   endif()
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
+  korvane_speed_up(${ARG_NAME} library)
 endfunction()
 
 # korvane_add_tests(NAME <executable> [SOURCES ...] [DEPENDS ...] [OWN_MAIN])
@@ -32,6 +33,9 @@ endfunction()
 #   SOURCES are given; its cases are registered with ctest. Tests run in their own
 #   directory with KORVANE_HOME pointing there, so nothing touches the user's home.
 #   OWN_MAIN: the sources bring their own main (e.g. to start an application first).
+#   The directory's tests/data is linked into the build as test-data/<dir>, where
+#   foundation/tests/test_data.h finds it beside the executable: no absolute path
+#   enters a compile command, so every clone of the tree shares the compiler cache.
 function(korvane_add_tests)
   cmake_parse_arguments(ARG "OWN_MAIN" "NAME" "SOURCES;DEPENDS" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
@@ -50,12 +54,56 @@ function(korvane_add_tests)
   else()
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
   endif()
-  target_compile_definitions(${ARG_NAME} PRIVATE
-    KORVANE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  file(RELATIVE_PATH data_name ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/data)
+    get_filename_component(link_parent ${CMAKE_BINARY_DIR}/test-data/${data_name} DIRECTORY)
+    file(MAKE_DIRECTORY ${link_parent})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/tests/data ${CMAKE_BINARY_DIR}/test-data/${data_name} SYMBOLIC)
+  endif()
+  target_compile_definitions(${ARG_NAME} PRIVATE KORVANE_TEST_DATA_NAME="${data_name}")
+  korvane_speed_up(${ARG_NAME} test)
   set(workdir ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.work)
   file(MAKE_DIRECTORY ${workdir})
   gtest_discover_tests(${ARG_NAME}
     WORKING_DIRECTORY ${workdir}
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "KORVANE_HOME=${workdir}/home")
+endfunction()
+
+# korvane_generate(TARGET <target> OUTPUTS <file>... COMMAND <command>...
+#                  [DEPENDS <file>...] [COMMENT <text>])
+#   Every generator runs the same way: at build time, from its inputs (DEPENDS,
+#   which should name the generator's own files too), into files of the build's
+#   generated/ tree that join the target's sources. COMMAND is the whole command,
+#   e.g. Python3::Interpreter <script> ... or ${CMAKE_COMMAND} -D... -P <script>;
+#   a generator that fails stops the build with its message.
+function(korvane_generate)
+  cmake_parse_arguments(ARG "" "TARGET;COMMENT" "OUTPUTS;COMMAND;DEPENDS" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS OR NOT ARG_TARGET OR NOT ARG_OUTPUTS OR NOT ARG_COMMAND)
+    message(FATAL_ERROR "korvane_generate: TARGET, OUTPUTS and COMMAND are required (${ARG_UNPARSED_ARGUMENTS})")
+  endif()
+  if(NOT ARG_COMMENT)
+    set(ARG_COMMENT "Generating ${ARG_OUTPUTS}")
+  endif()
+  add_custom_command(
+    OUTPUT ${ARG_OUTPUTS}
+    COMMAND ${ARG_COMMAND}
+    DEPENDS ${ARG_DEPENDS}
+    COMMENT "${ARG_COMMENT}"
+    VERBATIM)
+  target_sources(${ARG_TARGET} PRIVATE ${ARG_OUTPUTS})
+endfunction()
+
+# korvane_embed_text(TARGET <target> TEMPLATE <file.in> INPUT <file> OUTPUT <file>
+#                    VARIABLE <name>)
+#   A template whose @VARIABLE@ takes the whole text of INPUT, written at build time.
+function(korvane_embed_text)
+  cmake_parse_arguments(ARG "" "TARGET;TEMPLATE;INPUT;OUTPUT;VARIABLE" "" ${ARGN})
+  file(RELATIVE_PATH input_name ${CMAKE_SOURCE_DIR} ${ARG_INPUT})
+  korvane_generate(TARGET ${ARG_TARGET} OUTPUTS ${ARG_OUTPUT}
+    COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${ARG_TEMPLATE} -DINPUT=${ARG_INPUT}
+            -DOUTPUT=${ARG_OUTPUT} -DVARIABLE=${ARG_VARIABLE}
+            -P ${CMAKE_SOURCE_DIR}/cmake/embed_text.cmake
+    DEPENDS ${ARG_TEMPLATE} ${ARG_INPUT} ${CMAKE_SOURCE_DIR}/cmake/embed_text.cmake
+    COMMENT "Embedding ${input_name}")
 endfunction()

@@ -10,6 +10,7 @@ void RegisterDatabaseProcedures() {
   detail::RegisterQueueClaimProcedures();
   detail::RegisterAccrualProcedures();
   detail::RegisterLogonProcedure();
+  detail::RegisterBulkInsertProcedures();
 }
 
 }  // namespace korvane

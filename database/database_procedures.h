@@ -1,6 +1,6 @@
 #pragma once
 // The stored procedures this library installs, run as routines of the
-// database layer: the queue claims (NEXTNEWEDIT, NEXTNEWTRANSACTION,
+// database layer: the bulk inserts (bulk_insert.h), the queue claims (NEXTNEWEDIT, NEXTNEWTRANSACTION,
 // NEXTEVENTQUE, NEXTPROCESSQUE, NEXTREQUEST, NEXTUNMATCHEDEDIT,
 // NEXTUNMATCHEDTRANS) and the accrual history (spa_GetRangedEventTotals,
 // spa_GetRangedEvents, spaGetFirstUse, spa_GetEdits, spa_GetRangedPDs,

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "database/database_procedures_internal.h"
+#include "platform/ado/field.h"
 #include "platform/ado/procedure.h"
+#include "platform/ado/recordset.h"
 
 namespace korvane::detail {
 
@@ -30,12 +32,14 @@ constexpr ClaimQueue kExpiringQueues[] = {
 
 constexpr ClaimQueue kProcessQueue = {"NEXTPROCESSQUE", "PROCESSQUE", "ACTION", "DTTMSTAMPADD"};
 
-// One UPDATE claims the row; the routine runs under the database's write lock,
-// so no second caller can pick the same row between the choice and the write.
-std::string ClaimStatement(const ClaimQueue& queue, const std::string& claimable) {
-  const std::string table = queue.Table;
-  return "UPDATE " + table + " SET " + queue.Owner + " = @@SPID, " + queue.Stamp +
-         " = GETDATE() WHERE UNIQUEID = " + "(SELECT MIN(UNIQUEID) FROM " + table + " WHERE " + claimable + ")";
+// The row a claim takes: the smallest key among the claimable rows.
+std::string PickStatement(const ClaimQueue& queue, const std::string& claimable) {
+  return std::string("SELECT MIN(UNIQUEID) FROM ") + queue.Table + " WHERE " + claimable;
+}
+
+std::string ClaimStatement(const ClaimQueue& queue) {
+  return std::string("UPDATE ") + queue.Table + " SET " + queue.Owner + " = @@SPID, " + queue.Stamp +
+         " = GETDATE() WHERE UNIQUEID = ?";
 }
 
 std::string ExpiringClaimable(const ClaimQueue& queue) {
@@ -45,27 +49,35 @@ std::string ExpiringClaimable(const ClaimQueue& queue) {
          " > DATEADD(minute, 15, GETDATE())";
 }
 
-// The caller's first row, which is the one just claimed unless it still holds
-// an earlier one.
-std::string OwnRowQuery(const ClaimQueue& queue) {
-  return std::string("SELECT TOP 1 * FROM ") + queue.Table + " WHERE " + queue.Owner + " = @@SPID ORDER BY UNIQUEID";
+// The row just claimed, by its key: a caller that still holds an earlier row
+// is answered the new one, not the oldest it holds.
+std::string ClaimedRowQuery(const ClaimQueue& queue) {
+  return std::string("SELECT * FROM ") + queue.Table + " WHERE UNIQUEID = ?";
 }
 
-ado::ProcedureRoutine ClaimRoutine(std::string claim, std::string ownRow, bool bindsGuid) {
-  return [claim = std::move(claim), ownRow = std::move(ownRow), bindsGuid](ado::ProcedureCall& call) {
+// The choice and the write run under the database's write lock (the routine
+// is ReadWrite), so no second caller can pick the same row in between.
+ado::ProcedureRoutine ClaimRoutine(std::string pick, std::string claim, std::string claimedRow, bool bindsGuid) {
+  return [pick = std::move(pick), claim = std::move(claim), claimedRow = std::move(claimedRow),
+          bindsGuid](ado::ProcedureCall& call) {
     std::vector<Variant> params;
     if (bindsGuid) params.push_back(call.Arg(0));
-    if (call.Execute(claim, std::move(params)) == 0) return 0;
-    call.Select(ownRow);
+    auto picked = call.Query(pick, std::move(params));
+    if (!picked || picked->Eof()) return 0;
+    const Variant id = picked->Fields().Item(0L).Value();
+    if (id.IsEmptyOrNull() || call.Execute(claim, {id}) == 0) return 0;
+    call.Select(claimedRow, {id});
     return 1;
   };
 }
 
-void Register(const ClaimQueue& queue, ado::ProcedureParameter parameter, std::string claim, bool bindsGuid) {
+void Register(const ClaimQueue& queue, ado::ProcedureParameter parameter, const std::string& claimable,
+              bool bindsGuid) {
   ado::ProcedureDefinition definition;
   definition.Name = queue.Procedure;
   definition.Parameters = {std::move(parameter)};
-  definition.Routine = ClaimRoutine(std::move(claim), OwnRowQuery(queue), bindsGuid);
+  definition.Routine =
+      ClaimRoutine(PickStatement(queue, claimable), ClaimStatement(queue), ClaimedRowQuery(queue), bindsGuid);
   definition.Access = ado::ProcedureAccess::ReadWrite;
   ado::RegisterProcedure(std::move(definition));
 }
@@ -74,11 +86,10 @@ void Register(const ClaimQueue& queue, ado::ProcedureParameter parameter, std::s
 
 void RegisterQueueClaimProcedures() {
   for (const ClaimQueue& queue : kExpiringQueues)
-    Register(queue, {"@WorkstationID", ado::adInteger, 4, ado::adParamInput, false, {}},
-             ClaimStatement(queue, ExpiringClaimable(queue)), false);
+    Register(queue, {"@WorkstationID", ado::adInteger, 4, ado::adParamInput, false, {}}, ExpiringClaimable(queue),
+             false);
   // A process queue's rows belong to the process that claimed them, however old.
-  Register(kProcessQueue, {"@GUID", ado::adVarChar, 50, ado::adParamInput, false, {}},
-           ClaimStatement(kProcessQueue, "ACTION = 0 AND GUID = ?"), true);
+  Register(kProcessQueue, {"@GUID", ado::adVarChar, 50, ado::adParamInput, false, {}}, "ACTION = 0 AND GUID = ?", true);
 }
 
 }  // namespace korvane::detail

@@ -31,8 +31,6 @@ std::string ComputerName() {
   return name;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 }  // namespace
 
 IThreadConnection::~IThreadConnection() = default;
@@ -71,7 +69,7 @@ void TQelDBConnection::Classify(ado::Connection& connection) {
   } else if (name == "MSSQL" || name == "Microsoft SQL Server") {
     providerType_ = kProviderSQLServer;
     sqlProvider_ = true;
-    if (!StartsWith(version, "06.") && !StartsWith(version, "07.")) sqlServer2000_ = 1;
+    if (!version.starts_with("06.") && !version.starts_with("07.")) sqlServer2000_ = 1;
   } else if (name == "Pervasive.SQL") {
     providerType_ = kProviderPervasiveSQL;
     sqlProvider_ = true;

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "database/application_role.h"
+#include "database/bulk_insert.h"
 #include "database/database_procedures.h"
+#include "database/database_procedures_internal.h"
 #include "database/db_connection.h"
 #include "database/resources/library_resources.h"
 #include "foundation/core/exception.h"
@@ -30,8 +32,8 @@ constexpr ResourceProcedure kAccrualProcedures[] = {
 constexpr ResourceProcedure kReadKeyProcedure = {"HDREADK1", "hd_readkey"};
 
 constexpr ResourceProcedure kClaimProcedures[] = {
-    {"NEXTNE", "NEXTNEWEDIT"},    {"NEXTNT", "NEXTNEWTRANSACTION"}, {"NEXTEQ", "NEXTEVENTQUE"},
-    {"NEXTPQ", "NEXTPROCESSQUE"}, {"NEXTR", "NEXTREQUEST"},         {"NEXTUE", "NEXTUNMATCHEDEDIT"},
+    {"NEXTNE", "NEXTNEWEDIT"},        {"NEXTNT", "NEXTNEWTRANSACTION"}, {"NEXTEQ", "NEXTEVENTQUE"},
+    {"NEXTPQ", "NEXTPROCESSQUE"},     {"NEXTR", "NEXTREQUEST"},         {"NEXTUE", "NEXTUNMATCHEDEDIT"},
     {"NEXTUT", "NEXTUNMATCHEDTRANS"},
 };
 
@@ -57,8 +59,8 @@ bool TQelDBConnection::InstallProcedure(std::string_view procName, std::string_v
   // An absent procedure makes the drop fail, which is no error here.
   ExecuteQuiet("DROP PROCEDURE " + std::string(procName));
   if (!ExecuteQuiet(createText)) return false;
-  return ExecuteQuiet(Format("GRANT EXECUTE ON %.*s TO %s", static_cast<int>(procName.size()), procName.data(),
-                             kKorvaneRole));
+  return ExecuteQuiet(
+      Format("GRANT EXECUTE ON %.*s TO %s", static_cast<int>(procName.size()), procName.data(), kKorvaneRole));
 }
 
 bool TQelDBConnection::BuildProcFromResource(std::string_view resourceName, std::string_view procName) {
@@ -84,6 +86,17 @@ bool TQelDBConnection::BuildProcFromResource(std::string_view resourceName, std:
 bool TQelDBConnection::BuildNextProcs() {
   bool all = true;
   for (const auto& claim : kClaimProcedures) all = BuildProcFromResource(claim.Resource, claim.Procedure) && all;
+  // The bulk inserts of the computed histories, routines of this library too.
+  std::size_t count = 0;
+  const char* const* tables = BulkInsertTables(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    try {
+      all = InstallProcedure(BulkInsertProcedureName(tables[i]), detail::BulkInsertProcedureText(tables[i])) && all;
+    } catch (...) {
+      DebugOut("BuildNextProcs [" + CurrentExceptionMessage() + "]");
+      all = false;
+    }
+  }
   return all;
 }
 

@@ -173,7 +173,7 @@ class KORVANE_API IQelDBConnection : public virtual IInterface {
   virtual void SetConnectionString(std::string_view connectionString) = 0;
   /// Installs the accrual-history procedures and hd_readkey; true when all installed.
   virtual bool BuildAccrualProcs() = 0;
-  /// Installs the queue-claim procedures; true when all installed.
+  /// Installs the queue-claim and the bulk-insert procedures; true when all installed.
   virtual bool BuildNextProcs() = 0;
   /// Drops the procedure, creates it from the library's MEMODATA resource and
   /// grants it to the application role; false on any failure, never raises.

@@ -26,8 +26,6 @@ constexpr long kCountCacheSize = 2500;
 /// A row count that asks for every row left, as the platform's GetRows takes it.
 constexpr std::int32_t kRowsRest = -1;
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 std::string AppRolePassword() {
   const char* setting = std::getenv(kRolePasswordSetting);
   return setting ? setting : "";
@@ -76,7 +74,7 @@ void TQelDBLiveRecordSet::DetectProvider() {
   const std::string version = connection_->Property("DBMS Version").AsString();
   if (name == "MSSQL" || name == "Microsoft SQL Server") {
     providerType_ = 0;
-    if (!StartsWith(version, "06.") && !StartsWith(version, "07.")) sqlServer2000_ = 1;
+    if (!version.starts_with("06.") && !version.starts_with("07.")) sqlServer2000_ = 1;
   } else if (name == "SQLite" || name == "PostgreSQL") {
     // The layer's backends speak SQL Server's dialect, as a current server.
     providerType_ = 0;

@@ -17,6 +17,13 @@ class IQelDBConnection;
 class IThreadConnection;
 class IDataRegistry;
 
+// Lists and managers of the typed tables, written by hand beside them.
+class IQelEmpTransactions;
+class IQelEmpTransMgr;
+class IQelSupEditsList;
+class IQelSupEditsMgr;
+class IQelEmpSchList;
+
 class TQelDBConnection;
 class TSQLDialect;
 

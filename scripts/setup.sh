@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential g++ cmake ninja-build ccache pkg-config
+  build-essential g++ cmake ninja-build ccache pkg-config mold
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev libsqlite3-dev sqlite3 libssl-dev uuid-dev
   libgraphicsmagick++1-dev graphicsmagick-libmagick-dev-compat
@@ -14,6 +14,7 @@ packages=(
   libpoppler-cpp-dev poppler-utils qpdf zbar-tools clang libclang-rt-14-dev
   libpam0g-dev libpam-modules
   python3
+  locales tzdata
 )
 
 missing=()
@@ -27,4 +28,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The tests run under a Turkish locale (scripts/run_tests.sh): its data must exist.
+if ! locale -a 2>/dev/null | grep -qx 'tr_TR.utf8'; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO localedef -i tr_TR -f UTF-8 tr_TR.UTF-8
 fi

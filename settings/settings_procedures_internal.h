@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/core/variant.h"
@@ -65,8 +66,12 @@ void ForEachChunk(const std::vector<int>& ids, Body&& body) {
 /// HDERR_KEY_TOO_LONG (a name longer than a column holds).
 int StoreValue(ado::ProcedureCall& call, int key, int type, int size, const std::string& name, const Variant& data);
 
+/// The status a routine answers for an HDERR_ code.
+constexpr int Status(std::uint32_t code) { return static_cast<int>(code); }
+
 // Parameters as the procedure texts declare them.
 ado::ProcedureParameter IntParam(std::string name);
+inline ado::ProcedureParameter Int(std::string name) { return IntParam(std::move(name)); }
 ado::ProcedureParameter TypeParam(std::string name);  // tinyint
 ado::ProcedureParameter TextParam(std::string name, long size);
 ado::ProcedureParameter ImageParam(std::string name);

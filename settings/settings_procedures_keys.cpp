@@ -21,7 +21,6 @@ using ado::ProcedureDefinition;
 
 namespace {
 
-constexpr int Status(std::uint32_t code) { return static_cast<int>(code); }
 
 int FindChildKey(ProcedureCall& call, int owner, std::string_view name) {
   auto row = call.Query("SELECT ID FROM hd_keys WHERE OwnerID = ? AND Name = ?", {Variant(owner), Variant(name)});
@@ -234,7 +233,6 @@ int DuplicateKey(ProcedureCall& call) {
 }
 
 ado::ProcedureParameter Path(std::string name) { return TextParam(std::move(name), kMaxPathLength); }
-ado::ProcedureParameter Int(std::string name) { return IntParam(std::move(name)); }
 
 }  // namespace
 

@@ -18,7 +18,6 @@ using ado::ProcedureDefinition;
 
 namespace {
 
-constexpr int Status(std::uint32_t code) { return static_cast<int>(code); }
 
 int FindValue(ProcedureCall& call, int key, const std::string& name) {
   auto row = call.Query("SELECT ID FROM hd_values WHERE KeyID = ? AND Name = ?", {Variant(key), Variant(name)});
@@ -94,7 +93,6 @@ int ExistsValueInfo(ProcedureCall& call) {
   return 0;
 }
 
-ado::ProcedureParameter Int(std::string name) { return IntParam(std::move(name)); }
 ado::ProcedureParameter Name(std::string name) { return TextParam(std::move(name), kMaxNameLength); }
 
 }  // namespace

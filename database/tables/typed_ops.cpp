@@ -1,9 +1,16 @@
 #include "database/tables/typed_ops.h"
 
-#include "foundation/sql/sql_literals.h"
-#include "foundation/time/datetime.h"
+#include <vector>
+
+#include "database/bulk_insert.h"
+#include "database/db_connection_intf.h"
+#include "database/procedure_command.h"
 #include "foundation/core/format.h"
 #include "foundation/core/trace.h"
+#include "foundation/sql/sql_literals.h"
+#include "foundation/time/datetime.h"
+#include "platform/ado/field.h"
+#include "platform/ado/recordset.h"
 
 namespace korvane::typed {
 
@@ -82,6 +89,87 @@ std::int32_t NextNumber(IQelDBTable& table, std::int32_t column) {
 
 bool DeleteByNumber(IQelDBTable& table, std::int32_t column, std::int32_t value) {
   return table.DeleteWhere(EqualsNumber(table, column, value));
+}
+
+bool ReplaceRowsInTransaction(IQelDBTable& table, std::string_view where, IQelBaseList& rows) {
+  return ReplaceInTransaction(table, where, [&] { return rows.InsertAllFast(); });
+}
+
+std::string EmployeeRange(IQelDBTable& table, std::int32_t fileKeyColumn, std::int32_t dateColumn, std::int32_t fileKey,
+                          TDateTime from, TDateTime to) {
+  const std::string date = table.FieldName(dateColumn);
+  return Equals(table, fileKeyColumn, Variant(fileKey)) + " AND (" + date +
+         ">=" + table.DataItemForField(dateColumn, Variant::FromDate(from), true) + ") AND (" + date +
+         "<=" + table.DataItemForField(dateColumn, Variant::FromDate(to), true) + ")";
+}
+
+bool BulkInsertRows(IQelDBTable& table, std::int32_t fileKey, IQelBaseList& rows, std::int32_t valuesPerRow,
+                    TDateTime from, TDateTime to) {
+  std::string text;
+  for (std::int32_t i = 0; i < rows.Count(); ++i) {
+    auto row = rows.GetItem(i);
+    auto owner = row->GetTable();
+    auto record = row->GetRecord();
+    if (!owner) throw Exception("BulkInsert [a row has no table]");
+    if (record) text += BulkInsertText(*owner, *record);
+  }
+  return table.ExecuteBulkInsertProc(fileKey, valuesPerRow, from, to, text);
+}
+
+bool SynchronizeRows(IQelDBTable& table, IQelBaseList& desired, IQelBaseList& stored,
+                     const std::function<std::int32_t(IQelBaseEntry&)>& fileKey,
+                     const std::function<bool(IQelBaseEntry& stored, IQelBaseEntry& desired)>& same) {
+  // The matches are kept here, not marked in the rows.
+  std::vector<bool> storedMatched(static_cast<std::size_t>(stored.Count()), false);
+  std::vector<bool> desiredMatched(static_cast<std::size_t>(desired.Count()), false);
+  for (std::int32_t d = 0; d < desired.Count(); ++d) {
+    auto wanted = desired.GetItem(d);
+    if (fileKey(*wanted) == 0) {
+      desiredMatched[static_cast<std::size_t>(d)] = true;  // takes no part
+      continue;
+    }
+    for (std::int32_t s = 0; s < stored.Count(); ++s) {
+      auto have = stored.GetItem(s);
+      if (storedMatched[static_cast<std::size_t>(s)] || fileKey(*have) == 0 || !same(*have, *wanted)) continue;
+      storedMatched[static_cast<std::size_t>(s)] = desiredMatched[static_cast<std::size_t>(d)] = true;
+      break;
+    }
+  }
+  return InTransaction(table, [&] {
+    for (std::int32_t s = 0; s < stored.Count(); ++s) {
+      auto have = stored.GetItem(s);
+      if (!storedMatched[static_cast<std::size_t>(s)] && fileKey(*have) != 0 && !have->DeleteFromDB()) return false;
+    }
+    for (std::int32_t d = 0; d < desired.Count(); ++d)
+      if (!desiredMatched[static_cast<std::size_t>(d)] && !desired.GetItem(d)->InsertFast()) return false;
+    return true;
+  });
+}
+
+void TraceLine(const std::string& message) { DebugOut(message); }
+
+std::shared_ptr<ado::Recordset> RunClaimProcedure(IQelDBTable& table, std::string_view procedure,
+                                                  std::string_view parameter, const Variant& value, long cacheSize,
+                                                  std::int32_t* returnValue) {
+  auto connection = table.GetConnection();
+  if (!connection) throw Exception("Table " + table.GetTableName() + " has no connection");
+  auto command = procedure_command::New(connection->GetADOConnection(), procedure);
+  command->Parameters().Refresh();
+  command->Parameters().Item(parameter).SetValue(value);
+  auto rows = command->Execute(nullptr, ado::adCmdStoredProc);
+  if (rows && cacheSize > 0) rows->SetCacheSize(cacheSize);
+  if (returnValue) *returnValue = procedure_command::ReturnValueOf(*command);
+  return rows;
+}
+
+bool HoldsRow(const std::shared_ptr<ado::Recordset>& rows) {
+  return rows && rows->State() != ado::adStateClosed && !rows->Eof();
+}
+
+std::int32_t FieldCountOf(ado::Recordset& rows) { return static_cast<std::int32_t>(rows.Fields().Count()); }
+
+Variant FieldValueAt(ado::Recordset& rows, std::int32_t position) {
+  return rows.Fields().Item(static_cast<long>(position)).Value();
 }
 
 bool InsertWithIdentity(IQelDBTable& table, const std::function<std::shared_ptr<IQelBaseEntry>()>& makeRow) {

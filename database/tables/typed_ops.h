@@ -23,6 +23,12 @@
 #include "foundation/core/exception.h"
 #include "foundation/core/variant.h"
 
+namespace korvane {
+namespace ado {
+class Recordset;
+}  // namespace ado
+}  // namespace korvane
+
 namespace korvane::typed {
 
 /// "(" column "=" value ")", the value as DataItemForField renders it with
@@ -61,12 +67,57 @@ KORVANE_API bool DeleteByNumber(IQelDBTable& table, std::int32_t column, std::in
 /// result is that of the insert; the inserted row is stored (state 2).
 KORVANE_API bool InsertWithIdentity(IQelDBTable& table, const std::function<std::shared_ptr<IQelBaseEntry>()>& makeRow);
 
+/// "(FILEKEY=k) AND (<date>>=from) AND (<date><=to)": an employee's rows of a
+/// range, both bounds inclusive, the dates as the connection's literals
+/// keeping their time of day.
+KORVANE_API std::string EmployeeRange(IQelDBTable& table, std::int32_t fileKeyColumn, std::int32_t dateColumn,
+                                      std::int32_t fileKey, TDateTime from, TDateTime to);
+
+/// One call of the table's bulk-insert procedure with the rows of the list:
+/// each row's values (BulkInsertText, from the row's own table) in one text,
+/// valuesPerRow of them a row. The procedure's answer (true for 0).
+KORVANE_API bool BulkInsertRows(IQelDBTable& table, std::int32_t fileKey, IQelBaseList& rows, std::int32_t valuesPerRow,
+                                TDateTime from, TDateTime to);
+
+/// Brings the stored rows of a period in line with the desired ones in one
+/// transaction of the table's connection: a stored row without an equal
+/// desired row is deleted (by its key), a desired row without an equal stored
+/// row inserted (InsertFast); a stored row matches at most one desired row.
+/// Rows whose file key is 0 take no part. The caller's rows are left as they
+/// were. An error rolls everything back and goes on to the caller; a write
+/// or commit that fails rolls back and answers false.
+KORVANE_API bool SynchronizeRows(IQelDBTable& table, IQelBaseList& desired, IQelBaseList& stored,
+                                 const std::function<std::int32_t(IQelBaseEntry&)>& fileKey,
+                                 const std::function<bool(IQelBaseEntry& stored, IQelBaseEntry& desired)>& same);
+
+/// Writes one trace line (DebugOut).
+KORVANE_API void TraceLine(const std::string& message);
+
+/// Runs a queue's claim procedure on the table's connection as the queue
+/// tables call it: a stored-procedure command on the ADO connection under the
+/// table's connection, its parameters refreshed from the database, the one
+/// named parameter set to value, executed with the stored-procedure option.
+/// The record set it answered (closed when the procedure selected nothing),
+/// whose cache size is set to cacheSize when that is above 0; returnValue,
+/// when given, receives the procedure's answer.
+KORVANE_API std::shared_ptr<ado::Recordset> RunClaimProcedure(IQelDBTable& table, std::string_view procedure,
+                                                              std::string_view parameter, const Variant& value,
+                                                              long cacheSize, std::int32_t* returnValue = nullptr);
+/// True when the record set is there, open and not at its end.
+KORVANE_API bool HoldsRow(const std::shared_ptr<ado::Recordset>& rows);
+/// The number of fields of the record set's current record.
+KORVANE_API std::int32_t FieldCountOf(ado::Recordset& rows);
+/// The value of the field at a position of the current record; Null as Null.
+KORVANE_API Variant FieldValueAt(ado::Recordset& rows, std::int32_t position);
+
 /// Runs work (answering bool) inside a transaction of the table's connection:
 /// committed when it answers true, rolled back when it answers false or
-/// raises (the error goes on to the caller). The answer of work.
+/// raises (the error goes on to the caller). False at once when the
+/// transaction cannot begin; when work succeeded, the answer of the commit,
+/// so a commit that fails is never reported as success.
 template <class Work>
 bool InTransaction(IQelDBTable& table, Work&& work) {
-  table.BeginTransaction();
+  if (!table.BeginTransaction()) return false;
   bool done = false;
   try {
     done = std::forward<Work>(work)();
@@ -74,12 +125,24 @@ bool InTransaction(IQelDBTable& table, Work&& work) {
     table.AbortTransaction();
     throw;
   }
-  if (done)
-    table.EndTransaction();
-  else
+  if (!done) {
     table.AbortTransaction();
-  return done;
+    return false;
+  }
+  return table.EndTransaction();
 }
+
+/// The replace of the typed tables: in one transaction, DeleteWhere of the
+/// condition and, when that succeeded, insert (the caller's inserts,
+/// answering bool); as InTransaction for the rest.
+template <class Insert>
+bool ReplaceInTransaction(IQelDBTable& table, std::string_view where, Insert&& insert) {
+  return InTransaction(table, [&] { return table.DeleteWhere(where) && std::forward<Insert>(insert)(); });
+}
+
+/// ReplaceInTransaction inserting every row of the list with InsertFast in
+/// list order, stopping at the first that fails.
+KORVANE_API bool ReplaceRowsInTransaction(IQelDBTable& table, std::string_view where, IQelBaseList& rows);
 
 /// Runs work and raises any error of it again as a plain Exception whose
 /// message is "<operation> [<caught message>]".
@@ -89,6 +152,18 @@ decltype(auto) Wrapped(std::string_view operation, Work&& work) {
     return std::forward<Work>(work)();
   } catch (...) {
     throw Exception(ChainMessage(operation, CurrentExceptionMessage()));
+  }
+}
+
+/// As Wrapped, writing the chained message as a trace line first.
+template <class Work>
+decltype(auto) TracedWrapped(std::string_view operation, Work&& work) {
+  try {
+    return std::forward<Work>(work)();
+  } catch (...) {
+    const std::string message = ChainMessage(operation, CurrentExceptionMessage());
+    TraceLine(message);
+    throw Exception(message);
   }
 }
 
@@ -103,16 +178,37 @@ bool FindFirst(Table& table, std::string_view where, std::shared_ptr<Entry>& ent
   return table.EntryFromResultSet(0, rows, entry);
 }
 
+/// Appends every row of the result set, wrapped by EntryFromResultSet, to
+/// the list in result-set order.
+template <class Table>
+void AppendRows(Table& table, const std::shared_ptr<IQelDBResultSet>& rows, IQelBaseList& list) {
+  for (std::int32_t i = 0; i < rows->RecordCount(); ++i) {
+    typename std::remove_reference_t<decltype(table.NewEntry())> entry;
+    if (table.EntryFromResultSet(i, rows, entry)) list.Add(entry);
+  }
+}
+
 /// Appends every row of the select, wrapped by EntryFromResultSet, to the
 /// list in result-set order; the result is that of the select.
 template <class Table>
 bool AppendSelected(Table& table, std::string_view where, std::string_view orderBy, IQelBaseList& list) {
   std::shared_ptr<IQelDBResultSet> rows;
   if (!table.Select("", where, rows, orderBy) || !rows) return false;
-  for (std::int32_t i = 0; i < rows->RecordCount(); ++i) {
-    typename std::remove_reference_t<decltype(table.NewEntry())> entry;
-    if (table.EntryFromResultSet(i, rows, entry)) list.Add(entry);
-  }
+  AppendRows(table, rows, list);
+  return true;
+}
+
+/// The list of the first kind over a grouped select of chosen fields: false
+/// and no list when the select fails; the rows hold the selected columns only.
+template <class List, class Table, class ListInterface>
+bool GroupedListWhenSelected(Table& table, std::string_view fields, std::string_view where, std::string_view groupBy,
+                             std::string_view orderBy, std::shared_ptr<ListInterface>& list) {
+  list.reset();
+  std::shared_ptr<IQelDBResultSet> rows;
+  if (!table.SelectGrouped(fields, where, rows, groupBy, orderBy) || !rows) return false;
+  auto made = std::make_shared<List>();
+  AppendRows(table, rows, *made);
+  list = std::move(made);
   return true;
 }
 

@@ -21,7 +21,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Names = std::vector<std::pair<std::string, std::int32_t>>;
 
-class NameList : public IQelNameNumberList {
+class RegistryNameList : public IQelNameNumberList {
  public:
   void Clear() override { items.clear(); }
   void Add(std::string_view text, std::int32_t number) override { items.emplace_back(text, number); }
@@ -170,7 +170,7 @@ TEST_F(DbRegistry, ListsOfValuesAndSubKeys) {
   const std::int32_t two = NewValue(keyId, "Two", {2, 2});
   const std::int32_t sub = NewKey(keyId, "Sub");
 
-  NameList list;
+  RegistryNameList list;
   EXPECT_FALSE(registry_->ListValues(keyId, nullptr));
   EXPECT_FALSE(registry_->ListSubKeys(keyId, nullptr));
   EXPECT_TRUE(registry_->ListValues(keyId, &list));

@@ -16,8 +16,9 @@
 #include "database/tables/qel_complete.h"
 #include "database/tests/test_connection.h"
 #include "database/user_prop_preferences.h"
-#include "foundation/loaders/dynamic_library.h"
 #include "foundation/core/trace.h"
+#include "foundation/loaders/dynamic_library.h"
+#include "foundation/tests/test_data.h"
 #include "platform/ado/connection.h"
 #include "settings/multi_value.h"
 
@@ -79,7 +80,7 @@ class QelDBExports : public ::testing::Test {
     return entry;
   }
 
-  DynamicLibrary library_ = DynamicLibrary::Open(KORVANE_QELDB_FILE);
+  DynamicLibrary library_ = DynamicLibrary::Open(korvane::testing::BesideExecutable(KORVANE_QELDB_FILE));
   TempDatabase database_;
 };
 

@@ -28,10 +28,10 @@ using testing::MessageOf;
 using testing::Rows;
 using testing::ScopedSetting;
 
-constexpr const char* kRolePassword = "Role Secret 31";
+constexpr const char* kLogonRolePassword = "Role Secret 31";
 constexpr const char* kOperatorPassword = "Tulip42x";
 // Few rounds keep the tests quick; the rounds are part of the stored digest.
-constexpr int kRounds = 1000;
+constexpr int kLogonRounds = 1000;
 
 // A database set up for the log-on: USERS with ALICE, EVENTS, the log-on
 // procedure, KorvaneRole and its password row.
@@ -43,7 +43,7 @@ class LogonTest : public ::testing::Test {
     ASSERT_TRUE(connection_->Execute(dbtest::CreateTableStatement(schema::EVENTS())));
     ASSERT_TRUE(connection_->BuildLogin());
     InstallApplicationRole(connection_);
-    storedDigest_ = MakeOperatorPasswordDigest(kOperatorPassword, kRounds);
+    storedDigest_ = MakeOperatorPasswordDigest(kOperatorPassword, kLogonRounds);
     AddUser("ALICE", storedDigest_);
   }
 
@@ -66,7 +66,7 @@ class LogonTest : public ::testing::Test {
 
   std::string SessionRole() { return connection_->GetADOConnection()->ApplicationRole(); }
 
-  ScopedSetting rolePassword_{kRolePasswordSetting, kRolePassword};
+  ScopedSetting rolePassword_{kRolePasswordSetting, kLogonRolePassword};
   testing::TempDatabase database_;
   std::shared_ptr<TQelDBConnection> connection_ =
       std::make_shared<TQelDBConnection>(std::make_shared<TThreadConnection>());
@@ -80,7 +80,7 @@ TEST_F(LogonTest, TheProcedureAcceptsOrRejectsAndLogsEachAttempt) {
   const auto accepted = dbtest::CallProcedure(ado, "vq_login", {Variant("ALICE"), Variant("TULIP42X")});
   EXPECT_EQ(accepted.ReturnValue, 0);
   EXPECT_EQ(accepted.Columns, std::vector<std::string>{"VALUE"});
-  EXPECT_EQ(accepted.Rows, std::vector<std::string>{kRolePassword});
+  EXPECT_EQ(accepted.Rows, std::vector<std::string>{kLogonRolePassword});
 
   const auto rejected = dbtest::CallProcedure(ado, "vq_login", {Variant("ALICE"), Variant("TULIP42")});
   EXPECT_EQ(rejected.ReturnValue, 1);
@@ -162,7 +162,7 @@ TEST_F(LogonTest, NoPasswordDigestOrRolePasswordIsTraced) {
   ASSERT_TRUE(connection_->VQAppRoleValidation("alice", kOperatorPassword));
   EXPECT_THROW(Reconnected()->VQAppRoleValidation("alice", "Wrong-77"), Exception);
   auto hosted = Reconnected();
-  hosted->SetAppRoleSQL2008(kKorvaneRole, kRolePassword);
+  hosted->SetAppRoleSQL2008(kKorvaneRole, kLogonRolePassword);
   hosted->UnsetAppRoleSQL2008();
   EXPECT_THROW(Reconnected()->SetAppRoleSQL2008(kKorvaneRole, "Wrong-77"), Exception);
   InstallApplicationRole(connection_);
@@ -171,7 +171,7 @@ TEST_F(LogonTest, NoPasswordDigestOrRolePasswordIsTraced) {
   for (const std::string& line : trace.Lines()) {
     const std::string upper = AsciiUpperCase(line);
     for (const std::string& secret :
-         {std::string(kOperatorPassword), std::string(kRolePassword), std::string("Wrong-77"), storedDigest_})
+         {std::string(kOperatorPassword), std::string(kLogonRolePassword), std::string("Wrong-77"), storedDigest_})
       EXPECT_EQ(upper.find(AsciiUpperCase(secret)), std::string::npos) << line;
   }
 }
@@ -179,7 +179,7 @@ TEST_F(LogonTest, NoPasswordDigestOrRolePasswordIsTraced) {
 TEST_F(LogonTest, TheCookieRoleIsLeftOnceAndARefusalIsAnError) {
   connection_->SetTraceTag("client7");
   TraceCapture trace;
-  connection_->SetAppRoleSQL2008(kKorvaneRole, kRolePassword);
+  connection_->SetAppRoleSQL2008(kKorvaneRole, kLogonRolePassword);
   EXPECT_EQ(SessionRole(), kKorvaneRole);
   connection_->UnsetAppRoleSQL2008();
   connection_->UnsetAppRoleSQL2008();
@@ -205,7 +205,7 @@ TEST_F(LogonTest, InstallingTheRoleReadsItsPasswordFromTheSetting) {
   EXPECT_EQ(Rows(*connection_, "SELECT NAME, VALUE FROM VQINFORMATION"),
             std::vector<std::string>{"RolePassword|Changed Secret 5"});
   EXPECT_TRUE(connection_->RoleExists(kKorvaneRole));
-  EXPECT_THROW(connection_->SetAppRoleSQL2008(kKorvaneRole, kRolePassword), Exception);
+  EXPECT_THROW(connection_->SetAppRoleSQL2008(kKorvaneRole, kLogonRolePassword), Exception);
 
   const std::string tooLong(129, 'p');
   struct Case {
@@ -251,7 +251,7 @@ TEST_F(LogonTest, AddRoleMemberAnswersForKnownRolesAndRaisesForOthers) {
 TEST(RoleExists, FindsARoleWhateverTheCaseOfItsName) {
   testing::TempDatabase database;
   auto connection = testing::Connected(database);
-  ado::DefineApplicationRole(*connection->GetADOConnection(), "korvanerole", kRolePassword);
+  ado::DefineApplicationRole(*connection->GetADOConnection(), "korvanerole", kLogonRolePassword);
   EXPECT_TRUE(connection->RoleExists("KorvaneRole"));
   EXPECT_TRUE(connection->RoleExists("KORVANEROLE"));
   EXPECT_FALSE(connection->RoleExists("KorvaneRol"));

@@ -15,9 +15,10 @@
 #include "database/resources/library_resources.h"
 #include "database/schema_data.h"
 #include "database/tests/procedure_test_support.h"
+#include "database/tests/test_connection.h"
 #include "foundation/sql/canonical_date.h"
-#include "foundation/time/datetime.h"
 #include "foundation/text/text.h"
+#include "foundation/time/datetime.h"
 #include "platform/ado/command.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/error.h"
@@ -352,34 +353,14 @@ TEST_F(QueueDrainTest, TwoConnectionsOnTwoThreadsNeverTakeOneRow) {
 
 TEST_F(QueueDrainTest, TwoProcessesNeverTakeOneRow) {
   // No database handle may cross the fork: each side opens its own.
-  connection_.reset();
-  int ready[2], go[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(go), 0);
-  const pid_t child = fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    int status = 1;
-    try {
-      auto connection = database_.Connect();
-      char byte = 0;
-      if (write(ready[1], "r", 1) == 1 && read(go[0], &byte, 1) == 1)
-        status = DrainEventQueue(*connection, 2).empty() ? 0 : 1;
-    } catch (...) {
-    }
-    _exit(status);
-  }
-  auto connection = database_.Connect();
-  char byte = 0;
-  EXPECT_EQ(read(ready[0], &byte, 1), 1) << "the child did not connect";
-  EXPECT_EQ(write(go[1], "g", 1), 1);
-  const std::string failure = DrainEventQueue(*connection, 1);
-  for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed to drain";
-  EXPECT_EQ(failure, "");
-  connection_ = connection;
+  connection_.reset();  // no database handle crosses the fork
+  EXPECT_EQ(
+      testing::RunInTwoProcesses([&](int worker) {
+        std::shared_ptr<ado::Connection> connection = database_.Connect();
+        return std::function<std::string()>([connection, worker] { return DrainEventQueue(*connection, worker); });
+      }),
+      "");
+  connection_ = database_.Connect();
   ExpectEachRowTakenOnce();
 }
 

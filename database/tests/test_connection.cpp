@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "database/db_connection.h"
 #include "database/result_set_intf.h"
@@ -81,6 +83,38 @@ FlakyProcedure::FlakyProcedure(IQelDBConnection& connection) {
 }
 
 FlakyProcedure::~FlakyProcedure() { ado::UnregisterProcedure("test_flaky"); }
+
+std::string RunInTwoProcesses(const PreparedWork& prepare) {
+  int ready[2], go[2];
+  if (pipe(ready) != 0 || pipe(go) != 0) return "no pipes";
+  const pid_t child = fork();
+  if (child == -1) return "no fork";
+  if (child == 0) {
+    int status = 1;
+    try {
+      auto work = prepare(2);
+      char byte = 0;
+      if (write(ready[1], "r", 1) == 1 && read(go[0], &byte, 1) == 1) status = work().empty() ? 0 : 1;
+    } catch (...) {
+    }
+    _exit(status);
+  }
+  std::string failure;
+  try {
+    auto work = prepare(1);
+    char byte = 0;
+    if (read(ready[0], &byte, 1) != 1) failure = "the child did not prepare";
+    if (write(go[1], "g", 1) != 1) failure = "the child was not started";
+    if (failure.empty()) failure = work();
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (failure.empty()) failure = "the child failed";
+  return failure;
+}
 
 std::shared_ptr<IQelDBConnection> Connected(const TempDatabase& database) {
   auto connection = std::make_shared<TQelDBConnection>(std::make_shared<FakeThreadConnection>());

@@ -65,6 +65,17 @@ struct FlakyProcedure {
   ~FlakyProcedure();
 };
 
+/// The work of one side of RunInTwoProcesses: prepare (connect) for worker
+/// 1 or 2, then answer the work to run, which answers an error text, empty
+/// when all went well.
+using PreparedWork = std::function<std::function<std::string()>(int worker)>;
+
+/// Runs prepared work in a forked child (worker 2) and here (worker 1), both
+/// started at once when both are prepared; no database handle crosses the
+/// fork. The answer of this side's work, or of the child's when only the
+/// child failed ("the child failed" when it failed without a text).
+std::string RunInTwoProcesses(const PreparedWork& prepare);
+
 /// A connection object with a holder of its own, connected to the database.
 std::shared_ptr<IQelDBConnection> Connected(const TempDatabase& database);
 

@@ -18,7 +18,7 @@
 namespace korvane {
 namespace {
 
-const TQelDBTableDefinition* FindDefinition(std::string_view name) {
+const TQelDBTableDefinition* FindDeclaredDefinition(std::string_view name) {
   for (const TQelDBTableDefinition& definition : QelTableDefinitions)
     if (definition.TableName == name) return &definition;
   return nullptr;
@@ -30,7 +30,7 @@ const TTypedTableDecl* FindTableDecl(std::string_view tableClass) {
   return nullptr;
 }
 
-bool HasColumn(const TQelDBTableDefinition& definition, std::string_view column) {
+bool DeclaresColumn(const TQelDBTableDefinition& definition, std::string_view column) {
   return std::any_of(definition.FieldDefs.begin(), definition.FieldDefs.end(),
                      [&](const TQelDBFieldDefRec& field) { return field.Name == column; });
 }
@@ -64,17 +64,17 @@ TEST(TypedDeclarations, EveryDeclarationMatchesTheSchema) {
   for (const TTypedTableDecl& table : TypedTableDecls) {
     SCOPED_TRACE(std::string(table.TableClass));
     EXPECT_TRUE(tables.insert(table.SQLTable).second) << "one class per table";
-    const TQelDBTableDefinition* definition = FindDefinition(table.SQLTable);
+    const TQelDBTableDefinition* definition = FindDeclaredDefinition(table.SQLTable);
     ASSERT_NE(definition, nullptr);
     EXPECT_TRUE(table.TableClass.starts_with("TQel") && table.TableClass.ends_with("Table"));
     EXPECT_TRUE(table.EntryClass.starts_with("TQel") && table.EntryClass.ends_with("Entry"));
     for (int level = 1; level <= 7; ++level) {
       const std::string wg = "WG" + std::to_string(level);
       if (table.Base != TTypedBase::Plain) {
-        EXPECT_TRUE(HasColumn(*definition, wg)) << wg;
+        EXPECT_TRUE(DeclaresColumn(*definition, wg)) << wg;
       }
       if (table.Base == TTypedBase::PrevWG) {
-        EXPECT_TRUE(HasColumn(*definition, "PREV" + wg)) << wg;
+        EXPECT_TRUE(DeclaresColumn(*definition, "PREV" + wg)) << wg;
       }
     }
   }
@@ -84,7 +84,7 @@ TEST(TypedDeclarations, EveryDeclarationMatchesTheSchema) {
     SCOPED_TRACE(std::string(property.TableClass) + "." + std::string(property.Property));
     const TTypedTableDecl* table = FindTableDecl(property.TableClass);
     ASSERT_NE(table, nullptr);
-    const TQelDBTableDefinition& definition = *FindDefinition(table->SQLTable);
+    const TQelDBTableDefinition& definition = *FindDeclaredDefinition(table->SQLTable);
     ASSERT_GE(property.Position, 0);
     ASSERT_LT(static_cast<std::size_t>(property.Position), definition.FieldDefs.size());
     const TQelDBFieldDefRec& field = definition.FieldDefs[static_cast<std::size_t>(property.Position)];

@@ -22,7 +22,7 @@ namespace {
 using testing::Rows;
 using testing::TempDatabase;
 
-class NameList : public IQelNameNumberList {
+class TypedNameList : public IQelNameNumberList {
  public:
   void Clear() override { items.clear(); }
   void Add(std::string_view text, std::int32_t number) override { items.emplace_back(text, number); }
@@ -331,7 +331,7 @@ TEST_F(TypedTables, ResetReasonsLeavesTheTenStandardReasons) {
   list->GetReason(0, reason);
   EXPECT_EQ(reason->GetDescr(), " [no reason given]");
 
-  NameList names;
+  TypedNameList names;
   names.Add("stale", 1);
   ASSERT_TRUE(reasons->LoadReasonNames(&names));
   ASSERT_EQ(names.items.size(), 10u);

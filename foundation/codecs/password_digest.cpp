@@ -43,7 +43,7 @@ std::string Hex(const unsigned char* bytes, std::size_t count) {
   return text;
 }
 
-int HexValue(char c) {
+int DigestHexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -55,8 +55,8 @@ std::optional<std::vector<unsigned char>> Unhex(std::string_view text) {
   std::vector<unsigned char> bytes;
   bytes.reserve(text.size() / 2);
   for (std::size_t i = 0; i < text.size(); i += 2) {
-    const int high = HexValue(text[i]);
-    const int low = HexValue(text[i + 1]);
+    const int high = DigestHexValue(text[i]);
+    const int low = DigestHexValue(text[i + 1]);
     if (high < 0 || low < 0) return std::nullopt;
     bytes.push_back(static_cast<unsigned char>(high * 16 + low));
   }

@@ -22,14 +22,14 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
-class FileDescriptor {
+class ReaderDescriptor {
  public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
+  explicit ReaderDescriptor(int fd) : fd_(fd) {}
+  ~ReaderDescriptor() {
     if (fd_ >= 0) ::close(fd_);
   }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ReaderDescriptor(const ReaderDescriptor&) = delete;
+  ReaderDescriptor& operator=(const ReaderDescriptor&) = delete;
   int Get() const { return fd_; }
 
  private:
@@ -37,7 +37,7 @@ class FileDescriptor {
 };
 
 std::string ReadWholeFile(const std::string& fileName) {
-  FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+  ReaderDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.Get() < 0) {
     if (errno == ENOENT || errno == ENOTDIR) throw Exception(Format("File [%s] does not exist.", fileName.c_str()));
     throw Exception(Format("File [%s] cannot be opened: %s", fileName.c_str(), std::strerror(errno)));

@@ -10,11 +10,12 @@
 #include <string>
 
 #include "foundation/loaders/dynamic_library.h"
+#include "foundation/tests/test_data.h"
 
 namespace korvane::testing {
 
-inline const std::string kFactoriesLibrary = KORVANE_TEST_FACTORIES_LIBRARY;
-inline const std::string kPlainEntriesLibrary = KORVANE_TEST_PLAIN_ENTRIES_LIBRARY;
+inline const std::string kFactoriesLibrary = BesideExecutable(KORVANE_TEST_FACTORIES_LIBRARY);
+inline const std::string kPlainEntriesLibrary = BesideExecutable(KORVANE_TEST_PLAIN_ENTRIES_LIBRARY);
 
 class LibraryDirectory {
  public:

@@ -5,11 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/time/datetime.h"
-#include "foundation/text/locale_settings.h"
-#include "foundation/core/variant.h"
 #include "foundation/codecs/xml_tree.h"
 #include "foundation/tests/temp_directory.h"
+#include "foundation/tests/test_data.h"
 
 namespace korvane {
 namespace {
@@ -139,7 +137,7 @@ TEST_F(XmlFiles, WrittenTreeReadsBackTheSame) {
 
 TEST_F(XmlFiles, ReadsAFixtureMatchingNamesInAnyCase) {
   TQelXMLCollection root;
-  root.SetFileName(KORVANE_TEST_DATA_DIR "/xml/station_update.xml");
+  root.SetFileName(korvane::testing::TestData("xml/station_update.xml"));
   EXPECT_EQ(Outline(root), "ROOT(STATIONUPDATE(STATION(NAME=Dock & Gate 3 ENABLED=Yes KEY=0x0A0B) STATION(NAME=Lobby)))");
   const auto update = root.FindChild("StationUpdate");
   EXPECT_EQ(update->IndexOfChild("sTaTiOn"), 0);
@@ -194,7 +192,7 @@ TEST_F(XmlFiles, MalformedDocumentsFailAndKeepWhatWasRead) {
 }
 
 TEST_F(XmlFiles, SelfClosingFixtureIsReportedWithItsPosition) {
-  const std::string path = KORVANE_TEST_DATA_DIR "/xml/self_closing.xml";
+  const std::string path = korvane::testing::TestData("xml/self_closing.xml");
   TQelXMLCollection root;
   EXPECT_THROW(root.SetFileName(path), Exception);
   EXPECT_EQ(Outline(root), "ROOT(EXPORT(EMPLOYEE(ID=17)))");

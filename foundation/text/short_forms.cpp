@@ -70,7 +70,7 @@ std::string RoundedFixedText(double value, int precision, int decimals, char dec
   return result;
 }
 
-constexpr int kSinglePrecision = 7;
+constexpr int kSingleSignificantDigits = 7;
 
 }  // namespace
 
@@ -118,7 +118,7 @@ bool NextCsvField(std::string& line, std::string& field) {
 }
 
 std::string SingleToPaddedFixed4(float value) {
-  std::string text = RoundedFixedText(value, kSinglePrecision, 4, CurrentLocale()->DecimalSeparator);
+  std::string text = RoundedFixedText(value, kSingleSignificantDigits, 4, CurrentLocale()->DecimalSeparator);
   if (text.size() < 6) text.insert(0, 6 - text.size(), ' ');
   return text;
 }

@@ -14,12 +14,12 @@ namespace korvane::ado {
 
 namespace {
 
-[[noreturn]] void ItemNotFound() {
+[[noreturn]] void ParameterNotFound() {
   throw EOleException("Item cannot be found in the collection corresponding to the requested name or ordinal.",
                       kErrItemNotFound);
 }
 
-std::string_view WithoutAt(std::string_view name) {
+std::string_view ParameterNameWithoutAt(std::string_view name) {
   if (!name.empty() && name.front() == '@') name.remove_prefix(1);
   return name;
 }
@@ -94,18 +94,18 @@ void Parameters::Append(std::shared_ptr<Parameter> parameter) {
 }
 
 Parameter& Parameters::Item(long index) const {
-  if (index < 0 || index >= Count()) ItemNotFound();
+  if (index < 0 || index >= Count()) ParameterNotFound();
   return *items_[static_cast<size_t>(index)];
 }
 
 Parameter& Parameters::Item(std::string_view name) const {
   for (const auto& item : items_)
-    if (AsciiSameText(WithoutAt(item->Name()), WithoutAt(name))) return *item;
-  ItemNotFound();
+    if (AsciiSameText(ParameterNameWithoutAt(item->Name()), ParameterNameWithoutAt(name))) return *item;
+  ParameterNotFound();
 }
 
 void Parameters::Delete(long index) {
-  if (index < 0 || index >= Count()) ItemNotFound();
+  if (index < 0 || index >= Count()) ParameterNotFound();
   items_.erase(items_.begin() + index);
 }
 

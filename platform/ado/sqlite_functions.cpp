@@ -237,6 +237,43 @@ void DatePlus(sqlite3_context* context, int, sqlite3_value** argv) {
   ResultDate(context, base + sqlite3_value_int(argv[2]) * offset);
 }
 
+// korv_tofloat(x): CAST(x AS FLOAT); a date gives its days since 1900-01-01
+// with the time of day as the fraction, as T-SQL converts a datetime.
+void ToFloat(sqlite3_context* context, int, sqlite3_value** argv) {
+  std::int64_t ms = 0;
+  const int type = sqlite3_value_type(argv[0]);
+  if (type == SQLITE_NULL) {
+    sqlite3_result_null(context);
+  } else if (type == SQLITE_TEXT &&
+             ParseCanonicalDate(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), ms)) {
+    sqlite3_result_double(context, static_cast<double>(ms - kTsqlDayZero * MSecsPerDay) /
+                                       static_cast<double>(MSecsPerDay));
+  } else {
+    sqlite3_result_double(context, sqlite3_value_double(argv[0]));
+  }
+}
+
+// korv_floor(x): the largest whole number not above x.
+void Floor(sqlite3_context* context, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+    sqlite3_result_null(context);
+  else
+    sqlite3_result_double(context, std::floor(sqlite3_value_double(argv[0])));
+}
+
+// korv_daysum(a, b, sign): a plus or minus b where one side may be a date (a
+// number counting days); numbers alone give a number, anything with a date a
+// date, as T-SQL's arithmetic between datetime and numbers does.
+void DaySum(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) != SQLITE_TEXT && sqlite3_value_type(argv[1]) != SQLITE_TEXT &&
+      sqlite3_value_type(argv[0]) != SQLITE_NULL && sqlite3_value_type(argv[1]) != SQLITE_NULL) {
+    sqlite3_result_double(context, sqlite3_value_double(argv[0]) +
+                                       sqlite3_value_int(argv[2]) * sqlite3_value_double(argv[1]));
+    return;
+  }
+  DatePlus(context, argc, argv);
+}
+
 void GetDate(sqlite3_context* context, int, sqlite3_value**) { ResultDate(context, LinearMSecs(Now())); }
 
 void GetUtcDate(sqlite3_context* context, int, sqlite3_value**) {
@@ -305,6 +342,9 @@ constexpr FunctionEntry kFunctions[] = {
     {"korv_datepart", 2, true, DatePart},
     {"korv_datetime", 1, true, ToDateTime},
     {"korv_dateplus", 3, true, DatePlus},
+    {"korv_daysum", 3, true, DaySum},
+    {"korv_tofloat", 1, true, ToFloat},
+    {"korv_floor", 1, true, Floor},
     {"korv_getdate", 0, false, GetDate},
     {"korv_getutcdate", 0, false, GetUtcDate},
     {"korv_identity", 0, false, Identity},

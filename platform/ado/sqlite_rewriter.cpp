@@ -65,9 +65,9 @@ bool IsStoredDateForm(std::string_view text) {
   return ParseCanonicalDate(text, msecs);
 }
 
-enum class Rule { Rename, DatePart, Template, Cast, Convert };
+enum class Rule { Rename, DatePart, Template, Cast, Convert, DayCount };
 
-struct FunctionRow {
+struct RewriteFunction {
   std::string_view Name;
   Rule FunctionRule;
   std::string_view Target;
@@ -75,7 +75,7 @@ struct FunctionRow {
   bool ReturnsDate;
 };
 
-constexpr FunctionRow kFunctions[] = {
+constexpr RewriteFunction kRewriteFunctions[] = {
 #define TSQL_FUNCTION(name, rule, target, arguments, date) {#name, Rule::rule, target, arguments, date},
 #include "platform/ado/tsql_sqlite.def"
 };
@@ -105,8 +105,8 @@ constexpr NamePair kObjectProperties[] = {
 #include "platform/ado/tsql_sqlite.def"
 };
 
-const FunctionRow* FindFunction(std::string_view name) {
-  for (const auto& row : kFunctions)
+const RewriteFunction* FindFunction(std::string_view name) {
+  for (const auto& row : kRewriteFunctions)
     if (AsciiSameText(row.Name, name)) return &row;
   return nullptr;
 }
@@ -132,6 +132,8 @@ bool IsDateType(const std::string& type) {
     if (AsciiSameText(t, type)) return true;
   return false;
 }
+
+bool IsFloatType(const std::string& type) { return AsciiSameText(type, "FLOAT") || AsciiSameText(type, "REAL"); }
 
 bool IsName(const Token& token) { return token.Kind == TokenKind::Word || token.Kind == TokenKind::QuotedId; }
 
@@ -369,8 +371,10 @@ class Rewriter {
         case TokenKind::Word: {
           const size_t mark = out.size();
           const bool date = IsDateCall(i, e);
+          const bool days = !date && IsDayCountCall(i, e);
           i = Word(i, e, out, limit);
           if (date) i = DateArithmetic(i, e, out, mark);
+          if (days) i = DateArithmetic(i, e, out, mark, "korv_daysum");
           break;
         }
         case TokenKind::Punct:
@@ -383,6 +387,14 @@ class Rewriter {
       }
     }
     return out;
+  }
+
+  // Whether the word at i starts a call that gives a number of days.
+  bool IsDayCountCall(size_t i, size_t e) const {
+    const size_t open = NextSig(i + 1, e);
+    if (open >= e || !IsPunct(tokens_[open], "(")) return false;
+    const RewriteFunction* row = FindFunction(tokens_[i].Text);
+    return row && row->FunctionRule == Rule::DayCount;
   }
 
   static bool IsComparison(const Token& t) {
@@ -416,7 +428,7 @@ class Rewriter {
     if (IsWord(tokens_[i], "CURRENT_TIMESTAMP")) return true;
     const size_t open = NextSig(i + 1, e);
     if (open >= e || !IsPunct(tokens_[open], "(")) return false;
-    const FunctionRow* row = FindFunction(tokens_[i].Text);
+    const RewriteFunction* row = FindFunction(tokens_[i].Text);
     if (!row) return false;
     if (row->ReturnsDate) return true;
     if (row->FunctionRule == Rule::Cast || row->FunctionRule == Rule::Convert)
@@ -427,7 +439,7 @@ class Rewriter {
   // A date plus or minus days (or a date standing for days since 1900-01-01):
   // "DATEADD(hour,h,0) + DATEADD(minute,m,0)", "GETDATE() - 1". The date
   // written from mark on becomes the first argument of korv_dateplus.
-  size_t DateArithmetic(size_t i, size_t e, std::string& out, size_t mark) {
+  size_t DateArithmetic(size_t i, size_t e, std::string& out, size_t mark, const char* function = "korv_dateplus") {
     for (;;) {
       const size_t op = NextSig(i, e);
       if (op >= e || !(IsPunct(tokens_[op], "+") || IsPunct(tokens_[op], "-"))) return i;
@@ -453,8 +465,8 @@ class Rewriter {
         NotSupported("date arithmetic beside " + TokenText(next));
       const std::string left = out.substr(mark);
       out.resize(mark);
-      out +=
-          "korv_dateplus(" + left + "," + Expression(begin, end) + "," + (IsPunct(tokens_[op], "-") ? "-1" : "1") + ")";
+      out += std::string(function) + "(" + left + "," + Expression(begin, end) + "," +
+             (IsPunct(tokens_[op], "-") ? "-1" : "1") + ")";
       i = end;
     }
   }
@@ -486,7 +498,7 @@ class Rewriter {
     if (IsWord(t, "OUTPUT")) NotSupported("OUTPUT");
     const size_t open = NextSig(i + 1, e);
     if (open < e && IsPunct(tokens_[open], "(")) {
-      if (const FunctionRow* row = FindFunction(t.Text)) return Function(*row, i, open, e, out);
+      if (const RewriteFunction* row = FindFunction(t.Text)) return Function(*row, i, open, e, out);
     }
     out += t.Text;
     return i + 1;
@@ -597,7 +609,7 @@ class Rewriter {
     return args;
   }
 
-  size_t Function(const FunctionRow& row, size_t name, size_t open, size_t e, std::string& out) {
+  size_t Function(const RewriteFunction& row, size_t name, size_t open, size_t e, std::string& out) {
     const size_t close = MatchParen(open, e);
     const std::string fname = AsciiUpperCase(tokens_[name].Text);
     auto checkCount = [&](size_t count) {
@@ -605,7 +617,8 @@ class Rewriter {
         SyntaxError(Format("The %s function requires %d argument(s).", fname.c_str(), row.Arguments));
     };
     switch (row.FunctionRule) {
-      case Rule::Rename: {
+      case Rule::Rename:
+      case Rule::DayCount: {
         auto args = Arguments(open, close);
         checkCount(args.size());
         out += std::string(row.Target) + "(" + Join(args) + ")";
@@ -666,6 +679,7 @@ class Rewriter {
     if (typeToken >= typeEnd) SyntaxError("Incorrect syntax near 'AS'.");
     const std::string value = Expression(valueBegin, valueEnd);
     if (IsDateType(IdentifierText(tokens_[typeToken]))) return "korv_datetime(" + value + ")";
+    if (IsFloatType(IdentifierText(tokens_[typeToken]))) return "korv_tofloat(" + value + ")";
     return "CAST(" + value + " AS " + Expression(typeBegin, typeEnd) + ")";
   }
 
@@ -737,7 +751,7 @@ class Rewriter {
       if (tokens_[first].Kind == TokenKind::Word) {
         if (IsWord(tokens_[first], "CURRENT_TIMESTAMP") && exprLast == first) hint.Date = true;
         const size_t open = NextSig(first + 1, ie);
-        const FunctionRow* row = FindFunction(tokens_[first].Text);
+        const RewriteFunction* row = FindFunction(tokens_[first].Text);
         // A date call, alone or with days added.
         if (row && open < ie && IsPunct(tokens_[open], "(")) {
           const size_t close = MatchParen(open, ie);
@@ -754,7 +768,7 @@ class Rewriter {
     return hints;
   }
 
-  bool CastsToDate(const FunctionRow& row, size_t open, size_t close) const {
+  bool CastsToDate(const RewriteFunction& row, size_t open, size_t close) const {
     if (row.FunctionRule == Rule::Convert) {
       const size_t type = NextSig(open + 1, close);
       return type < close && IsDateType(IdentifierText(tokens_[type]));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/imaging/image_codec.h"
+#include "foundation/tests/test_data.h"
 #include "reports/rpt_file.h"
 #include "reports/rpt_printer.h"
 
@@ -30,7 +31,7 @@ class PerTestDirectory : public ::testing::EmptyTestEventListener {
 
 // Fonts come from the test's own fontconfig file, never the machine's aliases.
 inline const bool kTestSetUp = [] {
-  setenv("FONTCONFIG_FILE", KORVANE_TEST_DATA_DIR "/fonts.conf", 1);
+  setenv("FONTCONFIG_FILE", korvane::testing::TestData("fonts.conf").c_str(), 1);
   ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestDirectory);
   return true;
 }();

@@ -72,7 +72,7 @@ std::string SmallReport(const std::string& name) {
 
 TEST(RptPrinter, SmallReportMatchesTheGoldenFile) {
   const auto file = ReadBytes(SmallReport("small.z85"));
-  const auto golden = ReadBytes(KORVANE_TEST_DATA_DIR "/small_report.z85");
+  const auto golden = ReadBytes(korvane::testing::TestData("small_report.z85"));
   ASSERT_FALSE(golden.empty());
   EXPECT_EQ(Comparable(file), Comparable(golden));
   // The written-back numbers of "COMP": block length 4 + stream, declared size inflates exactly.

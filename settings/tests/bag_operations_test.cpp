@@ -16,7 +16,7 @@ namespace {
 using testing::Hex;
 using testing::ToHex;
 
-std::vector<std::uint8_t> Plain(CMultiValues& bag) {
+std::vector<std::uint8_t> PlainBytes(CMultiValues& bag) {
   std::vector<std::uint8_t> out;
   EXPECT_TRUE(bag.SaveToBuffer(false, out));
   return out;
@@ -53,7 +53,7 @@ TEST(BagValues, WriteReplacesTypeAndDataAndReadCutsToTheBuffer) {
 
   // The empty name is a name like any other.
   ASSERT_TRUE(bag->WriteByte("", 3));
-  EXPECT_EQ(ToHex(Plain(*bag)), "00 0C 01 00 00 00 03 4E 61 6D 65 00 01 07 00 00 00 6C 6F 6E 67 65 72 00");
+  EXPECT_EQ(ToHex(PlainBytes(*bag)), "00 0C 01 00 00 00 03 4E 61 6D 65 00 01 07 00 00 00 6C 6F 6E 67 65 72 00");
 }
 
 TEST(BagValues, RenameDeleteAndExistence) {
@@ -75,17 +75,17 @@ TEST(BagValues, RenameDeleteAndExistence) {
     SCOPED_TRACE(c.name);
     auto bag = CMultiValues::Create();
     for (const char* n : {"a", "b", "c"}) ASSERT_TRUE(bag->WriteByte(n, static_cast<std::uint8_t>(n[0])));
-    const auto before = Plain(*bag);
+    const auto before = PlainBytes(*bag);
     EXPECT_EQ(bag->RenameValue(c.from, c.to), c.ok ? kRegTrue : kRegFalse);
     EXPECT_EQ(bag->GetLastError(), c.code);
     if (!c.ok) {
-      EXPECT_EQ(Plain(*bag), before);
+      EXPECT_EQ(PlainBytes(*bag), before);
     }
   }
   auto bag = CMultiValues::Create();
   for (const char* n : {"a", "b", "c"}) ASSERT_TRUE(bag->WriteByte(n, static_cast<std::uint8_t>(n[0])));
   ASSERT_TRUE(bag->RenameValue("b", "_z"));
-  EXPECT_EQ(ToHex(Plain(*bag)), "61 00 0C 01 00 00 00 61 63 00 0C 01 00 00 00 63 5F 7A 00 0C 01 00 00 00 62");
+  EXPECT_EQ(ToHex(PlainBytes(*bag)), "61 00 0C 01 00 00 00 61 63 00 0C 01 00 00 00 63 5F 7A 00 0C 01 00 00 00 62");
   EXPECT_EQ(bag->TotalSize(), 25u);
 
   EXPECT_FALSE(bag->DeleteValue("b"));
@@ -426,7 +426,7 @@ TEST(BagSave, SaveCompressedChoosesTheSmallerFormWithASizeQuery) {
     EXPECT_EQ(buffer.size() >= 4 && buffer[0] == 0x0D && buffer[3] == 0xDE, c.container);
     auto copy = CMultiValues::Create();
     ASSERT_TRUE(copy->LoadFromBuffer(buffer.data(), size));
-    EXPECT_EQ(Plain(*copy), Plain(*bag));
+    EXPECT_EQ(PlainBytes(*copy), PlainBytes(*bag));
   }
   // An empty bag: the plain form of 0 bytes, failure with code 0.
   auto empty = CMultiValues::Create();

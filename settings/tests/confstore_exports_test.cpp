@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/loaders/dynamic_library.h"
+#include "foundation/tests/test_data.h"
 #include "platform/ado/connection.h"
 #include "settings/data_registry.h"
 #include "settings/multi_value.h"
@@ -38,7 +39,7 @@ class ConfstoreExports : public ::testing::Test {
     return entry;
   }
 
-  DynamicLibrary library_ = DynamicLibrary::Open(KORVANE_CONFSTORE_FILE);
+  DynamicLibrary library_ = DynamicLibrary::Open(korvane::testing::BesideExecutable(KORVANE_CONFSTORE_FILE));
 };
 
 TEST_F(ConfstoreExports, TheLibraryExportsItsFactoriesByName) {

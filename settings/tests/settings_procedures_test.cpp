@@ -55,7 +55,7 @@ TEST_F(SettingsProcedures, PathsFollowTheirRules) {
   const std::string c128(128, 'c');
   const std::string c129(129, 'c');
   std::string longPath;
-  for (int i = 0; i < 15; ++i) longPath += std::string(127, 'p') + "\\";
+  for (int i = 0; i < 15; ++i) longPath.append(127, 'p').append("\\");
   longPath += std::string(128, 'q');
   ASSERT_EQ(longPath.size(), 2048u);
   struct Case {

@@ -6,7 +6,12 @@ The typed form (--form typed --schema <schema.tbl> --input <file> ...
 against the schema; one file per group of tables:
 
     table <Short> <SQLTABLE> <plain|wg|prevwg>   TQel<Short>Table over the schema table
-    entry <Short>                                TQel<Short>Entry, its row class
+    table <Short> <SQLTABLE> derived <Base>      a subclass of TQel<Base>Table over a table
+                                                 of the same columns: it takes <Base>'s row
+                                                 class and operations; no 'entry' line
+    entry <Short>                                TQel<Short>Entry, its row class; a row class
+                                                 declared before is shared, no properties
+    entry <Short> from <Row>                     a row class derived from TQel<Row>Entry
     table-iid {GUID}                             optional identifiers of the two
     entry-iid {GUID}                             interfaces (default: from the name)
     property <Name> <COLUMN> <type> [options]    row accessors, in interface order
@@ -16,14 +21,19 @@ against the schema; one file per group of tables:
     operation NewEntry                           the table's operations, in
     operation EntryFromResultSet [bare]          interface order: the standard ones,
     operation <result> <Name>(<arguments>)       or one written by hand
+    row-operation <result> <Name>(<arguments>)   an operation of the row written by hand
+    private <C++ declaration>                    a member of the class written by hand
     end
 
 Types: integer, smallint, text, datetime, float, boolean, binary. Options:
-cut <N> and null-empty (text), bytes and size (binary), text-column (an
+cut <N> and null-empty (text), bytes and size (binary), blob (binary: the
+accessors Read<Name>, Write<Name> and Get<Name>Size), text-column (an
 integer kept in a text column), read-only. A property is named after its
 column in mixed case; the column must exist with a type that fits. Defaults:
-a number, "text", true or false, now or 0 (date-times), zero-bytes <N>, or
-hand <Method> (a private method written by hand). The bases wg and prevwg
+a number, "text", true or false, now, 0 or a fixed day yyyy-mm-dd at midnight
+(date-times), zero-bytes <N>, or hand <Method> (a private method written by
+hand); 'default * hand <Method>' (last) has NewEntry hand the new row to a
+private method for what remains. The bases wg and prevwg
 need the columns WG1 to WG7 (and PREVWG1 to PREVWG7) and give their
 accessors. Directives keep the order above. For each file <stem> it writes
 <stem>_intf.h, <stem>.h and <stem>_gen.cpp; for all files together the
@@ -66,10 +76,12 @@ VALUE_KINDS = {
     'boolean': ValueKind('Boolean', 'bool', 'bool', 'GetBoolean', 'SetBoolean', 'boolean'),
     'binary': ValueKind('Binary', 'Variant', 'const Variant&', 'GetBinary', 'SetBinary', 'binary'),
 }
-PROPERTY_OPTIONS = {'cut': 'text', 'null-empty': 'text', 'bytes': 'binary', 'size': 'binary',
+PROPERTY_OPTIONS = {'cut': 'text', 'null-empty': 'text', 'bytes': 'binary', 'size': 'binary', 'blob': 'binary',
                     'text-column': 'integer', 'read-only': None}
 SIGNATURE = re.compile(r'(?P<ret>[A-Za-z_:<>&* ,0-9]+?) (?P<name>[A-Za-z_][A-Za-z0-9_]*)\((?P<params>[^;{}]*)\)\Z')
 GUID_TEXT = re.compile(r'\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\}\Z')
+FIXED_DAY = re.compile(r'[0-9]{4}-[0-9]{2}-[0-9]{2}\Z')
+PRIVATE_DECLARATION = re.compile(r'[A-Za-z_][A-Za-z0-9_:<>&*, ()]*[A-Za-z0-9_)]( override)?\Z')
 FLOAT_TOKEN = re.compile(r'-?(0|[1-9][0-9]*)(\.[0-9]+)?\Z')
 GUID_NAMESPACE = 'a7c1f0de-2b4e-4c8a-9d35-6e0f1b2c3d4e'
 STANDARD_OPERATIONS = ('NewEntry', 'EntryFromResultSet')
@@ -79,7 +91,7 @@ class TypedProperty:
     def __init__(self, name, column, position, kind, line):
         self.name, self.column, self.position, self.kind, self.line = name, column, position, kind, line
         self.cut = 0
-        self.null_empty = self.bytes = self.size = self.text_column = self.read_only = False
+        self.null_empty = self.bytes = self.size = self.blob = self.text_column = self.read_only = False
         self.inherited = False
 
 
@@ -93,6 +105,11 @@ class TypedTable:
         self.lists = []         # (list short, item word, key property)
         self.operations = []    # ('NewEntry',) / ('EntryFromResultSet', bare) / ('hand', ret, name, params)
         self.schema = None      # the schema table
+        self.parent = None      # the typed table a derived table subclasses
+        self.row = 'own'        # 'own': declares its row class; 'shared': another table's; 'from': derived row
+        self.row_parent = None  # the table whose row class a 'from' row derives from
+        self.privates = []      # member declarations written by hand
+        self.row_operations = []  # declarations of the row's operations written by hand
 
     @property
     def table_class(self):
@@ -113,6 +130,30 @@ class TypedTable:
     def own_properties(self):
         return [p for p in self.members if not p.inherited]
 
+    def row_properties(self):
+        """The properties whose accessors this table's row class declares."""
+        return self.own_properties() if self.row == 'own' and self.parent is None else []
+
+    @property
+    def declares_row(self):
+        return self.row != 'shared' and self.parent is None
+
+    @property
+    def table_base_class(self):
+        return self.parent.table_class if self.parent else TYPED_BASES[self.base][0]
+
+    @property
+    def table_base_intf(self):
+        return self.parent.table_intf if self.parent else TYPED_BASES[self.base][1]
+
+    @property
+    def row_base_class(self):
+        return self.row_parent.entry_class if self.row == 'from' else TYPED_BASES[self.base][2]
+
+    @property
+    def row_base_intf(self):
+        return self.row_parent.entry_intf if self.row == 'from' else TYPED_BASES[self.base][3]
+
     def property(self, name):
         for p in self.members:
             if p.name == name:
@@ -123,6 +164,8 @@ class TypedTable:
         return None
 
     def has_operation(self, name):
+        if self.parent is not None and self.parent.has_operation(name):
+            return True
         return any(op[0] == name or (op[0] == 'hand' and op[2] == name) for op in self.operations)
 
 
@@ -136,6 +179,9 @@ def lower_first(name):
 
 
 def parse_property_row(schema, table, rest, line):
+    if not table.declares_row:
+        raise TableError(line, "table '%s' takes its row class from another table and declares no properties" %
+                         table.short)
     parts = rest.split(' ')
     if len(parts) < 3:
         raise TableError(line, "expected 'property <Name> <COLUMN> <type> [options]'")
@@ -175,6 +221,8 @@ def parse_property_row(schema, table, rest, line):
             continue
         setattr(prop, option.replace('-', '_'), True)
         i += 1
+    if prop.blob and (prop.bytes or prop.size):
+        raise TableError(line, "option 'blob' gives the byte accessors; 'bytes' and 'size' go without it")
     # An integer kept in a text column (text-column) fits a text column too.
     allowed = {prop.kind.fits} | ({'text'} if prop.text_column else set())
     if schema.value_type(schema_column.code, schema_column.size) not in allowed:
@@ -186,6 +234,9 @@ def parse_property_row(schema, table, rest, line):
 
 
 def parse_inherited_row(table, rest, line):
+    if not table.declares_row:
+        raise TableError(line, "table '%s' takes its row class from another table and declares no properties" %
+                         table.short)
     names = rest.split(' ')
     inherited = TYPED_BASES[table.base][4]
     for name in names:
@@ -198,6 +249,14 @@ def parse_inherited_row(table, rest, line):
 
 def parse_default_row(table, rest, line):
     name, _, value = rest.partition(' ')
+    if table.defaults and table.defaults[-1][1] == 'finish':
+        raise TableError(line, "'default *' is the last default")
+    if name == '*':
+        if not value.startswith('hand '):
+            raise TableError(line, "expected 'default * hand <Method>'")
+        check_identifier(value[len('hand '):], 'method name', line)
+        table.defaults.append((None, 'finish', value[len('hand '):]))
+        return
     prop = table.property(name)
     if prop is None:
         raise TableError(line, "default names unknown property '%s'" % name)
@@ -223,8 +282,13 @@ def parse_default_row(table, rest, line):
             table.defaults.append((prop, 'literal', 'Now()'))
         elif value == '0':
             table.defaults.append((prop, 'literal', 'TDateTime{0}'))
+        elif FIXED_DAY.match(value):
+            year, month, day = (int(x) for x in value.split('-'))
+            if not 1 <= month <= 12 or not 1 <= day <= 31:
+                raise TableError(line, "'%s' is not a day" % value)
+            table.defaults.append((prop, 'literal', 'EncodeDate(%d, %d, %d)' % (year, month, day)))
         else:
-            raise TableError(line, "a date-time default is 'now', '0' or 'hand <method>'")
+            raise TableError(line, "a date-time default is 'now', '0', a day yyyy-mm-dd or 'hand <method>'")
     elif kind == 'Boolean':
         if value not in ('true', 'false'):
             raise TableError(line, "a boolean default is 'true' or 'false'")
@@ -275,30 +339,81 @@ def parse_operation_row(table, rest, line):
     table.operations.append(('hand', m.group('ret').strip(), name, m.group('params')))
 
 
-TYPED_PHASES = ('header', 'members', 'defaults', 'lists', 'operations')
+TYPED_PHASES = ('header', 'members', 'defaults', 'lists', 'operations', 'private')
 TYPED_PHASE_OF = {'table-iid': 'header', 'entry-iid': 'header', 'property': 'members', 'inherited': 'members',
-                  'default': 'defaults', 'list': 'lists', 'operation': 'operations'}
+                  'default': 'defaults', 'list': 'lists', 'operation': 'operations', 'row-operation': 'operations',
+                  'private': 'private'}
 
 
 def parse_table_header(schema, rest, line, seen):
     parts = rest.split(' ')
-    if len(parts) != 3:
-        raise TableError(line, "expected 'table <Name> <SQLTABLE> <plain|wg|prevwg>'")
-    short, sql, base = parts
+    derived = len(parts) == 4 and parts[2] == 'derived'
+    if len(parts) != 3 and not derived:
+        raise TableError(line, "expected 'table <Name> <SQLTABLE> <plain|wg|prevwg>' or "
+                               "'table <Name> <SQLTABLE> derived <Table>'")
+    short, sql, base = parts[:3]
     check_identifier(short, 'table name', line)
-    if base not in TYPED_BASES:
+    if short in seen:
+        raise TableError(line, "table '%s' already declared on line %d" % (short, seen[short].line))
+    parent = None
+    if derived:
+        parent = seen.get(parts[3])
+        if parent is None:
+            raise TableError(line, "unknown table '%s' to derive from (declare it first)" % parts[3])
+        base = parent.base
+    elif base not in TYPED_BASES:
         raise TableError(line, "unknown table base '%s'" % base)
     table = TypedTable(short, sql, base, line)
     table.schema = known_table(schema, sql, line)
-    if short in seen:
-        raise TableError(line, "table '%s' already declared on line %d" % (short, seen[short]))
+    if parent is not None:
+        if table.schema.definition().columns is not parent.schema.definition().columns and \
+                [c.name for c in table.schema.definition().columns] != \
+                [c.name for c in parent.schema.definition().columns]:
+            raise TableError(line, "table '%s' has other columns than '%s' of %s" % (sql, parent.sql, parent.short))
+        table.parent = parent
+        table.entry = parent.entry
+        table.members = parent.members
+        table.row = 'shared'
     for column in [name.upper() for name in TYPED_BASES[base][4]]:
         if table.schema.column_index(column) < 0:
             raise TableError(line, "table '%s' has no column '%s' for its %s base" % (sql, column, base))
     return table
 
 
+def parse_entry_row(table, rest, line, seen):
+    """entry <Short> | entry <Short> from <Row>: the row class, possibly another table's."""
+    parts = rest.split(' ')
+    if len(parts) not in (1, 3) or (len(parts) == 3 and parts[1] != 'from'):
+        raise TableError(line, "expected 'entry <Name>' or 'entry <Name> from <Row>'")
+    check_identifier(parts[0], 'entry name', line)
+    owners = [t for t in seen.values() if t.declares_row]
+    table.entry = parts[0]
+    owner = next((t for t in owners if t.entry == parts[0]), None)
+    if len(parts) == 3:
+        if owner is not None:
+            raise TableError(line, "row '%s' already declared by table '%s'" % (parts[0], owner.short))
+        row_parent = next((t for t in owners if t.entry == parts[2]), None)
+        if row_parent is None:
+            raise TableError(line, "unknown row '%s' to derive from (declare it first)" % parts[2])
+        table.row, table.row_parent, table.members = 'from', row_parent, row_parent.members
+    elif owner is not None:
+        table.row, table.members = 'shared', owner.members
+    if table.row != 'own':
+        source = table.row_parent if table.row == 'from' else owner
+        if source.base != table.base:
+            raise TableError(line, "row '%s' has the %s base, table '%s' the %s base" %
+                             (source.entry, source.base, table.short, table.base))
+        for prop in table.own_properties():
+            if table.schema.column_index(prop.column) != prop.position:
+                raise TableError(line, "table '%s' has column '%s' elsewhere than '%s'" %
+                                 (table.sql, prop.column, source.sql))
+
+
 def check_typed_table(table):
+    if table.parent is not None:
+        for op in table.operations:
+            if op[0] != 'hand':
+                raise TableError(table.line, "table '%s' inherits %s from %s" % (table.short, op[0], table.parent.short))
     if not table.has_operation('NewEntry'):
         raise TableError(table.line, "table '%s' has no operation NewEntry" % table.short)
     for prop, how, value in table.defaults:
@@ -322,19 +437,18 @@ def parse_typed_file(schema, path, seen):
             if word != 'table':
                 raise TableError(number, "expected 'table', found '%s'" % word)
             table = parse_table_header(schema, rest, number, seen)
-            seen[table.short] = number
-            phase = 'entry'
+            phase = 'header' if table.parent is not None else 'entry'
             continue
         if phase == 'entry':
             if word != 'entry':
                 raise TableError(number, "expected 'entry', found '%s'" % word)
-            check_identifier(rest, 'entry name', number)
-            table.entry = rest
+            parse_entry_row(table, rest, number, seen)
             phase = 'header'
             continue
         if raw == 'end':
             check_typed_table(table)
             tables.append(table)
+            seen[table.short] = table
             table = None
             continue
         if word not in TYPED_PHASE_OF:
@@ -355,6 +469,17 @@ def parse_typed_file(schema, path, seen):
             parse_default_row(table, rest, number)
         elif word == 'list':
             parse_list_row(table, rest, number)
+        elif word == 'row-operation':
+            m = SIGNATURE.match(rest)
+            if not m:
+                raise TableError(number, "'%s' is not a signature '<result> <Name>(<arguments>)'" % rest)
+            if not table.declares_row:
+                raise TableError(number, "table '%s' takes its row class from another table" % table.short)
+            table.row_operations.append('%s %s(%s)' % (m.group('ret').strip(), m.group('name'), m.group('params')))
+        elif word == 'private':
+            if not PRIVATE_DECLARATION.match(rest):
+                raise TableError(number, "'%s' is not a C++ member declaration" % rest)
+            table.privates.append(rest)
         else:
             parse_operation_row(table, rest, number)
     if table is not None:
@@ -376,6 +501,11 @@ def property_accessors(prop):
     out = [('%s Get%s()' % (kind.get_type, prop.name), 'get')]
     if not prop.read_only:
         out.append(('void Set%s(%s value)' % (prop.name, kind.set_type), 'set'))
+    if prop.blob:
+        out.append(('bool Read%s(std::span<std::uint8_t> buffer)' % prop.name, 'getbytes'))
+        if not prop.read_only:
+            out.append(('void Write%s(std::span<const std::uint8_t> bytes)' % prop.name, 'setbytes'))
+        out.append(('std::int32_t Get%sSize()' % prop.name, 'size'))
     if prop.bytes:
         out.append(('bool Get%sBytes(std::span<std::uint8_t> buffer)' % prop.name, 'getbytes'))
         if not prop.read_only:
@@ -430,16 +560,17 @@ def render_typed_interfaces(tables, source_name):
     out += ['#include "foundation/core/api.h"', '#include "foundation/core/guid.h"', '#include "foundation/core/variant.h"', '',
             'namespace korvane {', '']
     for table in tables:
-        row_base = TYPED_BASES[table.base][3]
-        out += ['/// A row of %s.' % table.sql,
-                'class KORVANE_API %s : public virtual %s {' % (table.entry_intf, row_base),
-                ' public:',
-                '  static constexpr Guid IID = Guid::Parse("%s");' % iid_of(table, 'entry'),
-                '  ~%s() override;' % table.entry_intf]
-        for prop in table.own_properties():
-            for declaration, _ in property_accessors(prop):
-                out.append('  virtual %s = 0;' % declaration)
-        out += ['};', '']
+        if table.declares_row:
+            out += ['/// A row of %s.' % table.sql,
+                    'class KORVANE_API %s : public virtual %s {' % (table.entry_intf, table.row_base_intf),
+                    ' public:',
+                    '  static constexpr Guid IID = Guid::Parse("%s");' % iid_of(table, 'entry'),
+                    '  ~%s() override;' % table.entry_intf]
+            for prop in table.row_properties():
+                for declaration, _ in property_accessors(prop):
+                    out.append('  virtual %s = 0;' % declaration)
+            out += ['  virtual %s = 0;' % d for d in table.row_operations]
+            out += ['};', '']
         for name, item, key in table.lists:
             out += ['/// A list of %s rows.' % table.sql,
                     'class KORVANE_API IQel%s : public virtual IQelBaseList {' % name,
@@ -449,7 +580,7 @@ def render_typed_interfaces(tables, source_name):
             out += ['  virtual %s = 0;' % d for d in list_operations(table, item, key)]
             out += ['};', '']
         out += ['/// The table %s.' % table.sql,
-                'class KORVANE_API %s : public virtual %s {' % (table.table_intf, TYPED_BASES[table.base][1]),
+                'class KORVANE_API %s : public virtual %s {' % (table.table_intf, table.table_base_intf),
                 ' public:',
                 '  static constexpr Guid IID = Guid::Parse("%s");' % iid_of(table, 'table'),
                 '  ~%s() override;' % table.table_intf]
@@ -478,15 +609,18 @@ def render_typed_classes(tables, source_name, interface_include):
         out.append('#include "database/base_table_wg.h"')
     out += ['#include "%s"' % interface_include, '#include "foundation/core/api.h"', '', 'namespace korvane {', '']
     for table in tables:
-        table_base, _, row_base, _, _ = TYPED_BASES[table.base]
-        out += ['class KORVANE_API %s : public %s, public virtual %s {' % (table.entry_class, row_base, table.entry_intf),
-                ' public:',
-                '  %s();' % table.entry_class,
-                '  ~%s() override;' % table.entry_class]
-        for prop in table.own_properties():
-            for declaration, _ in property_accessors(prop):
-                out.append('  %s override;' % declaration)
-        out += ['};', '']
+        table_base = table.table_base_class
+        if table.declares_row:
+            out += ['class KORVANE_API %s : public %s, public virtual %s {' %
+                    (table.entry_class, table.row_base_class, table.entry_intf),
+                    ' public:',
+                    '  %s();' % table.entry_class,
+                    '  ~%s() override;' % table.entry_class]
+            for prop in table.row_properties():
+                for declaration, _ in property_accessors(prop):
+                    out.append('  %s override;' % declaration)
+            out += ['  %s override;' % d for d in table.row_operations]
+            out += ['};', '']
         for name, item, key in table.lists:
             out += ['class KORVANE_API TQel%s : public TQelBaseList, public virtual IQel%s {' % (name, name),
                     ' public:',
@@ -509,13 +643,25 @@ def render_typed_classes(tables, source_name, interface_include):
             out.append('  explicit %s(std::int32_t extraWGLevels);' % table.table_class)
         out.append('  ~%s() override;' % table.table_class)
         out += ['  %s override;' % d for d in table_operation_declarations(table)]
+        if table.parent is None:
+            out += ['', ' protected:', '  /// For a table class derived from this one, over another table of the same columns.']
+            if table.base == 'plain':
+                out.append('  explicit %s(const TQelDBTableDefinition& definition);' % table.table_class)
+            else:
+                out.append('  %s(const TQelDBTableDefinition& definition, std::int32_t extraWGLevels);' %
+                           table.table_class)
         hand_defaults = [(p, v) for p, how, v in table.defaults if how == 'hand']
-        if hand_defaults:
+        finish = [v for p, how, v in table.defaults if how == 'finish']
+        if hand_defaults or finish or table.privates:
             out += ['', ' private:']
             for prop, method in hand_defaults:
                 out.append('  /// The default of %s (written by hand).' % prop.name)
                 value_type = 'std::int16_t' if prop.kind.code == 'SmallInt' else prop.kind.get_type
                 out.append('  %s %s();' % (value_type, method))
+            for method in finish:
+                out.append('  /// The rest of NewEntry\'s defaults (written by hand).')
+                out.append('  void %s(%s& entry);' % (method, table.entry_intf))
+            out += ['  %s;' % d for d in table.privates]
         out += ['};', '']
     out.append('}  // namespace korvane')
     return '\n'.join(out) + '\n'
@@ -543,6 +689,8 @@ def qualified(declaration, cls):
 
 
 def default_statement(prop, how, value):
+    if how == 'finish':
+        return '  %s(*entry);' % value
     if how == 'hand':
         return '  entry->Set%s(%s());' % (prop.name, value)
     if how == 'zero-bytes':
@@ -568,21 +716,24 @@ def render_typed_source(tables, source_name, header_include, interface_include):
            'namespace {',
            '']
     for table in tables:
-        out.append('std::string_view %sColumn(std::size_t position) { return schema::%s().FieldDefs[position].Name; }' %
-                   (table.short, table.sql))
+        if table.row_properties():
+            out.append('std::string_view %sColumn(std::size_t position) { return schema::%s().FieldDefs[position].Name; }' %
+                       (table.short, table.sql))
     out += ['', '}  // namespace', '']
     for table in tables:
         out.append('// ---- %s ----' % table.sql)
         out.append('')
-        out.append('%s::~%s() = default;' % (table.entry_intf, table.entry_intf))
+        if table.declares_row:
+            out.append('%s::~%s() = default;' % (table.entry_intf, table.entry_intf))
         out.append('%s::~%s() = default;' % (table.table_intf, table.table_intf))
         for name, _, _ in table.lists:
             out.append('IQel%s::~IQel%s() = default;' % (name, name))
         out.append('')
-        out.append('%s::%s() = default;' % (table.entry_class, table.entry_class))
-        out.append('%s::~%s() = default;' % (table.entry_class, table.entry_class))
-        out.append('')
-        for prop in table.own_properties():
+        if table.declares_row:
+            out.append('%s::%s() = default;' % (table.entry_class, table.entry_class))
+            out.append('%s::~%s() = default;' % (table.entry_class, table.entry_class))
+            out.append('')
+        for prop in table.row_properties():
             for declaration, role in property_accessors(prop):
                 out.append('%s { %s }' % (qualified(declaration, table.entry_class), accessor_body(table, prop, role)))
         out.append('')
@@ -599,14 +750,25 @@ def render_typed_source(tables, source_name, header_include, interface_include):
                     '%s { typed::ItemAt(*this, IndexOf%s(%s), entry); }' % (qualified(find, cls), key.name, key_arg),
                     '%s { typed::ItemAt(*this, index, entry); }' % qualified(get, cls),
                     '']
-        table_base = TYPED_BASES[table.base][0]
+        table_base = table.table_base_class
         factory = '[] { return std::make_shared<%s>(); }' % table.entry_class
-        if table.base == 'plain':
-            out.append('%s::%s() : %s(schema::%s(), %s) {}' %
-                       (table.table_class, table.table_class, table_base, table.sql, factory))
+        if table.parent is not None:
+            if table.base == 'plain':
+                out.append('%s::%s() : %s(schema::%s()) {}' % (table.table_class, table.table_class, table_base, table.sql))
+            else:
+                out.append('%s::%s(std::int32_t extraWGLevels)' % (table.table_class, table.table_class))
+                out.append('    : %s(schema::%s(), extraWGLevels) {}' % (table_base, table.sql))
+        elif table.base == 'plain':
+            out.append('%s::%s() : %s(schema::%s()) {}' % (table.table_class, table.table_class, table.table_class,
+                                                          table.sql))
+            out.append('%s::%s(const TQelDBTableDefinition& definition) : %s(definition, %s) {}' %
+                       (table.table_class, table.table_class, table_base, factory))
         else:
-            out.append('%s::%s(std::int32_t extraWGLevels)' % (table.table_class, table.table_class))
-            out.append('    : %s(schema::%s(), extraWGLevels, %s) {}' % (table_base, table.sql, factory))
+            out.append('%s::%s(std::int32_t extraWGLevels) : %s(schema::%s(), extraWGLevels) {}' %
+                       (table.table_class, table.table_class, table.table_class, table.sql))
+            out.append('%s::%s(const TQelDBTableDefinition& definition, std::int32_t extraWGLevels)' %
+                       (table.table_class, table.table_class))
+            out.append('    : %s(definition, extraWGLevels, %s) {}' % (table_base, factory))
         out.append('%s::~%s() = default;' % (table.table_class, table.table_class))
         out.append('')
         for op in table.operations:
@@ -738,7 +900,8 @@ def render_complete_source(files, schema, source_name):
     for table in tables:
         for prop in table.own_properties():
             out.append('    {"%s", "%s", "%s", %d, typed::ValueType::%s, %s},' %
-                       (table.table_class, prop.name, prop.column, prop.position, prop.kind.code,
+                       (table.table_class, prop.name, prop.column, table.schema.column_index(prop.column),
+                        prop.kind.code,
                         'true' if prop.text_column else 'false'))
     out += ['};', '', '}  // namespace', '',
             'constinit const std::span<const TQelTableAccessor> QelTableAccessors{kTableAccessors};',

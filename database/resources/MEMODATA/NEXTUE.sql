@@ -1,11 +1,13 @@
 CREATE PROCEDURE NEXTUNMATCHEDEDIT @WorkstationID int AS
 SET NOCOUNT ON
+DECLARE @Claimed int
 -- Claims the oldest row that is free, or whose claim is more than 15 minutes
 -- away from now either way, or has no time; the locks keep a second caller off it.
-UPDATE UNMATCHEDEDITS SET ACTION = @@SPID, DTTMSTAMPADD = GETDATE()
+UPDATE UNMATCHEDEDITS SET @Claimed = UNIQUEID, ACTION = @@SPID, DTTMSTAMPADD = GETDATE()
 WHERE UNIQUEID = (SELECT MIN(UNIQUEID) FROM UNMATCHEDEDITS WITH (UPDLOCK, HOLDLOCK)
                   WHERE ACTION = 0 OR DTTMSTAMPADD IS NULL
                      OR DTTMSTAMPADD < DATEADD(minute, -15, GETDATE()) OR DTTMSTAMPADD > DATEADD(minute, 15, GETDATE()))
 IF @@ROWCOUNT = 0 RETURN 0
-SELECT TOP 1 * FROM UNMATCHEDEDITS WHERE ACTION = @@SPID ORDER BY UNIQUEID
+-- The row just claimed, not the oldest one the caller may still hold.
+SELECT * FROM UNMATCHEDEDITS WHERE UNIQUEID = @Claimed
 RETURN 1

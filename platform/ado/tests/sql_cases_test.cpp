@@ -15,8 +15,9 @@
 #include <optional>
 #include <sstream>
 
-#include "foundation/time/datetime.h"
 #include "foundation/core/variant.h"
+#include "foundation/tests/test_data.h"
+#include "foundation/time/datetime.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/field.h"
 #include "platform/ado/recordset.h"
@@ -149,7 +150,7 @@ TEST_P(SqlCases, Run) {
 
 std::vector<std::filesystem::path> CaseFiles() {
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(KORVANE_TEST_DATA_DIR))
+  for (const auto& entry : std::filesystem::directory_iterator(korvane::testing::TestData()))
     if (entry.path().extension() == ".test") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   return files;

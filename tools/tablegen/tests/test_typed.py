@@ -22,6 +22,8 @@ FAULTS = [
     ('typed_default_unknown_property.tbl',
      "typed_default_unknown_property.tbl:8: default names unknown property 'Nmae'"),
     ('typed_order.tbl', "typed_order.tbl:10: 'list' cannot follow the operations"),
+    ('typed_derived_unknown.tbl',
+     "typed_derived_unknown.tbl:7: unknown table 'Persons' to derive from (declare it first)"),
 ]
 
 

@@ -1,0 +1,1 @@
+#include "platform/ipc/named_mutex.h"

@@ -1,0 +1,2 @@
+#include <gtest/gtest.h>
+#include "settings/store_internal.h"

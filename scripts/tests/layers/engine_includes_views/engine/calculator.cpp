@@ -1,0 +1,2 @@
+#include "foundation/text.h"
+#include "views/schedule_view.h"

@@ -1,0 +1,1 @@
+#include "settings/store_internal.h"
