@@ -61,7 +61,13 @@ function(korvane_add_tests)
     file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/tests/data ${CMAKE_BINARY_DIR}/test-data/${data_name} SYMBOLIC)
   endif()
   target_compile_definitions(${ARG_NAME} PRIVATE KORVANE_TEST_DATA_NAME="${data_name}")
-  korvane_speed_up(${ARG_NAME} test)
+  if(ARG_OWN_MAIN)
+    # The Qt tests (their own main starts the application) are built -fPIC as
+    # Qt asks, which the shared -fPIE test header cannot serve.
+    target_compile_options(${ARG_NAME} PRIVATE ${KORVANE_TEST_COMPILE_OPTIONS})
+  else()
+    korvane_speed_up(${ARG_NAME} test)
+  endif()
   set(workdir ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.work)
   file(MAKE_DIRECTORY ${workdir})
   gtest_discover_tests(${ARG_NAME}
