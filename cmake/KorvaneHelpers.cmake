@@ -28,10 +28,11 @@ function(korvane_add_library)
   korvane_speed_up(${ARG_NAME} library)
 endfunction()
 
-# korvane_add_tests(NAME <executable> [SOURCES ...] [DEPENDS ...] [BOTH_BACKENDS])
+# korvane_add_tests(NAME <executable> [SOURCES ...] [DEPENDS ...] [BOTH_BACKENDS] [OWN_MAIN])
 #   One GoogleTest executable per library directory, from tests/*.cpp unless
 #   SOURCES are given; its cases are registered with ctest. Tests run in their own
 #   directory with KORVANE_HOME pointing there, so nothing touches the user's home.
+#   OWN_MAIN: the sources bring their own main (e.g. to start an application first).
 #   The directory's tests/data is linked into the build as test-data/<dir>, where
 #   foundation/tests/test_data.h finds it beside the executable: no absolute path
 #   enters a compile command, so every clone of the tree shares the compiler cache.
@@ -39,7 +40,7 @@ endfunction()
 #   run with KORVANE_TEST_BACKEND=postgresql on the throw-away cluster that the
 #   postgresql_cluster fixture starts (platform/ado/testing).
 function(korvane_add_tests)
-  cmake_parse_arguments(ARG "BOTH_BACKENDS" "NAME" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "BOTH_BACKENDS;OWN_MAIN" "NAME" "SOURCES;DEPENDS" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "korvane_add_tests: unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -51,7 +52,11 @@ function(korvane_add_tests)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   endif()
   add_executable(${ARG_NAME} ${sources})
-  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(ARG_OWN_MAIN)
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock)
+  else()
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+  endif()
   file(RELATIVE_PATH data_name ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/data)
     get_filename_component(link_parent ${CMAKE_BINARY_DIR}/test-data/${data_name} DIRECTORY)
@@ -59,7 +64,13 @@ function(korvane_add_tests)
     file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/tests/data ${CMAKE_BINARY_DIR}/test-data/${data_name} SYMBOLIC)
   endif()
   target_compile_definitions(${ARG_NAME} PRIVATE KORVANE_TEST_DATA_NAME="${data_name}")
-  korvane_speed_up(${ARG_NAME} test)
+  if(ARG_OWN_MAIN)
+    # The Qt tests (their own main starts the application) are built -fPIC as
+    # Qt asks, which the shared -fPIE test header cannot serve.
+    target_compile_options(${ARG_NAME} PRIVATE ${KORVANE_TEST_COMPILE_OPTIONS})
+  else()
+    korvane_speed_up(${ARG_NAME} test)
+  endif()
   set(workdir ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.work)
   file(MAKE_DIRECTORY ${workdir})
   gtest_discover_tests(${ARG_NAME}

@@ -61,7 +61,9 @@ LAYERS: dict[str, Layer] = {
     "system": layer(*_CORE, "database"),
     "engine": layer(*_DATA),
     "reports": layer("foundation", "platform"),
-    "components": layer("foundation", "settings", qt=True),
+    "components": layer("foundation", "settings", "components/core", qt=True),
+    # The controls' arithmetic, kept free of Qt so it builds and tests alone.
+    "components/core": layer("foundation"),
     "query": layer(*_DATA, "engine", "reports", "components"),
     "incidents": layer(*_DATA, "engine", "query", "reports", "components"),
     "hosts": layer(*_DATA, "engine", "reports", "components"),
@@ -81,7 +83,8 @@ LAYERS: dict[str, Layer] = {
 
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".cxx", ".inc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
-QT_HEADER = re.compile(r"^(Q[A-Z]\w*|Qt\w*|qt\w*)(/|$)")
+# <QLineEdit>, <QtWidgets/QLineEdit>, and the lower-case <qglobal.h> style.
+QT_HEADER = re.compile(r"^(Q[A-Z]\w*|Qt\w*|qt\w*)(/|$)|^q[a-z0-9_]*\.h$")
 QT_TARGET = re.compile(r"^Qt\d*::")
 # Commands that make a target or link one, with their argument text.
 CMAKE_COMMAND = re.compile(

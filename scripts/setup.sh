@@ -10,6 +10,7 @@ packages=(
   libpq-dev postgresql postgresql-contrib
   libgraphicsmagick++1-dev graphicsmagick-libmagick-dev-compat
   libcurl4-openssl-dev
+  qt6-base-dev xvfb xauth
   libcairo2-dev libpango1.0-dev fonts-liberation2 fonts-dejavu-core cups-client
   libpoppler-cpp-dev poppler-utils qpdf zbar-tools clang libclang-rt-14-dev
   libpam0g-dev libpam-modules

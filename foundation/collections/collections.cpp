@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "foundation/core/format.h"
 #include "foundation/collections/sorted_search.h"
@@ -314,36 +315,32 @@ void TStrCollection::FreeItem(void* item) {
 namespace detail {
 namespace {
 
-void Swap(TCollection& collection, std::int32_t i, std::int32_t j) {
-  void* item = collection.At(i);
-  collection.AtPut(i, collection.At(j));
-  collection.AtPut(j, item);
-}
-
 // Hoare partitioning around the middle item. The scans are bounded by the
 // range: with a consistent comparer the bounds never bind, with an
-// inconsistent one they keep the scans inside the collection. Every pass
-// shrinks both sub-ranges, so the sort always finishes; the smaller side is
-// sorted by recursion and the larger by looping, which bounds the depth.
-void SortRange(TCollection& collection, std::int32_t left, std::int32_t right, ItemCompare compare, void* context) {
+// inconsistent one they keep the scans inside the range. Every pass shrinks
+// both sub-ranges, so the sort always finishes; the smaller side is sorted by
+// recursion and the larger by looping, which bounds the depth. Items are read
+// through at(i), exchanged through swap(i, j) and compared by value.
+template <typename At, typename Swap, typename Compare>
+void SortRange(std::int32_t left, std::int32_t right, const At& at, const Swap& swap, const Compare& compare) {
   while (left < right) {
     std::int32_t i = left;
     std::int32_t j = right;
-    void* pivot = collection.At(left + (right - left) / 2);
+    const auto pivot = at(left + (right - left) / 2);
     do {
-      while (i < right && compare(collection.At(i), pivot, context) < 0) ++i;
-      while (j > left && compare(pivot, collection.At(j), context) < 0) --j;
+      while (i < right && compare(at(i), pivot) < 0) ++i;
+      while (j > left && compare(pivot, at(j)) < 0) --j;
       if (i <= j) {
-        Swap(collection, i, j);
+        swap(i, j);
         ++i;
         --j;
       }
     } while (i <= j);
     if (j - left < right - i) {
-      if (left < j) SortRange(collection, left, j, compare, context);
+      if (left < j) SortRange(left, j, at, swap, compare);
       left = i;
     } else {
-      if (i < right) SortRange(collection, i, right, compare, context);
+      if (i < right) SortRange(i, right, at, swap, compare);
       right = j;
     }
   }
@@ -353,9 +350,24 @@ void SortRange(TCollection& collection, std::int32_t left, std::int32_t right, I
 
 void QuickSortItems(TCollection& collection, ItemCompare compare, void* context) {
   CollectionLock lock(collection);
-  SortRange(collection, 0, collection.Count() - 1, compare, context);
+  SortRange(
+      0, collection.Count() - 1, [&](std::int32_t i) { return collection.At(i); },
+      [&](std::int32_t i, std::int32_t j) {
+        void* item = collection.At(i);
+        collection.AtPut(i, collection.At(j));
+        collection.AtPut(j, item);
+      },
+      [&](void* a, void* b) { return compare(a, b, context); });
 }
 
 }  // namespace detail
+
+void QuickSortValues(std::span<std::uint32_t> values, ValueCompare compare, void* context) {
+  if (values.size() < 2) return;
+  detail::SortRange(
+      0, static_cast<std::int32_t>(values.size()) - 1, [&](std::int32_t i) { return values[i]; },
+      [&](std::int32_t i, std::int32_t j) { std::swap(values[i], values[j]); },
+      [&](std::uint32_t a, std::uint32_t b) { return compare(a, b, context); });
+}
 
 }  // namespace korvane

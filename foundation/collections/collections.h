@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <cstdint>
 #include <mutex>
 
@@ -213,5 +214,11 @@ namespace detail {
 using ItemCompare = int (*)(void* item1, void* item2, void* context);
 void QuickSortItems(TCollection& collection, ItemCompare compare, void* context);
 }  // namespace detail
+
+/// The same quicksort over 32-bit values in place: compare(a, b, context)
+/// answers negative when a sorts before b. Whatever the comparer answers, it
+/// stays inside the span and finishes.
+using ValueCompare = int (*)(std::uint32_t a, std::uint32_t b, void* context);
+KORVANE_API void QuickSortValues(std::span<std::uint32_t> values, ValueCompare compare, void* context);
 
 }  // namespace korvane

@@ -31,6 +31,20 @@ struct TWORKGROUP {
   friend bool operator==(const TWORKGROUP&, const TWORKGROUP&) = default;
 };
 
+/// Workgroup identifiers of the host, one per level (index = level), as the
+/// pickers collect them: WorkgroupIdNone where nothing is chosen, 0 for the
+/// Home entry of a level.
+inline constexpr std::uint32_t WorkgroupIdNone = 0xFFFFFFFFu;
+struct TLARGEWORKGROUP {
+  std::int32_t Count = 0;
+  std::array<std::uint32_t, MaxWorkgroupCodes> Ids = [] {
+    std::array<std::uint32_t, MaxWorkgroupCodes> ids{};
+    ids.fill(WorkgroupIdNone);
+    return ids;
+  }();
+  friend bool operator==(const TLARGEWORKGROUP&, const TLARGEWORKGROUP&) = default;
+};
+
 /// Stored size of a TWORKGROUP.
 inline constexpr std::size_t TWorkgroupRecordSize = 56;
 
