@@ -94,7 +94,7 @@ int main() {
   const bool exported = report.Export(base + "/large.pdf", 1, nullptr);
   const double engine = std::chrono::duration<double>(Clock::now() - start).count();
   korvane::RptFile::CPages pages;
-  report.Paginate(korvane::TPageSpec::LetterPortrait(), pages);
+  report.Paginate(korvane::TPageSetup::LetterPortrait(), pages);
   std::printf("open, paginate and PDF of %d pages: %.3f s%s\n", pages.Count(), engine, exported ? "" : " (FAILED)");
   const double direct = DirectPdf(50000, pages.Count(), base + "/direct.pdf");
   std::printf("same texts straight with cairo and Pango: %.3f s; engine / direct: %.2f (at most 2)\n", direct,

@@ -19,7 +19,7 @@ struct TPoint {
 
 /// A page in device units: its size, the printable area and the minimum
 /// margins; Body is filled in by RptFile::CReport::Marginate.
-struct TPageSpec {
+struct TPageSetup {
   int Reserved = 0;
   int PageWidth = 0, PageHeight = 0;
   int PrintableWidth = 0, PrintableHeight = 0;
@@ -29,10 +29,10 @@ struct TPageSpec {
   TRect Body;
 
   /// The built-in pages at 600 dots per inch.
-  KORVANE_API static TPageSpec LetterPortrait();
-  KORVANE_API static TPageSpec LetterLandscape();
-  KORVANE_API static TPageSpec LegalPortrait();
-  KORVANE_API static TPageSpec LegalLandscape();
+  KORVANE_API static TPageSetup LetterPortrait();
+  KORVANE_API static TPageSetup LetterLandscape();
+  KORVANE_API static TPageSetup LegalPortrait();
+  KORVANE_API static TPageSetup LegalLandscape();
 };
 
 /// Colours are 24-bit values with red in the low byte.

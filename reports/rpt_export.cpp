@@ -61,13 +61,13 @@ using Context = std::unique_ptr<cairo_t, ContextDeleter>;
 
 }  // namespace
 
-bool CReport::Export(const std::string& fileName, int kind, const TPageSpec* spec) const {
+bool CReport::Export(const std::string& fileName, int kind, const TPageSetup* setup) const {
   try {
     if (kind == 0) return WriteFileAtomically(fileName, image_.data(), image_.size());
     if (kind != 1) return false;
-    const TPageSpec page = spec ? *spec
-                                : ((layout_.Flags & kLayoutLandscape) ? TPageSpec::LetterLandscape()
-                                                                      : TPageSpec::LetterPortrait());
+    const TPageSetup page = setup ? *setup
+                                : ((layout_.Flags & kLayoutLandscape) ? TPageSetup::LetterLandscape()
+                                                                      : TPageSetup::LetterPortrait());
     return ExportPdf(fileName, page);
   } catch (const std::exception& e) {
     DebugOut(std::string("CReport::Export: ") + e.what());
@@ -75,15 +75,15 @@ bool CReport::Export(const std::string& fileName, int kind, const TPageSpec* spe
   }
 }
 
-bool CReport::ExportPdf(const std::string& fileName, const TPageSpec& spec) const {
+bool CReport::ExportPdf(const std::string& fileName, const TPageSetup& setup) const {
   CPages pages;
-  if (!Paginate(spec, pages)) return false;
+  if (!Paginate(setup, pages)) return false;
   CAtomicFile file;
   if (!file.Open(fileName)) return false;
   StreamSink sink{&file};
-  const double scale = kPointsPerInch / spec.HorzRes;
-  Surface surface(cairo_pdf_surface_create_for_stream(WriteToSink, &sink, spec.PageWidth * scale,
-                                                      spec.PageHeight * scale));
+  const double scale = kPointsPerInch / setup.HorzRes;
+  Surface surface(cairo_pdf_surface_create_for_stream(WriteToSink, &sink, setup.PageWidth * scale,
+                                                      setup.PageHeight * scale));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
 
   // Document information.
@@ -135,9 +135,9 @@ bool CReport::ExportPdf(const std::string& fileName, const TPageSpec& spec) cons
 
   {
     Context cr(cairo_create(surface.get()));
-    CCairoCanvas canvas(cr.get(), spec.HorzRes, kPointsPerInch);
+    CCairoCanvas canvas(cr.get(), setup.HorzRes, kPointsPerInch);
     for (int page = 1; page <= pages.Count(); ++page) {
-      cairo_pdf_surface_set_size(surface.get(), spec.PageWidth * scale, spec.PageHeight * scale);
+      cairo_pdf_surface_set_size(surface.get(), setup.PageWidth * scale, setup.PageHeight * scale);
       if (!Print(canvas, 0, 0, page, pages)) throw EPrint("Print failed.");
       cairo_show_page(cr.get());
     }
@@ -150,19 +150,19 @@ bool CReport::ExportPdf(const std::string& fileName, const TPageSpec& spec) cons
   return file.Commit();
 }
 
-bool CReport::ExportPagePng(const std::string& fileName, int pageNumber, const TPageSpec& spec, int dpi) const {
+bool CReport::ExportPagePng(const std::string& fileName, int pageNumber, const TPageSetup& setup, int dpi) const {
   try {
     CPages pages;
-    if (!Paginate(spec, pages) || pageNumber < 1 || pageNumber > pages.Count() || dpi <= 0 || dpi > 1200) return false;
-    const int width = static_cast<int>(std::lround(double(spec.PageWidth) * dpi / spec.HorzRes));
-    const int height = static_cast<int>(std::lround(double(spec.PageHeight) * dpi / spec.VertRes));
+    if (!Paginate(setup, pages) || pageNumber < 1 || pageNumber > pages.Count() || dpi <= 0 || dpi > 1200) return false;
+    const int width = static_cast<int>(std::lround(double(setup.PageWidth) * dpi / setup.HorzRes));
+    const int height = static_cast<int>(std::lround(double(setup.PageHeight) * dpi / setup.VertRes));
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
     {
       Context cr(cairo_create(surface.get()));
       cairo_set_source_rgb(cr.get(), 1, 1, 1);
       cairo_paint(cr.get());
-      CCairoCanvas canvas(cr.get(), spec.HorzRes, dpi);
+      CCairoCanvas canvas(cr.get(), setup.HorzRes, dpi);
       if (!Print(canvas, 0, 0, pageNumber, pages)) return false;
     }
     CAtomicFile file;

@@ -24,10 +24,10 @@ namespace korvane {
 KORVANE_DEFINE_EXCEPTION(EReport);
 KORVANE_DEFINE_EXCEPTION(EPrint);
 
-TPageSpec TPageSpec::LetterPortrait() { return {0, 5100, 6600, 4500, 6000, 600, 600, 150, 150, 300, 300, 300, 300, {}}; }
-TPageSpec TPageSpec::LetterLandscape() { return {0, 6600, 5100, 6000, 4500, 600, 600, 150, 150, 300, 300, 300, 300, {}}; }
-TPageSpec TPageSpec::LegalPortrait() { return {0, 5100, 8400, 4500, 7800, 600, 600, 150, 150, 300, 300, 300, 300, {}}; }
-TPageSpec TPageSpec::LegalLandscape() { return {0, 8400, 5100, 7800, 4500, 600, 600, 150, 150, 300, 300, 300, 300, {}}; }
+TPageSetup TPageSetup::LetterPortrait() { return {0, 5100, 6600, 4500, 6000, 600, 600, 150, 150, 300, 300, 300, 300, {}}; }
+TPageSetup TPageSetup::LetterLandscape() { return {0, 6600, 5100, 6000, 4500, 600, 600, 150, 150, 300, 300, 300, 300, {}}; }
+TPageSetup TPageSetup::LegalPortrait() { return {0, 5100, 8400, 4500, 7800, 600, 600, 150, 150, 300, 300, 300, 300, {}}; }
+TPageSetup TPageSetup::LegalLandscape() { return {0, 8400, 5100, 7800, 4500, 600, 600, 150, 150, 300, 300, 300, 300, {}}; }
 
 namespace RptFile {
 

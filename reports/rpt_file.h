@@ -38,7 +38,7 @@ inline constexpr std::uint32_t kDeleteOnClose = 0x04000000;
 /// starts with -1, so page n covers Ends[n-1] + 1 .. Ends[n]) and the height
 /// used on each page. The body's list owns those of the header and footer.
 struct CPages {
-  TPageSpec Spec;
+  TPageSetup Setup;
   std::vector<int> Ends{-1};
   std::vector<int> Heights;
   int LastHeight = 0;
@@ -76,19 +76,19 @@ class KORVANE_API CReport {
   const CReportProperties& GetProperties() const { return properties_; }
   /// False when the file has no "LAYT" block.
   bool GetLayoutFlags(std::uint32_t& flags) const;
-  /// Copies spec and computes the body rectangle from the file's margins.
-  bool Marginate(const TPageSpec& spec, TPageSpec& body) const;
+  /// Copies setup and computes the body rectangle from the file's margins.
+  bool Marginate(const TPageSetup& setup, TPageSetup& body) const;
   /// Breaks header, footer and body into pages; false (with a trace line) on failure.
-  bool Paginate(const TPageSpec& spec, CPages& pages) const;
+  bool Paginate(const TPageSetup& setup, CPages& pages) const;
   /// Draws one page: header and footer (with page fields) and body page pageNumber.
   /// flags other than 0 are accepted and have no effect.
   bool Print(ICanvas& canvas, int page, int flags, int pageNumber, const CPages& pages) const;
-  /// Kind 0 writes the (decompressed) image, kind 1 a PDF. A nullptr spec
+  /// Kind 0 writes the (decompressed) image, kind 1 a PDF. A nullptr setup
   /// means letter landscape when the layout says landscape, else letter
   /// portrait. Never raises; on failure answers false and leaves no file.
-  bool Export(const std::string& fileName, int kind, const TPageSpec* spec) const;
+  bool Export(const std::string& fileName, int kind, const TPageSetup* setup) const;
   /// Draws page pageNumber into a PNG at dpi dots per inch.
-  bool ExportPagePng(const std::string& fileName, int pageNumber, const TPageSpec& spec, int dpi) const;
+  bool ExportPagePng(const std::string& fileName, int pageNumber, const TPageSetup& setup, int dpi) const;
 
   /// Where a drawn entry ended up: called by the drawing routines for each entry.
   using TEntryPlaced = std::function<void(TSection section, int entry, const TRect& rect)>;
@@ -104,8 +104,8 @@ class KORVANE_API CReport {
   std::span<const std::uint8_t> Image() const { return image_; }
   /// Face of a cell's font index; an unknown index gives the first font's.
   const std::string& FaceOf(int fontIndex) const;
-  /// Height of the row that starts at entry, in device units of spec.
-  int RowHeight(TSection section, int entry, const TPageSpec& spec) const;
+  /// Height of the row that starts at entry, in device units of setup.
+  int RowHeight(TSection section, int entry, const TPageSetup& setup) const;
 
  private:
   struct Mapping;
@@ -120,18 +120,18 @@ class KORVANE_API CReport {
   void ReadEntries(TSection section);
   void ReadPictures();
   void MatchSubsections(TSection section);
-  bool PaginateRange(const TPageSpec& spec, TSection section, int first, int end, CPages& pages) const;
-  int RangeHeight(const TPageSpec& spec, TSection section, int first, int end) const;
+  bool PaginateRange(const TPageSetup& setup, TSection section, int first, int end, CPages& pages) const;
+  int RangeHeight(const TPageSetup& setup, TSection section, int first, int end) const;
   int RowEnd(TSection section, int first, int end) const;
-  int RowHeightOf(const TPageSpec& spec, TSection section, int first, int end) const;
-  int PrintRange(ICanvas& canvas, const TPageSpec& spec, TSection section, int first, int end, const TRect& area,
+  int RowHeightOf(const TPageSetup& setup, TSection section, int first, int end) const;
+  int PrintRange(ICanvas& canvas, const TPageSetup& setup, TSection section, int first, int end, const TRect& area,
                  int pageNumber, int pageCount, bool pageFields, const TEntryPlaced& placed) const;
-  void DrawCell(ICanvas& canvas, const TPageSpec& spec, TSection section, int entry, const TRect& cellRect,
+  void DrawCell(ICanvas& canvas, const TPageSetup& setup, TSection section, int entry, const TRect& cellRect,
                 int rowHeight, int pageNumber, int pageCount, bool pageFields) const;
   const TCanvasPicture* Picture(int number, bool withJpeg) const;
   bool PictureSize(int number, int& width, int& height) const;
   std::string_view EntryText(TSection section, int entry) const;
-  bool ExportPdf(const std::string& fileName, const TPageSpec& spec) const;
+  bool ExportPdf(const std::string& fileName, const TPageSetup& setup) const;
 
   std::string fileName_;
   std::uint32_t openFlags_;

@@ -57,14 +57,14 @@ std::string SubstitutePageFields(std::string_view text, int pageNumber, int page
 
 }  // namespace
 
-bool CReport::Marginate(const TPageSpec& spec, TPageSpec& body) const {
-  body = spec;
-  const int top = std::max(ToDevice(layout_.Top, spec.VertRes), spec.MinTop);
-  const int left = std::max(ToDevice(layout_.Left, spec.HorzRes), spec.MinLeft);
-  const int right = std::max(ToDevice(layout_.Right, spec.HorzRes), spec.MinRight);
-  const int bottom = std::max(ToDevice(layout_.Bottom, spec.VertRes), spec.MinBottom);
-  body.Body = {left, top, spec.PageWidth - right, spec.PageHeight - bottom};
-  return spec.HorzRes > 0 && spec.VertRes > 0 && body.Body.Width() > 0 && body.Body.Height() > 0;
+bool CReport::Marginate(const TPageSetup& setup, TPageSetup& body) const {
+  body = setup;
+  const int top = std::max(ToDevice(layout_.Top, setup.VertRes), setup.MinTop);
+  const int left = std::max(ToDevice(layout_.Left, setup.HorzRes), setup.MinLeft);
+  const int right = std::max(ToDevice(layout_.Right, setup.HorzRes), setup.MinRight);
+  const int bottom = std::max(ToDevice(layout_.Bottom, setup.VertRes), setup.MinBottom);
+  body.Body = {left, top, setup.PageWidth - right, setup.PageHeight - bottom};
+  return setup.HorzRes > 0 && setup.VertRes > 0 && body.Body.Width() > 0 && body.Body.Height() > 0;
 }
 
 // ---- Rows --------------------------------------------------------------------
@@ -85,14 +85,14 @@ int CReport::RowEnd(TSection section, int first, int end) const {
   return end;
 }
 
-int CReport::RowHeight(TSection section, int entry, const TPageSpec& spec) const {
+int CReport::RowHeight(TSection section, int entry, const TPageSetup& setup) const {
   const TReportEntry& e = entries_[static_cast<int>(section)][entry];
   const TCellRecord& cell = cells_[e.Cell()];
   const double explicitHeight = Hundredths(cell.RowHeight);
-  if (explicitHeight > 0) return ToDevice(explicitHeight, spec.VertRes);
+  if (explicitHeight > 0) return ToDevice(explicitHeight, setup.VertRes);
   if (!IsText(e)) return 1;
-  const int border = BorderWidth(cell, spec.VertRes);
-  return Clamp(1.2 * PointSizeOf(TextFormatOf(cell)) * spec.VertRes / 72.0) + ((cell.BorderSides & 1) ? border : 0) +
+  const int border = BorderWidth(cell, setup.VertRes);
+  return Clamp(1.2 * PointSizeOf(TextFormatOf(cell)) * setup.VertRes / 72.0) + ((cell.BorderSides & 1) ? border : 0) +
          ((cell.BorderSides & 2) ? border : 0);
 }
 
@@ -104,10 +104,10 @@ bool CReport::PictureSize(int number, int& width, int& height) const {
   return true;
 }
 
-int CReport::RowHeightOf(const TPageSpec& spec, TSection section, int first, int end) const {
+int CReport::RowHeightOf(const TPageSetup& setup, TSection section, int first, int end) const {
   const auto& entries = entries_[static_cast<int>(section)];
   const auto& subEnd = subEnd_[static_cast<int>(section)];
-  int height = RowHeight(section, first, spec);
+  int height = RowHeight(section, first, setup);
   for (int i = first; i < end;) {
     const TReportEntry& e = entries[i];
     const TCellRecord& cell = cells_[e.Cell()];
@@ -118,10 +118,10 @@ int CReport::RowHeightOf(const TPageSpec& spec, TSection section, int first, int
       const TTextFormat format = TextFormatOf(holder);
       const double insets = IsText(entries[outer]) ? Fraction(format.TopInset) + Fraction(format.BottomInset) : 0;
       const int stop = std::min(subEnd[i], end);
-      const int inner = RangeHeight(spec, section, i + 1, stop);
-      const int border = BorderWidth(holder, spec.VertRes);
+      const int inner = RangeHeight(setup, section, i + 1, stop);
+      const int border = BorderWidth(holder, setup.VertRes);
       const int borders = ((holder.BorderSides & 1) ? border : 0) + ((holder.BorderSides & 2) ? border : 0);
-      const int own = RowHeight(section, outer, spec);
+      const int own = RowHeight(section, outer, setup);
       height = std::max({height, Clamp(own * (1 + insets)), Clamp((double(inner) + borders) * (1 + insets))});
       i = stop + 1;
       continue;
@@ -130,10 +130,10 @@ int CReport::RowHeightOf(const TPageSpec& spec, TSection section, int first, int
       int w = 0, h = 0;
       const TPictureInfo info = PictureInfoOf(cell);
       if ((info.Flags & kPictureOwnSize) && PictureSize(e.Data, w, h)) {
-        height = std::max(height, Clamp(double(h) * spec.VertRes / kPictureDpi));
+        height = std::max(height, Clamp(double(h) * setup.VertRes / kPictureDpi));
       } else {
         const double rowHeight = Hundredths(cell.RowHeight);
-        height = std::max(height, rowHeight > 0 ? ToDevice(rowHeight, spec.VertRes) : 1);
+        height = std::max(height, rowHeight > 0 ? ToDevice(rowHeight, setup.VertRes) : 1);
       }
     }
     ++i;
@@ -141,11 +141,11 @@ int CReport::RowHeightOf(const TPageSpec& spec, TSection section, int first, int
   return height;
 }
 
-int CReport::RangeHeight(const TPageSpec& spec, TSection section, int first, int end) const {
+int CReport::RangeHeight(const TPageSetup& setup, TSection section, int first, int end) const {
   std::int64_t total = 0;
   for (int i = first; i < end;) {
     const int next = RowEnd(section, i, end);
-    total = std::min<std::int64_t>(total + RowHeightOf(spec, section, i, next), kMaxDevice);
+    total = std::min<std::int64_t>(total + RowHeightOf(setup, section, i, next), kMaxDevice);
     i = next;
   }
   return static_cast<int>(total);
@@ -153,11 +153,11 @@ int CReport::RangeHeight(const TPageSpec& spec, TSection section, int first, int
 
 // ---- Pagination ----------------------------------------------------------------
 
-bool CReport::PaginateRange(const TPageSpec& spec, TSection section, int first, int end, CPages& pages) const {
-  pages.Spec = spec;
+bool CReport::PaginateRange(const TPageSetup& setup, TSection section, int first, int end, CPages& pages) const {
+  pages.Setup = setup;
   pages.Ends = {-1};
   pages.Heights.clear();
-  const std::int64_t body = spec.Body.Height();
+  const std::int64_t body = setup.Body.Height();
   if (first >= end) {
     pages.Ends.push_back(-1);
     pages.Heights.push_back(0);
@@ -173,7 +173,7 @@ bool CReport::PaginateRange(const TPageSpec& spec, TSection section, int first, 
   for (int i = first; i < end;) {
     const int next = RowEnd(section, i, end);
     const int mark = cells_[entries[i].Cell()].Mark;
-    rows.push_back({i, next, RowHeightOf(spec, section, i, next), (mark & kMarkKeepWithPrevious) != 0,
+    rows.push_back({i, next, RowHeightOf(setup, section, i, next), (mark & kMarkKeepWithPrevious) != 0,
                     MarkKind(mark) == kMarkPageRow});
     i = next;
   }
@@ -214,14 +214,14 @@ bool CReport::PaginateRange(const TPageSpec& spec, TSection section, int first, 
   return true;
 }
 
-bool CReport::Paginate(const TPageSpec& spec, CPages& pages) const {
+bool CReport::Paginate(const TPageSetup& setup, CPages& pages) const {
   std::uint32_t flags = 0;
   if (!GetLayoutFlags(flags)) {
     DebugOut("CReport::Paginate: GetLayoutFlags failed.");
     return false;
   }
-  TPageSpec body;
-  if (!Marginate(spec, body)) {
+  TPageSetup body;
+  if (!Marginate(setup, body)) {
     DebugOut("CReport::Paginate: Marginate failed.");
     return false;
   }
@@ -235,7 +235,7 @@ bool CReport::Paginate(const TPageSpec& spec, CPages& pages) const {
     DebugOut("CReport::Paginate: PaginateRange(SECTION_FOOTER) failed.");
     return false;
   }
-  TPageSpec rest = body;
+  TPageSetup rest = body;
   if (!(flags & kLayoutNoHeader)) rest.Body.Top += header->Heights.front();
   if (!(flags & kLayoutNoFooter)) rest.Body.Bottom -= footer->Heights.front();
   if (!PaginateRange(rest, TSection::Body, 0, static_cast<int>(Entries(TSection::Body).size()), pages)) {
@@ -299,11 +299,11 @@ const TCanvasPicture* CReport::Picture(int number, bool withJpeg) const {
 
 // ---- Drawing ---------------------------------------------------------------------
 
-void CReport::DrawCell(ICanvas& canvas, const TPageSpec& spec, TSection section, int entry, const TRect& rect,
+void CReport::DrawCell(ICanvas& canvas, const TPageSetup& setup, TSection section, int entry, const TRect& rect,
                        int rowHeight, int pageNumber, int pageCount, bool pageFields) const {
   const TReportEntry& e = entries_[static_cast<int>(section)][entry];
   const TCellRecord& cell = cells_[e.Cell()];
-  const int border = BorderWidth(cell, spec.HorzRes);
+  const int border = BorderWidth(cell, setup.HorzRes);
   TRect content = rect;
   if (cell.BorderSides & 1) content.Top += border;
   if (cell.BorderSides & 2) content.Bottom -= border;
@@ -319,13 +319,13 @@ void CReport::DrawCell(ICanvas& canvas, const TPageSpec& spec, TSection section,
   if (cell.BorderSides & 4) canvas.FillRect({rect.Left, rect.Top, rect.Left + border, rect.Bottom}, borderColour);
   if (cell.BorderSides & 8) canvas.FillRect({rect.Right - border, rect.Top, rect.Right, rect.Bottom}, borderColour);
 
-  const int gap = std::max(0, ToDevice(Hundredths(cell.CellGap), spec.HorzRes));
+  const int gap = std::max(0, ToDevice(Hundredths(cell.CellGap), setup.HorzRes));
   if (e.Type() == kEntryPicture) {
     const TCanvasPicture* picture = Picture(e.Data, true);
     if (!picture) return;  // an unreadable picture draws nothing
     const TPictureInfo info = PictureInfoOf(cell);
-    const int pw = Clamp(double(picture->Width) * spec.HorzRes / kPictureDpi);
-    const int ph = Clamp(double(picture->Height) * spec.VertRes / kPictureDpi);
+    const int pw = Clamp(double(picture->Width) * setup.HorzRes / kPictureDpi);
+    const int ph = Clamp(double(picture->Height) * setup.VertRes / kPictureDpi);
     const bool own = info.Flags & kPictureOwnSize;
     TRect dest{content.Left + gap, content.Top, content.Left + gap + pw, content.Top + ph};
     if (!own && (info.Flags & kPictureFit) == kPictureFit && pw > 0 && ph > 0) {
@@ -366,8 +366,8 @@ void CReport::DrawCell(ICanvas& canvas, const TPageSpec& spec, TSection section,
     TBarCodeParams params;
     params.Symbology = info.Symbology;
     params.Flags = info.Flags;
-    params.HorzRes = spec.HorzRes;
-    params.VertRes = spec.VertRes;
+    params.HorzRes = setup.HorzRes;
+    params.VertRes = setup.VertRes;
     params.MinHeight = info.MinHeight;
     params.NarrowWidth = info.NarrowWidth;
     params.Ratio = info.Ratio;
@@ -398,14 +398,14 @@ void CReport::DrawCell(ICanvas& canvas, const TPageSpec& spec, TSection section,
                 : format.HorzAlign == 2 ? inner.Left + (inner.Width() - size.X) / 2
                                         : inner.Left;
   const int y = format.VertAlign == 0   ? inner.Top
-                : format.VertAlign == 2 ? (inner.Top + inner.Bottom) / 2 - Clamp(pointSize * spec.VertRes / 72.0) / 2
+                : format.VertAlign == 2 ? (inner.Top + inner.Bottom) / 2 - Clamp(pointSize * setup.VertRes / 72.0) / 2
                                         : inner.Bottom - size.Y;
   if (!format.NoClip) canvas.PushClip(inner);
   canvas.DrawText(x, y, shown, static_cast<TColour>(format.TextColour) & kWhite);
   if (!format.NoClip) canvas.PopClip();
 }
 
-int CReport::PrintRange(ICanvas& canvas, const TPageSpec& spec, TSection section, int first, int end,
+int CReport::PrintRange(ICanvas& canvas, const TPageSetup& setup, TSection section, int first, int end,
                         const TRect& area, int pageNumber, int pageCount, bool pageFields,
                         const TEntryPlaced& placed) const {
   const auto& entries = entries_[static_cast<int>(section)];
@@ -413,8 +413,8 @@ int CReport::PrintRange(ICanvas& canvas, const TPageSpec& spec, TSection section
   int y = area.Top;
   for (int i = first; i < end;) {
     const int next = RowEnd(section, i, end);
-    const int height = RowHeightOf(spec, section, i, next);
-    const int indent = ToDevice(Hundredths(cells_[entries[i].Cell()].LeftIndent), spec.HorzRes);
+    const int height = RowHeightOf(setup, section, i, next);
+    const int indent = ToDevice(Hundredths(cells_[entries[i].Cell()].LeftIndent), setup.HorzRes);
     int x = area.Left + indent;
     int holder = -1;
     TRect holderRect;
@@ -427,7 +427,7 @@ int CReport::PrintRange(ICanvas& canvas, const TPageSpec& spec, TSection section
         TRect inner{x, y, area.Right, y + height};
         if (holder >= 0) {
           const TCellRecord& h = cells_[entries[holder].Cell()];
-          const int border = BorderWidth(h, spec.HorzRes);
+          const int border = BorderWidth(h, setup.HorzRes);
           const TTextFormat format = TextFormatOf(h);
           const bool text = IsText(entries[holder]);
           inner = holderRect;
@@ -438,7 +438,7 @@ int CReport::PrintRange(ICanvas& canvas, const TPageSpec& spec, TSection section
           if (text) inner.Top += Clamp(height * Fraction(format.TopInset));
         }
         const int stop = std::min(subEnd[j], next);
-        PrintRange(canvas, spec, section, j + 1, stop, inner, pageNumber, pageCount, pageFields, placed);
+        PrintRange(canvas, setup, section, j + 1, stop, inner, pageNumber, pageCount, pageFields, placed);
         j = stop + 1;
         continue;
       }
@@ -450,19 +450,19 @@ int CReport::PrintRange(ICanvas& canvas, const TPageSpec& spec, TSection section
       const double w = Hundredths(cell.Width);
       int picW = 0, picH = 0;
       if (e.Type() == kEntryPicture && (PictureInfoOf(cell).Flags & kPictureOwnSize) && PictureSize(e.Data, picW, picH)) {
-        const int border = BorderWidth(cell, spec.HorzRes);
-        width = Clamp(double(picW) * spec.HorzRes / kPictureDpi) +
-                2 * std::max(0, ToDevice(Hundredths(cell.CellGap), spec.HorzRes)) +
+        const int border = BorderWidth(cell, setup.HorzRes);
+        width = Clamp(double(picW) * setup.HorzRes / kPictureDpi) +
+                2 * std::max(0, ToDevice(Hundredths(cell.CellGap), setup.HorzRes)) +
                 ((cell.BorderSides & 4) ? border : 0) + ((cell.BorderSides & 8) ? border : 0);
       } else if (w > 0) {
-        width = ToDevice(w, spec.HorzRes);
+        width = ToDevice(w, setup.HorzRes);
       } else if (w <= -1 && w >= -100) {
         width = Clamp(double(area.Width() - indent) * -w / 100);
       } else {
         width = area.Right - x;  // 0, and the widths without a meaning, run to the right edge
       }
       const TRect rect{x, y, x + std::max(0, width), y + height};
-      DrawCell(canvas, spec, section, j, rect, height, pageNumber, pageCount, pageFields);
+      DrawCell(canvas, setup, section, j, rect, height, pageNumber, pageCount, pageFields);
       if (placed) placed(section, j, rect);
       holder = j;
       holderRect = rect;
@@ -481,17 +481,17 @@ bool CReport::PrintPage(ICanvas& canvas, int pageNumber, const CPages& pages, co
   std::uint32_t flags = layout_.Flags;
   if (pages.Header && !(flags & kLayoutNoHeader)) {
     const CPages& h = *pages.Header;
-    PrintRange(canvas, h.Spec, TSection::Header, h.Ends[0] + 1, h.Ends[1] + 1, h.Spec.Body, pageNumber, count, true,
+    PrintRange(canvas, h.Setup, TSection::Header, h.Ends[0] + 1, h.Ends[1] + 1, h.Setup.Body, pageNumber, count, true,
                placed);
   }
   if (pages.Footer && !(flags & kLayoutNoFooter)) {
     const CPages& f = *pages.Footer;
-    TRect area = f.Spec.Body;
+    TRect area = f.Setup.Body;
     area.Top = area.Bottom - f.Heights.front();
-    PrintRange(canvas, f.Spec, TSection::Footer, f.Ends[0] + 1, f.Ends[1] + 1, area, pageNumber, count, true, placed);
+    PrintRange(canvas, f.Setup, TSection::Footer, f.Ends[0] + 1, f.Ends[1] + 1, area, pageNumber, count, true, placed);
   }
-  PrintRange(canvas, pages.Spec, TSection::Body, pages.Ends[pageNumber - 1] + 1, pages.Ends[pageNumber] + 1,
-             pages.Spec.Body, pageNumber, count, false, placed);
+  PrintRange(canvas, pages.Setup, TSection::Body, pages.Ends[pageNumber - 1] + 1, pages.Ends[pageNumber] + 1,
+             pages.Setup.Body, pageNumber, count, false, placed);
   return true;
 }
 

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
       korvane::RptFile::CReport report("/proc/self/fd/" + std::to_string(fd));
       korvane::RptFile::CPages pages;
-      if (report.Paginate(korvane::TPageSpec::LetterPortrait(), pages) && pages.Count() <= 50) {
+      if (report.Paginate(korvane::TPageSetup::LetterPortrait(), pages) && pages.Count() <= 50) {
         report.Export(pdf, 1, nullptr);
         std::remove(pdf.c_str());
       }

@@ -88,7 +88,7 @@ TEST(RptFileOpen, NewerVersionsAndOlderReadersShowTheStandByContent) {
     EXPECT_EQ(report.Strings()[body[0].Data], c.body);
     EXPECT_EQ(report.Fonts().back().Face, "Arial");
     CPages pages;
-    ASSERT_TRUE(report.Paginate(TPageSpec::LetterPortrait(), pages));
+    ASSERT_TRUE(report.Paginate(TPageSetup::LetterPortrait(), pages));
     EXPECT_EQ(pages.Count(), 1);
   }
 }
@@ -227,7 +227,7 @@ TEST(RptFileOpen, SubsectionsNestToABoundedDepth) {
   for (bool close : {true, false}) {
     CReport report(build(RptFile::kMaxSubsectionDepth, close));
     CPages pages;
-    ASSERT_TRUE(report.Paginate(TPageSpec::LetterPortrait(), pages));
+    ASSERT_TRUE(report.Paginate(TPageSetup::LetterPortrait(), pages));
     EXPECT_EQ(pages.Count(), 1);
     EXPECT_EQ(pages.Heights[0], 300);  // the inner half inch row
   }
@@ -248,8 +248,8 @@ void ExpectPages(const PageCase& c) {
   for (const auto& [mark, height] : c.rows) r.Cell(mark, "row", 1.0, height);
   CReport report(r.Save("pages.z85"));
   CPages pages;
-  ASSERT_TRUE(report.Paginate(TPageSpec::LetterPortrait(), pages));
-  EXPECT_EQ(pages.Spec.Body.Height(), 6000);
+  ASSERT_TRUE(report.Paginate(TPageSetup::LetterPortrait(), pages));
+  EXPECT_EQ(pages.Setup.Body.Height(), 6000);
   std::vector<int> ends(pages.Ends.begin() + 1, pages.Ends.end());
   EXPECT_EQ(ends, c.ends);
 }
@@ -295,7 +295,7 @@ TEST(RptFilePaginate, ARowHoldingASubsectionTakesItsHeight) {
     r.Cell(1, "after", 1.0, 1.0);
     CReport report(r.Save("sub.z85"));
     CPages pages;
-    ASSERT_TRUE(report.Paginate(TPageSpec::LetterPortrait(), pages));
+    ASSERT_TRUE(report.Paginate(TPageSetup::LetterPortrait(), pages));
     EXPECT_EQ(pages.Heights[0], c.height + 600);
   }
 }
@@ -305,7 +305,7 @@ TEST(RptFilePaginate, FailuresAnswerFalseWithTheirTraceLine) {
   r.Cell(1, "x");
   CReport report(r.Save("trace.z85"));
   TraceCapture trace;
-  TPageSpec tiny = TPageSpec::LetterPortrait();
+  TPageSetup tiny = TPageSetup::LetterPortrait();
   tiny.PageHeight = 500;  // smaller than the margins
   CPages pages;
   EXPECT_FALSE(report.Paginate(tiny, pages));
@@ -337,7 +337,7 @@ TEST(RptFileDraw, CellWidthsFollowTheirKind) {
   }
   CReport report(r.Save("widths.z85"));
   CPages pages;
-  ASSERT_TRUE(report.Paginate(TPageSpec::LetterPortrait(), pages));
+  ASSERT_TRUE(report.Paginate(TPageSetup::LetterPortrait(), pages));
   std::vector<TRect> placed;
   CNullCanvas canvas;
   ASSERT_TRUE(report.PrintPage(canvas, 1, pages, [&](TSection, int, const TRect& rect) { placed.push_back(rect); }));
@@ -355,7 +355,7 @@ TEST(RptFileDraw, APageDrawnAsPngShowsTheShadedBackground) {
   ReportBuilder r;
   r.printer.AddTextCell(0, 1, "", 0, 0, 2.0, 1.0, 0, 0, 50, testing::Text(), 0xFFFFFF, 0);
   CReport report(r.Save("png.z85"));
-  ASSERT_TRUE(report.ExportPagePng(Path("page.png"), 1, TPageSpec::LetterPortrait(), 50));
+  ASSERT_TRUE(report.ExportPagePng(Path("page.png"), 1, TPageSetup::LetterPortrait(), 50));
   const auto png = ReadBytes(Path("page.png"));
   DibBitmap dib;
   ASSERT_EQ(ReadImageStreamToDib(png, 24, 0, dib, 0), 1);

@@ -77,10 +77,10 @@ TEST(RptPdf, PagesTakeTheSizeOfTheirDescription) {
   struct Case {
     const char* name;
     double width, height;  // of the report's page, inches
-    const TPageSpec* spec;
+    const TPageSetup* setup;
     double pointsWide, pointsHigh;
   };
-  const TPageSpec legalLandscape = TPageSpec::LegalLandscape();
+  const TPageSetup legalLandscape = TPageSetup::LegalLandscape();
   const Case cases[] = {{"letter portrait by default", 8.5, 11, nullptr, 612, 792},
                         {"letter landscape by the layout flag", 11, 8.5, nullptr, 792, 612},
                         {"legal landscape", 8.5, 11, &legalLandscape, 1008, 612}};
@@ -89,11 +89,11 @@ TEST(RptPdf, PagesTakeTheSizeOfTheirDescription) {
     ReportBuilder r(c.width, c.height);
     for (int i = 0; i < 30; ++i) r.Cell(1, "row", 1.0, 0.5);
     CReport report(r.Save("sizes.z85"));
-    ASSERT_TRUE(report.Export(Path("sizes.pdf"), 1, c.spec));
+    ASSERT_TRUE(report.Export(Path("sizes.pdf"), 1, c.setup));
     auto doc = LoadPdf(Path("sizes.pdf"));
     ASSERT_TRUE(doc);
     RptFile::CPages pages;
-    report.Paginate(c.spec ? *c.spec : (c.width > c.height ? TPageSpec::LetterLandscape() : TPageSpec::LetterPortrait()),
+    report.Paginate(c.setup ? *c.setup : (c.width > c.height ? TPageSetup::LetterLandscape() : TPageSetup::LetterPortrait()),
                     pages);
     EXPECT_EQ(doc->pages(), pages.Count());
     EXPECT_GT(doc->pages(), 1);
@@ -243,18 +243,18 @@ TEST(RptPdf, AFailingExportAnswersFalseAndLeavesNoFile) {
   ReportBuilder r;
   r.Cell(1, "x");
   CReport report(r.Save("failing.z85"));
-  TPageSpec tiny = TPageSpec::LetterPortrait();
+  TPageSetup tiny = TPageSetup::LetterPortrait();
   tiny.PageHeight = 400;  // pagination fails
   struct Case {
     const char* name;
     std::string path;
-    const TPageSpec* spec;
+    const TPageSetup* setup;
   } cases[] = {{"unwritable place", "/proc/korvane.pdf", nullptr},
                {"missing directory", Path("missing/x.pdf"), nullptr},
                {"pagination fails", Path("failed.pdf"), &tiny}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_FALSE(report.Export(c.path, 1, c.spec));
+    EXPECT_FALSE(report.Export(c.path, 1, c.setup));
     EXPECT_FALSE(std::filesystem::exists(c.path));
   }
 }

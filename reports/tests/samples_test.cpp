@@ -19,9 +19,9 @@ using testing::Text;
 
 std::string Path(const std::string& name) { return (std::filesystem::current_path() / name).string(); }
 
-int ExportedPages(const std::string& report, const std::string& pdf, const TPageSpec* spec = nullptr) {
+int ExportedPages(const std::string& report, const std::string& pdf, const TPageSetup* setup = nullptr) {
   RptFile::CReport r(report);
-  EXPECT_TRUE(r.Export(Path(pdf), 1, spec));
+  EXPECT_TRUE(r.Export(Path(pdf), 1, setup));
   std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(Path(pdf)));
   return doc ? doc->pages() : -1;
 }
@@ -141,7 +141,7 @@ TEST(Samples, BarCodesLandscapeAndLegal) {
   }
   const std::string report = r.Save("sample-barcodes.z85");
   EXPECT_EQ(ExportedPages(report, "sample-barcodes.pdf"), 2);  // landscape letter by the layout
-  const TPageSpec legal = TPageSpec::LegalLandscape();
+  const TPageSetup legal = TPageSetup::LegalLandscape();
   EXPECT_EQ(ExportedPages(report, "sample-barcodes-legal.pdf", &legal), 2);
 }
 
