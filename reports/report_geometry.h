@@ -35,6 +35,11 @@ struct TPageSetup {
   KORVANE_API static TPageSetup LegalLandscape();
 };
 
+/// Page margins in inches, in the order Top, Left, Right, Bottom.
+struct TReportMargins {
+  double Top = 0.5, Left = 0.5, Right = 0.5, Bottom = 0.5;
+};
+
 /// Colours are 24-bit values with red in the low byte.
 using TColour = std::uint32_t;
 inline constexpr int RedOf(TColour c) { return static_cast<int>(c & 0xFF); }
