@@ -304,6 +304,11 @@ void CBaseWMFReport::Finish() {
 }
 
 void CBaseWMFReport::ConvertToPdf(const std::string& tempName) {
+  // The failures are reported after the conversion, so that a callback that
+  // raises does not land in the conversion's own handler.
+  bool exported = false;
+  int error = 0;
+  std::string exception;
   try {
     RptFile::CReport report(tempName, RptFile::kDeleteOnClose);
     TPageSetup setup;
@@ -316,11 +321,17 @@ void CBaseWMFReport::ConvertToPdf(const std::string& tempName) {
       page = &setup;
     }
     errno = 0;
-    if (!report.Export(fileName_, 1, page)) ReportWriteFailure(fileName_, errno);
+    exported = report.Export(fileName_, 1, page);
+    error = errno;
   } catch (const std::exception& e) {
+    exception = e.what();
     ::unlink(tempName.c_str());
+  }
+  if (!exception.empty()) {
     Status = -1;
-    DoProgress(kProgressError, 0, Format("VqViewerReport.CReport Exception (%s)", e.what()));
+    DoProgress(kProgressError, 0, Format("VqViewerReport.CReport Exception (%s)", exception.c_str()));
+  } else if (!exported) {
+    ReportWriteFailure(fileName_, error);
   }
 }
 
