@@ -83,7 +83,7 @@ CColEntry* TEasierReport::AddBodyCell(const std::string& text, int align, double
 
 void TEasierReport::AddBoldBodyCell(const std::string& text, int align, double width, std::int32_t textColour,
                                     int shading, int borderSides) {
-  AddBodyCell(text, align, width, textColour, shading, borderSides, BodySize)->Format.Style = VqViewerReport::kStyleBold;
+  AddBodyCell(text, align, width, textColour, shading, borderSides, BodySize)->Format.Style = kStyleBold;
 }
 
 void TEasierReport::SetRowPointSize(int pointSize) {
@@ -104,7 +104,7 @@ CColEntry* TEasierReport::AddHeaderCell(const std::string& text, int align, doub
   cell->BorderSides = borderSides;
   cell->BorderStyle = 1;
   cell->Format.TextColour = textColour;
-  cell->Format.Style = VqViewerReport::kStyleBold;
+  cell->Format.Style = kStyleBold;
   cell->Format.TopInset = 0.05;
   cell->Format.BottomInset = 0.05;
   return cell;
@@ -376,7 +376,7 @@ void CSheetWriter::MarkChanged(std::size_t from) {
 void CSheetWriter::ApplyCellAttributes(CColEntry& cell, IQelSpreadSheetCell& sheetCell) const {
   if (sheetCell.TextColor() != 0) cell.Format.TextColour = ResolvePlatformColour(sheetCell.TextColor());
   if (sheetCell.BGColor() != kWhite) cell.BackColour = ResolvePlatformColour(sheetCell.BGColor());
-  if (sheetCell.TextAttributes() & 1) cell.Format.Style = VqViewerReport::kStyleBold;
+  if (sheetCell.TextAttributes() & 1) cell.Format.Style = kStyleBold;
   if (sheetCell.BorderMask() != 0) cell.BorderSides &= ~sheetCell.BorderMask();
 }
 

@@ -308,6 +308,7 @@ void CBaseWMFReport::ConvertToPdf(const std::string& tempName) {
   // raises does not land in the conversion's own handler.
   bool exported = false;
   int error = 0;
+  bool raised = false;
   std::string exception;
   try {
     RptFile::CReport report(tempName, RptFile::kDeleteOnClose);
@@ -324,10 +325,11 @@ void CBaseWMFReport::ConvertToPdf(const std::string& tempName) {
     exported = report.Export(fileName_, 1, page);
     error = errno;
   } catch (const std::exception& e) {
+    raised = true;
     exception = e.what();
     ::unlink(tempName.c_str());
   }
-  if (!exception.empty()) {
+  if (raised) {
     Status = -1;
     DoProgress(kProgressError, 0, Format("VqViewerReport.CReport Exception (%s)", exception.c_str()));
   } else if (!exported) {

@@ -56,9 +56,6 @@ struct CFontEntry {
   int RendererIndex = 0;  // what the renderer's document answered when the font was registered
 };
 
-/// Style bits of a cell format.
-inline constexpr int kStyleBold = 1, kStyleItalic = 2, kStyleUnderline = 4, kStyleSubscript = 8,
-                     kStyleSuperscript = 16, kStyleSmallCaps = 32, kStyleShadow = 64, kStyleStrikeOut = 128;
 /// Horizontal alignment: 0 left, 1 right, 2 centre. Vertical: 0 top, 1 bottom, 2 middle.
 inline constexpr int kAlignLeft = 0, kAlignRight = 1, kAlignCentre = 2;
 inline constexpr int kAlignTop = 0, kAlignBottom = 1, kAlignMiddle = 2;
