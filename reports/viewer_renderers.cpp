@@ -226,7 +226,8 @@ void CBaseWMFReport::WriteTable(const CTableDescrEntry& table) {
   bool firstRow = true;
   for (const auto& row : table.Rows) {
     if (row->Cells.empty()) continue;
-    const double height = row->EffectiveHeight();
+    // A height of 0 stays automatic: the reader sizes the row by its font and borders.
+    const double height = row->Height;
     bool firstCell = true;
     for (const auto& cell : row->Cells) {
       int mark = firstCell ? (firstRow && table.NewPage ? kCellMarkPageRow : kCellMarkRow) : 0;

@@ -210,7 +210,7 @@ TEST(RtfDocument, TheComposedReportReadsBack) {
   };
   EXPECT_TRUE(has("Bob {Brace} \\ Smith"));
   EXPECT_TRUE(has("Ana \xC3\x81lvarez"));
-  EXPECT_TRUE(has("Chen Wei \xE4\xB8\xAD"));
+  EXPECT_TRUE(has("Zo\xC3\xAB Chen"));
 }
 
 TEST(RtfDocument, CharactersBeyondAsciiComeBackAsWritten) {
@@ -257,6 +257,7 @@ TEST(HtmlDocument, WritesWidthsColoursAndStyles) {
   bold.PointSize = 12;
   bold.Style = kStyleBold;
   doc.WriteCellText("a<b", bold);
+  doc.WriteCellText("\xE4\xB8\xAD\xF0\x9F\x98\x80\"'", plain);
   ASSERT_TRUE(doc.Close());
   const std::string page = ReadText("page.html");
   for (const char* part : {
@@ -265,6 +266,7 @@ TEST(HtmlDocument, WritesWidthsColoursAndStyles) {
            "<TD WIDTH=\"67%\" HEIGHT=\"12pt\" BGCOLOR=\"#563412\" BORDERCOLOR=\"#563412\">",
            "<TD WIDTH=\"33%\" HEIGHT=\"12pt\" BGCOLOR=\"#C0C0C0\" BORDERCOLOR=\"#C0C0C0\">",
            "<P CLASS=STYL2 STYLE=\"font-size: 12pt\"><B>a&lt;b</B></P>",
+           "<P CLASS=STYL2 STYLE=\"font-size: 12pt\">&#20013;&#128512;\"'</P>",
        }) {
     EXPECT_NE(page.find(part), std::string::npos) << part;
   }
@@ -345,7 +347,7 @@ TEST(HtmlDocument, TheComposedReportReadsBackThroughAnHtmlParser) {
   EXPECT_EQ(texts[0], "Ana \xC3\x81lvarez");
   const std::string all = Content(xmlDocGetRootElement(doc.get()));
   EXPECT_NE(all.find("Weekly Attendance <Summary> & Totals"), std::string::npos);
-  EXPECT_NE(all.find("Chen Wei \xE4\xB8\xAD"), std::string::npos);
+  EXPECT_NE(all.find("Zo\xC3\xAB Chen"), std::string::npos);
   EXPECT_NE(all.find("Assembly \xE2\x82\xAC"), std::string::npos);
   EXPECT_EQ(all.find("Korvane sample report"), std::string::npos);  // no page footer
   // Pure ASCII on the page: the non-ASCII texts travel as character references.

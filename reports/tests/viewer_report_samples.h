@@ -31,7 +31,7 @@ inline void ComposeSampleReport(VqViewerReport::CReport& report, int groups = 3)
     }
     const char* rows[][4] = {{"Ana Álvarez", "Shipping", "38.50", "On time"},
                              {"Bob {Brace} \\ Smith", "Receiving", "41.25", "Late"},
-                             {"Chen Wei 中", "Assembly €", "40.00", "Absent"}};
+                             {"Zoë Chen", "Assembly €", "40.00", "Absent"}};
     for (const auto& values : rows) {
       CRowEntry* row = table->AddRow(0);
       for (int c = 0; c < 4; ++c) {
