@@ -99,10 +99,7 @@ bool CHTMLDocument::Open(const TReportMargins& margins, bool, double pageWidth, 
 }
 
 bool CHTMLDocument::Close() {
-  if (!file_) {
-    errno = EBADF;
-    return false;
-  }
+  if (!file_) return CommitText(file_, out_);
   Tag("/TD");
   Tag("/TR");
   Tag("/TABLE");
@@ -110,12 +107,7 @@ bool CHTMLDocument::Close() {
   LineBreak();
   Tag("/HTML");
   LineBreak();
-  const bool ok = file_->Write(out_.data(), out_.size()) && file_->Commit();
-  const int error = errno;
-  file_.reset();
-  out_.clear();
-  errno = error;
-  return ok;
+  return CommitText(file_, out_);
 }
 
 void CHTMLDocument::Separator() {

@@ -70,6 +70,15 @@ void CRTFDocument::BorderStyleWord(int style, bool paragraph) {
   if (paragraph || std::string_view(StyleWord(style)) == "brdrs") Word("brdrw", 15);
 }
 
+void CRTFDocument::SideWords(int borderSides, int borderStyle, const SideWord (&sides)[4], bool paragraph) {
+  for (const auto& [bit, word] : sides) {
+    if (borderSides & bit) {
+      Word(word);
+      BorderStyleWord(borderStyle, paragraph);
+    }
+  }
+}
+
 void CRTFDocument::Text(std::string_view text) {
   if (text.empty()) return;
   if (lastWasControlWord_) out_ += ' ';
@@ -164,25 +173,11 @@ void CRTFDocument::BeginRow(int borderSides, int borderStyle, double leftIndent,
   if (height > 0) Word("trrh-", InchesToTwips(height));
   Word("trleft", InchesToTwips(leftIndent));
   Word("trgaph", InchesToTwips(cellGap) / 2);
-  if (borderStyle >= 1) {
-    const std::pair<int, const char*> sides[] = {{1, "trbrdrt"}, {4, "trbrdrl"}, {2, "trbrdrb"}, {8, "trbrdrr"}};
-    for (const auto& [bit, word] : sides) {
-      if (borderSides & bit) {
-        Word(word);
-        BorderStyleWord(borderStyle, false);
-      }
-    }
-  }
+  if (borderStyle >= 1) SideWords(borderSides, borderStyle, {{1, "trbrdrt"}, {4, "trbrdrl"}, {2, "trbrdrb"}, {8, "trbrdrr"}}, false);
 }
 
 void CRTFDocument::DefineCell(int borderSides, int borderStyle, int shading, double width) {
-  const std::pair<int, const char*> sides[] = {{1, "clbrdrt"}, {4, "clbrdrl"}, {2, "clbrdrb"}, {8, "clbrdrr"}};
-  for (const auto& [bit, word] : sides) {
-    if (borderSides & bit) {
-      Word(word);
-      BorderStyleWord(borderStyle, false);
-    }
-  }
+  SideWords(borderSides, borderStyle, {{1, "clbrdrt"}, {4, "clbrdrl"}, {2, "clbrdrb"}, {8, "clbrdrr"}}, false);
   if (shading > 0) Word("clshdng", static_cast<long long>(shading) * 100);
   rowPosition_ += InchesToTwips(width);
   Word("cellx", rowPosition_);
@@ -201,13 +196,7 @@ void CRTFDocument::CellParagraph(int horzAlign, int borderSides, int borderStyle
       Word("box");
       BorderStyleWord(borderStyle, true);
     } else {
-      const std::pair<int, const char*> sides[] = {{1, "brdrt"}, {2, "brdrb"}, {4, "brdrl"}, {8, "brdrr"}};
-      for (const auto& [bit, word] : sides) {
-        if (borderSides & bit) {
-          Word(word);
-          BorderStyleWord(borderStyle, true);
-        }
-      }
+      SideWords(borderSides, borderStyle, {{1, "brdrt"}, {2, "brdrb"}, {4, "brdrl"}, {8, "brdrr"}}, true);
     }
   }
   if (shading > 0) Word("shading", static_cast<long long>(shading) * 100);
@@ -240,17 +229,9 @@ void CRTFDocument::EndRow() {
 }
 
 bool CRTFDocument::Close() {
-  if (!file_) {
-    errno = EBADF;
-    return false;
-  }
+  if (!file_) return CommitText(file_, out_);
   Raw("}\r\n");
-  const bool ok = file_->Write(out_.data(), out_.size()) && file_->Commit();
-  const int error = errno;
-  file_.reset();
-  out_.clear();
-  errno = error;
-  return ok;
+  return CommitText(file_, out_);
 }
 
 }  // namespace korvane

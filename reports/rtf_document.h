@@ -57,6 +57,12 @@ class KORVANE_API CRTFDocument {
   void Raw(std::string_view text);
   void Text(std::string_view text);
   void BorderStyleWord(int style, bool paragraph);
+  struct SideWord {
+    int bit;
+    const char* word;
+  };
+  /// The word and style of each side in borderSides, in the order given.
+  void SideWords(int borderSides, int borderStyle, const SideWord (&sides)[4], bool paragraph);
 
   std::string fileName_;
   std::unique_ptr<CAtomicFile> file_;

@@ -40,6 +40,23 @@ std::int32_t ResolvePlatformColour(std::int32_t colour) {
 
 // ---- TEasierReport -----------------------------------------------------------
 
+namespace {
+
+// What the cell operations set on every cell they add.
+void StyleCell(CColEntry& cell, int font, int pointSize, int align, int shading, int borderSides,
+               std::int32_t textColour, int style) {
+  cell.Format.FontIndex = font;
+  cell.Format.PointSize = pointSize;
+  cell.Format.HorzAlign = align;
+  cell.Shading = shading;
+  cell.BorderSides = borderSides;
+  cell.BorderStyle = 1;
+  cell.Format.TextColour = textColour;
+  cell.Format.Style = style;
+}
+
+}  // namespace
+
 TEasierReport::TEasierReport(void* ownerWindow, int format, const std::string& fileName)
     : CReport(ownerWindow, format, fileName) {}
 TEasierReport::~TEasierReport() = default;
@@ -70,14 +87,7 @@ CColEntry* TEasierReport::AddBodyCell(const std::string& text, int align, double
   if (!table_) NewBodyTable(true);
   if (table_->Count() == 0) NewRow();
   CColEntry* cell = table_->Rows.back()->AddCell(text, width);
-  cell->Format.FontIndex = BodyFont;
-  cell->Format.PointSize = pointSize != 0 ? pointSize : BodySize;
-  cell->Format.HorzAlign = align;
-  cell->Shading = shading;
-  cell->BorderSides = borderSides;
-  cell->BorderStyle = 1;
-  cell->Format.TextColour = textColour;
-  cell->Format.Style = 0;
+  StyleCell(*cell, BodyFont, pointSize != 0 ? pointSize : BodySize, align, shading, borderSides, textColour, 0);
   return cell;
 }
 
@@ -97,14 +107,8 @@ CColEntry* TEasierReport::AddHeaderCell(const std::string& text, int align, doub
   header.CellGap = 0.05;
   if (header.Count() == 0) NewHeaderRow();
   CColEntry* cell = header.Rows.back()->AddCell(text, width);
-  cell->Format.FontIndex = HeadingFont;
-  cell->Format.PointSize = pointSize != 0 ? pointSize : HeadingSize;
-  cell->Format.HorzAlign = align;
-  cell->Shading = shading;
-  cell->BorderSides = borderSides;
-  cell->BorderStyle = 1;
-  cell->Format.TextColour = textColour;
-  cell->Format.Style = kStyleBold;
+  StyleCell(*cell, HeadingFont, pointSize != 0 ? pointSize : HeadingSize, align, shading, borderSides, textColour,
+            kStyleBold);
   cell->Format.TopInset = 0.05;
   cell->Format.BottomInset = 0.05;
   return cell;

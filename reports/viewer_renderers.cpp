@@ -48,21 +48,46 @@ void CBaseReport::SetPageLayout(const TPageMargins* margins, bool landscape, dou
   PageHeight = pageHeight != 0 ? pageHeight : (landscape ? 8.5 : 11.0);
 }
 
-// ---- RTF ---------------------------------------------------------------------
+// ---- Documents ---------------------------------------------------------------
 
-CBaseRTFReport::CBaseRTFReport(const std::string& fileName)
-    : CBaseReport(3), fileName_(fileName), document_(std::make_unique<CRTFDocument>(fileName)) {}
-CBaseRTFReport::~CBaseRTFReport() = default;
+template <typename TDocument>
+CDocumentReport<TDocument>::CDocumentReport(std::string fileName, std::unique_ptr<TDocument> document)
+    : CBaseReport(3), fileName_(std::move(fileName)), document_(std::move(document)) {}
 
-void CBaseRTFReport::RegisterFonts(std::vector<CFontEntry>& fonts) {
+template <typename TDocument>
+CDocumentReport<TDocument>::~CDocumentReport() = default;
+
+template <typename TDocument>
+void CDocumentReport<TDocument>::RegisterFonts(std::vector<CFontEntry>& fonts) {
   for (auto& f : fonts) f.RendererIndex = document_->AddFont(f.Name, f.Charset, f.Family, f.Pitch);
 }
 
-void CBaseRTFReport::SetPageLayout(const TPageMargins* margins, bool landscape, double pageWidth,
-                                   double pageHeight) {
+template <typename TDocument>
+void CDocumentReport<TDocument>::SetPageLayout(const TPageMargins* margins, bool landscape, double pageWidth,
+                                               double pageHeight) {
   CBaseReport::SetPageLayout(margins, landscape, pageWidth, pageHeight);
   if (!document_->Open(Margins, Landscape, PageWidth, PageHeight)) ReportWriteFailure(fileName_, errno);
 }
+
+template <typename TDocument>
+void CDocumentReport<TDocument>::WriteGroup(CTableDescrEntry& table) {
+  if (!table.Rows.empty()) WriteTable(table);
+}
+
+template <typename TDocument>
+void CDocumentReport<TDocument>::Finish() {
+  if (Status != 0) return;  // the failed open has been reported
+  if (!document_->Close()) ReportWriteFailure(fileName_, errno);
+}
+
+template class CDocumentReport<CRTFDocument>;
+template class CDocumentReport<CHTMLDocument>;
+
+// ---- RTF ---------------------------------------------------------------------
+
+CBaseRTFReport::CBaseRTFReport(const std::string& fileName)
+    : CDocumentReport(fileName, std::make_unique<CRTFDocument>(fileName)) {}
+CBaseRTFReport::~CBaseRTFReport() = default;
 
 void CBaseRTFReport::WriteTable(const CTableDescrEntry& table) {
   for (const auto& row : table.Rows) {
@@ -96,32 +121,13 @@ void CBaseRTFReport::WriteFooter(CTableDescrEntry& table) {
   document_->EndFooter();
 }
 
-void CBaseRTFReport::WriteGroup(CTableDescrEntry& table) {
-  if (!table.Rows.empty()) WriteTable(table);
-}
-
-void CBaseRTFReport::Finish() {
-  if (Status != 0) return;  // the failed open has been reported
-  if (!document_->Close()) ReportWriteFailure(fileName_, errno);
-}
-
 // ---- HTML --------------------------------------------------------------------
 
 CBaseHTMLReport::CBaseHTMLReport(const std::string& fileName)
-    : CBaseReport(3), document_(std::make_unique<CHTMLDocument>(fileName)) {
+    : CDocumentReport(fileName, std::make_unique<CHTMLDocument>(fileName)) {
   fileName_ = document_->FileName();
 }
 CBaseHTMLReport::~CBaseHTMLReport() = default;
-
-void CBaseHTMLReport::RegisterFonts(std::vector<CFontEntry>& fonts) {
-  for (auto& f : fonts) f.RendererIndex = document_->AddFont(f.Name, f.Charset, f.Family, f.Pitch);
-}
-
-void CBaseHTMLReport::SetPageLayout(const TPageMargins* margins, bool landscape, double pageWidth,
-                                    double pageHeight) {
-  CBaseReport::SetPageLayout(margins, landscape, pageWidth, pageHeight);
-  if (!document_->Open(Margins, Landscape, PageWidth, PageHeight)) ReportWriteFailure(fileName_, errno);
-}
 
 void CBaseHTMLReport::WriteTable(const CTableDescrEntry& table) {
   if (table.NewPage) document_->Separator();
@@ -152,15 +158,6 @@ void CBaseHTMLReport::WriteHeader(CTableDescrEntry& table) {
   document_->BeginHeader();
   WriteTable(table);
   document_->EndHeader();
-}
-
-void CBaseHTMLReport::WriteGroup(CTableDescrEntry& table) {
-  if (!table.Rows.empty()) WriteTable(table);
-}
-
-void CBaseHTMLReport::Finish() {
-  if (Status != 0) return;
-  if (!document_->Close()) ReportWriteFailure(fileName_, errno);
 }
 
 // ---- Report files ------------------------------------------------------------

@@ -58,41 +58,46 @@ class KORVANE_API CBaseReport {
   TReportProgressEvent progress_;
 };
 
+/// A renderer that drives a document (RTF or HTML): fonts, opening and
+/// closing it, and the group tables.
+template <typename TDocument>
+class CDocumentReport : public CBaseReport {
+ public:
+  ~CDocumentReport() override;
+  void RegisterFonts(std::vector<CFontEntry>& fonts) override;
+  void SetPageLayout(const TPageMargins* margins, bool landscape, double pageWidth, double pageHeight) override;
+  void Finish() override;
+  void WriteGroup(CTableDescrEntry& table) override;
+  int GetStatus() override { return Status; }
+
+ protected:
+  CDocumentReport(std::string fileName, std::unique_ptr<TDocument> document);
+  virtual void WriteTable(const CTableDescrEntry& table) = 0;
+  std::string fileName_;
+  std::unique_ptr<TDocument> document_;
+};
+
 /// Writes an RTF document at the file name.
-class KORVANE_API CBaseRTFReport : public CBaseReport {
+class KORVANE_API CBaseRTFReport : public CDocumentReport<CRTFDocument> {
  public:
   explicit CBaseRTFReport(const std::string& fileName);
   ~CBaseRTFReport() override;
-  void RegisterFonts(std::vector<CFontEntry>& fonts) override;
-  void SetPageLayout(const TPageMargins* margins, bool landscape, double pageWidth, double pageHeight) override;
-  void Finish() override;
   void WriteHeader(CTableDescrEntry& table) override;
   void WriteFooter(CTableDescrEntry& table) override;
-  void WriteGroup(CTableDescrEntry& table) override;
-  int GetStatus() override { return Status; }
 
  private:
-  void WriteTable(const CTableDescrEntry& table);
-  std::string fileName_;
-  std::unique_ptr<CRTFDocument> document_;
+  void WriteTable(const CTableDescrEntry& table) override;
 };
 
 /// Writes an HTML page at the file name; the page footer is not written.
-class KORVANE_API CBaseHTMLReport : public CBaseReport {
+class KORVANE_API CBaseHTMLReport : public CDocumentReport<CHTMLDocument> {
  public:
   explicit CBaseHTMLReport(const std::string& fileName);
   ~CBaseHTMLReport() override;
-  void RegisterFonts(std::vector<CFontEntry>& fonts) override;
-  void SetPageLayout(const TPageMargins* margins, bool landscape, double pageWidth, double pageHeight) override;
-  void Finish() override;
   void WriteHeader(CTableDescrEntry& table) override;
-  void WriteGroup(CTableDescrEntry& table) override;
-  int GetStatus() override { return Status; }
 
  private:
-  void WriteTable(const CTableDescrEntry& table);
-  std::string fileName_;
-  std::unique_ptr<CHTMLDocument> document_;
+  void WriteTable(const CTableDescrEntry& table) override;
 };
 
 /// Writes a report file and by mode: 0 opens it in the viewer, 1 prints it,

@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "apps/z85viewer/tests/pdf_pages.h"
 #include "reports/tests/viewer_report_samples.h"
 #include "reports/viewer_launch.h"
 #include "reports/viewer_report.h"
@@ -82,16 +83,6 @@ class ReportLaunch : public ::testing::Test {
     return errors;
   }
 
-  // Page count as a reader independent of the report engine sees it.
-  static int Pages(const fs::path& pdf) {
-    FILE* p = popen(("pdfinfo " + pdf.string() + " 2>/dev/null").c_str(), "r");
-    char line[256];
-    int pages = -1;
-    while (fgets(line, sizeof line, p)) std::sscanf(line, "Pages: %d", &pages);
-    pclose(p);
-    return pages;
-  }
-
   fs::path dir_;
 };
 
@@ -100,7 +91,7 @@ TEST_F(ReportLaunch, FormatOneOpensAPdfAndTheTemporaryFileGoes) {
   const auto args = Recorded("open");
   ASSERT_EQ(args.size(), 1u);
   EXPECT_EQ(fs::path(args[0]).extension(), ".pdf");
-  EXPECT_EQ(Pages(dir_ / "open.pdf"), 2);
+  EXPECT_EQ(testing::PdfPages(dir_ / "open.pdf"), 2);
   EXPECT_EQ(ReportFilesLeft(), 0u);
 }
 
@@ -110,7 +101,7 @@ TEST_F(ReportLaunch, FormatTwoPrintsOnThePrinterNamed) {
   ASSERT_EQ(args.size(), 3u);
   EXPECT_EQ(args[0], "-d");
   EXPECT_EQ(args[1], "Office Laser");
-  EXPECT_EQ(Pages(dir_ / "print.pdf"), 2);
+  EXPECT_EQ(testing::PdfPages(dir_ / "print.pdf"), 2);
   EXPECT_EQ(ReportFilesLeft(), 0u);
 }
 
