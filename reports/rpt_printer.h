@@ -24,11 +24,6 @@ struct CFontEntry {
 };
 }  // namespace RptFile
 
-/// The 1-based number of a picture that an earlier AddPictureCell stored.
-struct TPictureNumber {
-  int Number = 0;
-};
-
 /// Picture of a picture cell: none, bytes to store (copied), or a stored picture's number.
 using TPictureData = std::variant<std::monostate, std::span<const std::uint8_t>, TPictureNumber>;
 

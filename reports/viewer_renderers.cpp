@@ -191,7 +191,7 @@ TPictureData ToPictureData(const TCellPicture& picture) {
   if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&picture)) {
     return std::span<const std::uint8_t>(*bytes);
   }
-  if (const auto* stored = std::get_if<TStoredPicture>(&picture)) return TPictureNumber{stored->Number};
+  if (const auto* stored = std::get_if<TPictureNumber>(&picture)) return *stored;
   return std::monostate{};
 }
 

@@ -90,12 +90,9 @@ struct TCellFormat {
   std::uint8_t NoClip = 0;
 };
 
-/// The picture of a picture cell: none, bytes the cell owns, or the 1-based
-/// number of a picture that an earlier cell stored.
-struct TStoredPicture {
-  int Number = 0;
-};
-using TCellPicture = std::variant<std::monostate, std::vector<std::uint8_t>, TStoredPicture>;
+/// The picture of a picture cell: none, bytes the cell owns, or the number of
+/// a picture that an earlier cell stored.
+using TCellPicture = std::variant<std::monostate, std::vector<std::uint8_t>, TPictureNumber>;
 
 /// Mark values of a cell (low 12 bits) and the keep-with-previous flag.
 inline constexpr int kCellMarkRow = 1, kCellMarkPageRow = 2, kCellMarkSubStart = 3, kCellMarkSubEnd = 4;

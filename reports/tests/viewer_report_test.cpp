@@ -200,14 +200,34 @@ TEST_F(ViewerOutput, ReportFileCellsCarryTheirMarks) {
   second->GetRow(1)->AddCell("c", 1);
   second->AddRow(0)->AddCell("d", 1);
   report.AddGroup(second);
+  auto pictures = report.NewGroupTable(true, false, 0, 0, false);
+  CRowEntry* row = pictures->AddRow(0);
+  CColEntry* owned = row->AddCell("", 1);
+  owned->ContentType = kContentPicture;
+  owned->Picture = testing::PictureFile(4, 4, 4, [](int, int) { return Rgb(255, 0, 0); });
+  CColEntry* again = row->AddCell("", 1);
+  again->ContentType = kContentPicture;
+  again->Picture = TPictureNumber{1};
+  CColEntry* bars = row->AddCell("12345", 2);
+  bars->ContentType = kContentBarCode;
+  report.AddGroup(pictures);
   report.Build(nullptr, false, 0, 0);
   ASSERT_EQ(report.GetStatus(), 0);
 
   RptFile::CReport file(fs::absolute("marks.z85").string());
   EXPECT_TRUE(file.Entries(RptFile::TSection::Header).empty());  // a header without rows gives no cells
   std::vector<int> marks;
-  for (const auto& e : file.Entries(RptFile::TSection::Body)) marks.push_back(file.Cells()[e.Cell()].Mark);
-  EXPECT_EQ(marks, (std::vector<int>{2, 0, 0x1001, 0, 0x1001, 0, 3, 0, 1}));
+  std::vector<std::string> kinds;
+  for (const auto& e : file.Entries(RptFile::TSection::Body)) {
+    marks.push_back(file.Cells()[e.Cell()].Mark);
+    kinds.push_back(std::to_string(e.Type()) + ":" + std::to_string(e.Data));
+  }
+  EXPECT_EQ(marks, (std::vector<int>{2, 0, 0x1001, 0, 0x1001, 0, 3, 0, 1, 1, 0, 0}));
+  // Both picture cells show the one stored picture; the bar code carries its text.
+  const auto& strings = file.Strings();
+  const auto code = std::find(strings.begin(), strings.end(), "12345") - strings.begin();
+  EXPECT_EQ(std::vector<std::string>(kinds.end() - 3, kinds.end()),
+            (std::vector<std::string>{"4:1", "4:1", "5:" + std::to_string(code)}));
   EXPECT_TRUE(TempFiles().empty());
 }
 
