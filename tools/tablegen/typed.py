@@ -31,7 +31,7 @@ accessors Read<Name>, Write<Name> and Get<Name>Size), text-column (an
 integer kept in a text column), read-only. A property is named after its
 column in mixed case; the column must exist with a type that fits. Defaults:
 a number, "text", true or false, now, 0 or a fixed day yyyy-mm-dd at midnight
-(date-times), zero-bytes <N>, or hand <Method> (a private method written by
+(date-times), zero-bytes <N> (bytes or blob), or hand <Method> (a private method written by
 hand); 'default * hand <Method>' (last) has NewEntry hand the new row to a
 private method for what remains. The bases wg and prevwg
 need the columns WG1 to WG7 (and PREVWG1 to PREVWG7) and give their
@@ -300,8 +300,8 @@ def parse_default_row(table, rest, line):
         table.defaults.append((prop, 'literal', cxx_string(tokens[0][1])))
     else:
         m = re.match(r'zero-bytes ([0-9]+)\Z', value)
-        if not m or not prop.bytes:
-            raise TableError(line, "a binary default is 'zero-bytes <N>' on a property with 'bytes'")
+        if not m or not (prop.bytes or prop.blob):
+            raise TableError(line, "a binary default is 'zero-bytes <N>' on a property with 'bytes' or 'blob'")
         count = parse_int(m.group(1), line)
         if count < 1:
             raise TableError(line, "'zero-bytes' needs a count above 0")
@@ -549,9 +549,11 @@ def render_typed_interfaces(tables, source_name):
            '#include <memory>',
            '#include <span>',
            '#include <string>',
-           '#include <string_view>',
-           '',
-           '#include "database/base_entry_intf.h"']
+           '#include <string_view>']
+    # Operations that answer lists of texts bring their container along.
+    if any('std::vector<' in op[1] + op[3] for t in tables for op in t.operations if op[0] == 'hand'):
+        out.append('#include <vector>')
+    out += ['', '#include "database/base_entry_intf.h"']
     if bases - {'plain'}:
         out.append('#include "database/base_entry_wg_intf.h"')
     out += ['#include "database/base_list_intf.h"', '#include "database/base_table_intf.h"']
@@ -694,7 +696,8 @@ def default_statement(prop, how, value):
     if how == 'hand':
         return '  entry->Set%s(%s());' % (prop.name, value)
     if how == 'zero-bytes':
-        return '  entry->Set%sBytes(std::array<std::uint8_t, %d>{});' % (prop.name, value)
+        writer = 'Write%s' if prop.blob else 'Set%sBytes'
+        return '  entry->%s(std::array<std::uint8_t, %d>{});' % (writer % prop.name, value)
     return '  entry->Set%s(%s);' % (prop.name, value)
 
 
