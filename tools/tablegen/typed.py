@@ -22,6 +22,9 @@ against the schema; one file per group of tables:
     operation EntryFromResultSet [bare]          interface order: the standard ones,
     operation <result> <Name>(<arguments>)       or one written by hand
     row-operation <result> <Name>(<arguments>)   an operation of the row written by hand
+    row-private <C++ declaration>                a member of the row class written by hand
+    uses <Class>                                 a class of korvane the declarations name,
+                                                 declared ahead in the interfaces
     private <C++ declaration>                    a member of the class written by hand
     end
 
@@ -109,6 +112,8 @@ class TypedTable:
         self.row = 'own'        # 'own': declares its row class; 'shared': another table's; 'from': derived row
         self.row_parent = None  # the table whose row class a 'from' row derives from
         self.privates = []      # member declarations written by hand
+        self.row_privates = []  # members of the row class written by hand
+        self.uses = []          # classes the declarations name, declared ahead
         self.row_operations = []  # declarations of the row's operations written by hand
 
     @property
@@ -342,7 +347,7 @@ def parse_operation_row(table, rest, line):
 TYPED_PHASES = ('header', 'members', 'defaults', 'lists', 'operations', 'private')
 TYPED_PHASE_OF = {'table-iid': 'header', 'entry-iid': 'header', 'property': 'members', 'inherited': 'members',
                   'default': 'defaults', 'list': 'lists', 'operation': 'operations', 'row-operation': 'operations',
-                  'private': 'private'}
+                  'row-private': 'operations', 'uses': 'header', 'private': 'private'}
 
 
 def parse_table_header(schema, rest, line, seen):
@@ -476,6 +481,15 @@ def parse_typed_file(schema, path, seen):
             if not table.declares_row:
                 raise TableError(number, "table '%s' takes its row class from another table" % table.short)
             table.row_operations.append('%s %s(%s)' % (m.group('ret').strip(), m.group('name'), m.group('params')))
+        elif word == 'uses':
+            check_identifier(rest, 'used class', number)
+            table.uses.append(rest)
+        elif word == 'row-private':
+            if not PRIVATE_DECLARATION.match(rest):
+                raise TableError(number, "'%s' is not a C++ member declaration" % rest)
+            if not table.declares_row:
+                raise TableError(number, "table '%s' takes its row class from another table" % table.short)
+            table.row_privates.append(rest)
         elif word == 'private':
             if not PRIVATE_DECLARATION.match(rest):
                 raise TableError(number, "'%s' is not a C++ member declaration" % rest)
@@ -561,6 +575,9 @@ def render_typed_interfaces(tables, source_name):
         out.append('#include "database/base_table_wg_intf.h"')
     out += ['#include "foundation/core/api.h"', '#include "foundation/core/guid.h"', '#include "foundation/core/variant.h"', '',
             'namespace korvane {', '']
+    uses = sorted({name for table in tables for name in table.uses})
+    if uses:
+        out += ['class %s;' % name for name in uses] + ['']
     for table in tables:
         if table.declares_row:
             out += ['/// A row of %s.' % table.sql,
@@ -622,6 +639,8 @@ def render_typed_classes(tables, source_name, interface_include):
                 for declaration, _ in property_accessors(prop):
                     out.append('  %s override;' % declaration)
             out += ['  %s override;' % d for d in table.row_operations]
+            if table.row_privates:
+                out += ['', ' private:'] + ['  %s;' % d for d in table.row_privates]
             out += ['};', '']
         for name, item, key in table.lists:
             out += ['class KORVANE_API TQel%s : public TQelBaseList, public virtual IQel%s {' % (name, name),
