@@ -3,14 +3,20 @@
 // access rows that fail closed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "database/base_list.h"
 #include "database/operator_password.h"
+#include "database/credential_cipher.h"
 #include "database/tables/operators.h"
+#include "database/tables/user_properties.h"
+#include "database/user_prop_preferences.h"
+#include "settings/multi_value.h"
 #include "database/tests/test_connection.h"
 #include "foundation/text/text.h"
 #include "foundation/time/datetime.h"
@@ -290,6 +296,113 @@ TEST_F(Operators, GroupsNumberOnFromTheHighest) {
   EXPECT_EQ(order, (std::vector<std::int32_t>{3, 9, 5}));
   EXPECT_TRUE(workgroups->DeleteGroupWorkgroups(2));
   EXPECT_EQ(workgroups->RecordCount(), 0);
+}
+
+constexpr const char* kTestKey = "00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF";
+
+std::vector<std::uint8_t> PrefBytes(IQelUserPropEntry& row) {
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(row.GetPrefDataSize()));
+  row.ReadPrefData(bytes);
+  return bytes;
+}
+
+bool Holds(const std::vector<std::uint8_t>& bytes, std::string_view text) {
+  return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+}
+
+std::vector<std::uint8_t> BagBytes(const std::shared_ptr<IDataRegistryMultiValue>& bag) {
+  std::uint32_t size = 0;
+  bag->SaveCompressed(nullptr, 0, &size);
+  std::vector<std::uint8_t> bytes(size);
+  bag->SaveCompressed(bytes.data(), size, &size);
+  bytes.resize(size);
+  return bytes;
+}
+
+TEST_F(Operators, PreferencesKeepThePasswordSealed) {
+  auto props = Created<TQelUserPropTable>();
+  ScopedSetting key(kCredentialKeySetting, kTestKey);
+
+  auto row = props->NewEntry();
+  EXPECT_EQ(PrefBytes(*row), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+  std::shared_ptr<IQelUserPropPreferences> preferences;
+  row->GetPreferences(preferences);
+  EXPECT_EQ(preferences->GetPrefModeType(), 0);
+  EXPECT_EQ(preferences->GetPassword(), "");
+  preferences->SetPrefModeType(3);
+  preferences->SetPassword("Hunter2Hunter2");
+  row->StorePreferences();
+  const auto stored = PrefBytes(*row);
+  ASSERT_GE(stored.size(), 4u);
+  EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.begin() + 4),
+            (std::vector<std::uint8_t>{0x0D, 0xF0, 0xAD, 0xDE}));
+  EXPECT_FALSE(Holds(stored, "Hunter2"));
+  row->SetUserID(1000);
+  ASSERT_TRUE(row->Save());
+
+  std::shared_ptr<IQelUserPropEntry> read;
+  ASSERT_TRUE(props->FindByUserID(1000, read));
+  read->GetPreferences(preferences);
+  EXPECT_EQ(preferences->GetPrefModeType(), 3);
+  EXPECT_EQ(preferences->GetPassword(), "Hunter2Hunter2");
+  {
+    // Under another key the password does not open; the rest still reads.
+    ScopedSetting other(kCredentialKeySetting, std::string(64, '7').c_str());
+    ASSERT_TRUE(props->FindByUserID(1000, read));
+    read->GetPreferences(preferences);
+    EXPECT_EQ(preferences->GetPrefModeType(), 3);
+    EXPECT_EQ(preferences->GetPassword(), "");
+  }
+
+  // A bag written before the sealing is read, and written back sealed.
+  std::shared_ptr<IDataRegistryMultiValue> clearBag;
+  ASSERT_EQ(GetRegistryMultiValue(nullptr, 0, clearBag), 0u);
+  clearBag->WriteString("Password", "Plain1Plain1");
+  clearBag->WriteDWORD("PrefModeTypeEx", 9);
+  read->WritePrefData(BagBytes(clearBag));
+  read->GetPreferences(preferences);
+  EXPECT_EQ(preferences->GetPassword(), "Plain1Plain1") << "new PREFDATA drops the preferences read before";
+  EXPECT_EQ(preferences->GetPrefModeTypeEx(), 9);
+  read->StorePreferences();
+  EXPECT_FALSE(Holds(PrefBytes(*read), "Plain1"));
+
+  // Bytes no bag reader takes give the defaults; no bytes at all raise.
+  read->WritePrefData(std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7});
+  read->GetPreferences(preferences);
+  EXPECT_EQ(preferences->GetPrefModeTypeEx(), 0);
+  read->WritePrefData({});
+  EXPECT_EQ(read->GetPrefDataSize(), 0);
+  EXPECT_EQ(testing::MessageOf([&] { read->GetPreferences(preferences); }).rfind("GetQelUserPropPreferences 0 [", 0),
+            0u);
+
+  // Without a key a password is never written in clear.
+  ScopedSetting none(kCredentialKeySetting, nullptr);
+  auto keyless = props->NewEntry();
+  keyless->GetPreferences(preferences);
+  preferences->SetPassword("Nope");
+  EXPECT_NE(testing::MessageOf([&] { keyless->StorePreferences(); }).find(kCredentialKeySetting), std::string::npos);
+  EXPECT_EQ(PrefBytes(*keyless), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+}
+
+TEST_F(Operators, PropertyRowsAreFoundByAccountAndSID) {
+  auto props = Created<TQelUserPropTable>();
+  for (const auto& [user, sid, account] : {std::tuple{1, "S-1-5-21-1", "CORP\\ann"}, std::tuple{2, "", "CORP\\bob"}}) {
+    auto row = props->NewEntry();
+    row->SetUserID(user);
+    row->SetSID(sid);
+    row->SetAccount(account);
+    ASSERT_TRUE(row->Save());
+  }
+  std::shared_ptr<IQelUserPropEntry> found;
+  ASSERT_TRUE(props->FindBySID("S-1-5-21-1", found));
+  EXPECT_EQ(found->GetUserID(), 1);
+  ASSERT_TRUE(props->FindByAccount("CORP\\bob", found));
+  EXPECT_EQ(found->GetUserID(), 2);
+  EXPECT_TRUE(props->DeleteSIDRows());
+  std::shared_ptr<IQelBaseList> all;
+  props->LoadAll(all);
+  ASSERT_EQ(all->Count(), 1);
+  EXPECT_EQ(IntfCast<IQelUserPropEntry>(all->GetItem(0))->GetUserID(), 2);
 }
 
 }  // namespace
