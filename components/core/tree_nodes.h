@@ -237,3 +237,10 @@ class KORVANE_API TWBTreeNodes {
 };
 
 }  // namespace korvane::components
+
+namespace korvane::components {
+
+enum class TWBBorderStyle { wbbsNone, wbbsRaised, wbbsSunken };
+enum TWBBorderSide : unsigned { wbbsLeft = 1, wbbsTop = 2, wbbsRight = 4, wbbsBottom = 8, wbbsAllSides = 15 };
+
+}  // namespace korvane::components
