@@ -28,7 +28,8 @@ TWBMenuBar::TWBMenuBar(QWidget* parent) : QToolBar(parent) {
   setMovable(false);
   setFloatable(false);
   setToolButtonStyle(Qt::ToolButtonTextOnly);
-  setStyleSheet("QToolBar { border: none; }");
+  // A menu bar's buttons carry no drop-down arrow.
+  setStyleSheet("QToolBar { border: none; } QToolButton::menu-indicator { image: none; width: 0px; }");
   qApp->installEventFilter(this);
 }
 

@@ -15,6 +15,26 @@ namespace {
 constexpr int GripSize = 16;
 
 QString Qs(const std::string& s) { return QString::fromStdString(s); }
+
+// The classic corner grip: three pairs of diagonal lines, shadow over highlight.
+class ClassicSizeGrip : public QSizeGrip {
+ public:
+  using QSizeGrip::QSizeGrip;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const int w = width(), h = height();
+    for (int i = 0; i < 3; ++i) {
+      const int offset = 4 * i + 3;
+      painter.setPen(palette().color(QPalette::Dark));
+      painter.drawLine(w - 1, h - offset - 1, w - offset - 1, h - 1);
+      painter.drawLine(w - 1, h - offset, w - offset, h - 1);
+      painter.setPen(palette().color(QPalette::Light));
+      painter.drawLine(w - 1, h - offset - 2, w - offset - 2, h - 1);
+    }
+  }
+};
 }  // namespace
 
 // ---- panel ----
@@ -85,7 +105,7 @@ TWBStatusBar::TWBStatusBar(QWidget* parent) : QWidget(parent) {
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   setBackgroundRole(QPalette::Button);
   resize(width(), 19);
-  grip_ = new QSizeGrip(this);
+  grip_ = new ClassicSizeGrip(this);
   grip_->hide();
   SyncToSystemFont();
 }

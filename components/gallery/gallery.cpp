@@ -22,6 +22,10 @@
 using namespace korvane;
 using namespace korvane::components;
 
+namespace korvane::components {
+bool DesktopSheet(const QDir& dir);  // gallery/desktop_gallery.cpp
+}
+
 namespace {
 
 bool Save(QWidget& widget, const QDir& dir, const QString& name) {
@@ -121,6 +125,7 @@ int main(int argc, char** argv) {
   const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery"));
   QDir().mkpath(dir.path());
   bool ok = EditorSheet(dir);
+  ok &= DesktopSheet(dir);
 
   QWidget host;
   host.resize(400, 60);

@@ -1,0 +1,177 @@
+// The desktop controls on one sheet: bars, choices, panes, the tree view and
+// the favorites bar, saved as PNG files.
+#include <QtCore/QDir>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QVBoxLayout>
+#include <cmath>
+#include <cstdio>
+
+#include "components/bars/menu_bar.h"
+#include "components/bars/status_bar.h"
+#include "components/choices/options_list.h"
+#include "components/choices/radio_group.h"
+#include "components/panes/interval_graph.h"
+#include "components/panes/splitter.h"
+#include "components/tree/tree_view.h"
+
+namespace korvane::components {
+
+namespace {
+
+bool SaveShot(QWidget& widget, const QDir& dir, const QString& name) {
+  const QString path = dir.filePath(name + ".png");
+  if (!widget.grab().save(path)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  std::printf("%s\n", qPrintable(path));
+  return true;
+}
+
+// A small picture: a folder (yellow tab) or a page (white, folded corner).
+QIcon Picture(bool folder) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setPen(Qt::black);
+  if (folder) {
+    p.setBrush(QColor(240, 200, 80));
+    p.drawRect(1, 4, 13, 9);
+    p.drawRect(1, 2, 5, 2);
+  } else {
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygon({QPoint(3, 1), QPoint(10, 1), QPoint(13, 4), QPoint(13, 14), QPoint(3, 14)}));
+    p.drawLine(10, 1, 10, 4);
+    p.drawLine(10, 4, 13, 4);
+  }
+  return QIcon(pixmap);
+}
+
+QWidget* Labelled(const QString& text, QWidget* control) {
+  auto* box = new QWidget;
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(new QLabel(text));
+  layout->addWidget(control, 1);
+  return box;
+}
+
+}  // namespace
+
+bool DesktopSheet(const QDir& dir) {
+  QWidget sheet;
+  sheet.setAutoFillBackground(true);
+  sheet.resize(760, 620);
+  auto* outer = new QVBoxLayout(&sheet);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  auto* menu = new QMenu(&sheet);
+  for (const char* title : {"&File", "&Edit", "&View", "&Help"}) menu->addMenu(title)->addAction("Entry");
+  auto* menuBar = new TWBMenuBar(&sheet);
+  menuBar->SetMenu(menu);
+  outer->addWidget(menuBar);
+
+  auto* grid = new QGridLayout;
+  outer->addLayout(grid, 1);
+
+  auto* radio = new TWBRadioGroup;
+  radio->SetCaption("&Rounding");
+  radio->SetColumns(2);
+  radio->SetItems({"None", "Quarter hour", "Tenth", "Half hour", "Hour"});
+  radio->SetItemIndex(1);
+  radio->setMinimumSize(220, 105);
+  grid->addWidget(Labelled("Radio group", radio), 0, 0);
+
+  auto* options = new TWbOptionsList;
+  options->AddOption("&Fast", "");
+  TWbOption* safe = options->AddOption("&Safe", "Checks every record before it is written and once more after.");
+  options->AddOption("&Manual", "Asks before each step.");
+  options->SetSelected(safe);
+  options->setMinimumSize(240, 150);
+  grid->addWidget(Labelled("Options list", options), 0, 1);
+
+  auto* graph = new TWBIntervalGraph;
+  graph->setFixedSize(200, 120);
+  graph->SetLines(2);
+  graph->OnGetLineColor = [](QObject*, int line, TColor& color) {
+    if (line == 1) color = RGBColor(255, 255, 0);
+  };
+  grid->addWidget(Labelled("Interval graph", graph), 0, 2);
+
+  auto* panes = new QWidget;
+  panes->setMinimumSize(300, 140);
+  auto* split = new QHBoxLayout(panes);
+  split->setContentsMargins(0, 0, 0, 0);
+  split->setSpacing(0);
+  auto* left = new QLabel("left panel");
+  left->setAutoFillBackground(true);
+  left->setBackgroundRole(QPalette::Base);
+  left->setFixedWidth(120);
+  SetAlignment(left, TAlign::alLeft);
+  auto* splitter = new TWBSplitter;
+  splitter->SetBeveled(true);
+  auto* right = new QLabel("client panel");
+  right->setAutoFillBackground(true);
+  right->setBackgroundRole(QPalette::Base);
+  split->addWidget(left);
+  split->addWidget(splitter);
+  split->addWidget(right, 1);
+  grid->addWidget(Labelled("Splitter", panes), 1, 0);
+
+  auto* tree = new TWBTreeView;
+  tree->setMinimumSize(240, 180);
+  tree->Images = {Picture(true), Picture(false)};
+  tree->Caption().SetHeight(20);
+  tree->Caption().SetCaption("Departments");
+  tree->Caption().SetImages(&tree->Images);
+  tree->Caption().SetButton(true);
+  tree->Caption().SetVisible(true);
+  TWBTreeNodes& nodes = tree->Items();
+  const char* const places[] = {"Harbour", "Hillside", "Airport"};
+  const char* const units[] = {"Kitchen", "Front desk", "Cleaning"};
+  TWBTreeNode* first = nullptr;
+  for (const char* place : places) {
+    TWBTreeNode* node = nodes.Add(nullptr, place);
+    if (!first) first = node;
+    for (const char* unit : units) {
+      TWBTreeNode* child = nodes.AddChild(node, unit);
+      child->SetImageIndex(1);
+      child->SetSelectedIndex(1);
+    }
+  }
+  first->SetStateBit(wbnsBold, true);
+  grid->addWidget(Labelled("Tree view", tree), 1, 1, 1, 2);
+
+  auto* status = new TWBStatusBar(&sheet);
+  status->AddPanel()->SetText("Ready");
+  status->Panel(0)->SetWidth(150);
+  TWBStatusPanel* centred = status->AddPanel();
+  centred->SetWidth(120);
+  centred->SetText("12 records");
+  centred->SetAlignment(TAlignment::taCenter);
+  status->AddPanel()->SetText("NUM");
+  outer->addWidget(status);
+
+  sheet.show();
+  QApplication::processEvents();
+  first->Expand(false);
+  tree->SetSelected(first->getFirstChild());
+  for (int i = 0; i < 60; ++i) {
+    graph->OnGetSample = [i](QObject*, int line, double& v) {
+      v = line == 0 ? 50 + 40 * std::sin(i / 6.0) : 20 + (i % 10) * 3;
+    };
+    graph->OnTimer();
+  }
+  tree->EditText(first->getFirstChild()->getNextSibling());
+  QApplication::processEvents();
+  return SaveShot(sheet, dir, "desktop");
+}
+
+}  // namespace korvane::components
