@@ -1,6 +1,7 @@
 #include "components/panes/interval_graph.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
 #include "components/base/edge_painter.h"
