@@ -8,6 +8,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,8 @@
 #include "components/bars/status_bar.h"
 #include "components/choices/options_list.h"
 #include "components/choices/radio_group.h"
+#include "components/favorites/favorites_bar.h"
+#include "components/favorites/favorites_editor.h"
 #include "components/panes/interval_graph.h"
 #include "components/panes/splitter.h"
 #include "components/tree/tree_view.h"
@@ -67,7 +70,7 @@ QWidget* Labelled(const QString& text, QWidget* control) {
 bool DesktopSheet(const QDir& dir) {
   QWidget sheet;
   sheet.setAutoFillBackground(true);
-  sheet.resize(760, 620);
+  sheet.resize(860, 620);
   auto* outer = new QVBoxLayout(&sheet);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
@@ -78,8 +81,22 @@ bool DesktopSheet(const QDir& dir) {
   menuBar->SetMenu(menu);
   outer->addWidget(menuBar);
 
+  auto* middle = new QHBoxLayout;
+  outer->addLayout(middle, 1);
+  auto* favorites = new TWBFavoritesBar;
+  favorites->setFixedWidth(96);
+  for (const char* caption : {"Daily", "Reports", "Setup"}) {
+    TWBFavoritesGroup* group = favorites->Groups().Add();
+    group->SetCaption(caption);
+  }
+  TWBFavoritesGroup* reports = favorites->Groups().Groups(1);
+  for (const char* caption : {"Time cards", "Exceptions", "Hours by department"})
+    reports->Items().Add()->SetCaption(caption);
+  reports->Items().Items(0)->SetUserCaption("My time cards");
+  favorites->SelectGroup(reports);
+  middle->addWidget(favorites);
   auto* grid = new QGridLayout;
-  outer->addLayout(grid, 1);
+  middle->addLayout(grid, 1);
 
   auto* radio = new TWBRadioGroup;
   radio->SetCaption("&Rounding");
@@ -170,8 +187,18 @@ bool DesktopSheet(const QDir& dir) {
     graph->OnTimer();
   }
   tree->EditText(first->getFirstChild()->getNextSibling());
+  favorites->SetDropTarget(reports->Items().Items(1));
+  favorites->ShowInsertBar(reports->Items().Items(2), TWBFavoritesInsertBarStyle::wbibsAbove);
   QApplication::processEvents();
-  return SaveShot(sheet, dir, "desktop");
+  bool ok = SaveShot(sheet, dir, "desktop");
+
+  TWBFavoritesBarEditor editor(favorites);
+  TWBFavoritesBarEditorDialog* dialog = editor.Edit();
+  dialog->View()->setCurrentItem(dialog->View()->topLevelItem(1)->child(1));
+  QApplication::processEvents();
+  ok &= SaveShot(*dialog, dir, "favorites-editor");
+  dialog->close();
+  return ok;
 }
 
 }  // namespace korvane::components
