@@ -25,17 +25,9 @@
 
 namespace korvane::components {
 
-namespace {
+bool SaveShot(QWidget& widget, const QDir& dir, const QString& name);  // gallery/gallery.cpp
 
-bool SaveShot(QWidget& widget, const QDir& dir, const QString& name) {
-  const QString path = dir.filePath(name + ".png");
-  if (!widget.grab().save(path)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(path));
-  return true;
-}
+namespace {
 
 // A small picture: a folder (yellow tab) or a page (white, folded corner).
 QIcon Picture(bool folder) {

@@ -24,11 +24,9 @@ using namespace korvane::components;
 
 namespace korvane::components {
 bool DesktopSheet(const QDir& dir);  // gallery/desktop_gallery.cpp
-}
 
-namespace {
-
-bool Save(QWidget& widget, const QDir& dir, const QString& name) {
+// Saves the widget as name.png in dir and prints the path.
+bool SaveShot(QWidget& widget, const QDir& dir, const QString& name) {
   const QString path = dir.filePath(name + ".png");
   if (!widget.grab().save(path)) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -37,6 +35,9 @@ bool Save(QWidget& widget, const QDir& dir, const QString& name) {
   std::printf("%s\n", qPrintable(path));
   return true;
 }
+}  // namespace korvane::components
+
+namespace {
 
 // A sheet of every editor kind: framed and flat, empty with its cue, disabled and read-only.
 bool EditorSheet(const QDir& dir) {
@@ -94,7 +95,7 @@ bool EditorSheet(const QDir& dir) {
     return editor;
   }, "001-002");
   sheet.adjustSize();
-  return Save(sheet, dir, "editors");
+  return SaveShot(sheet, dir, "editors");
 }
 
 // Opens an editor's drop-down over a backdrop and saves the editor with its popup.
@@ -110,7 +111,7 @@ bool PopupShot(const QDir& dir, const QString& name, TWBCustomComboEditor* edito
   }
   if (prepare) prepare(*popup);
   QApplication::processEvents();
-  bool ok = Save(*popup->Window(), dir, name);
+  bool ok = SaveShot(*popup->Window(), dir, name);
   popup->CloseDropDown(true);
   QApplication::processEvents();
   return ok;
