@@ -199,7 +199,16 @@ QRect TWbOptionsList::ButtonRectOf(int row) const {
   return QRect(mark.left + 2, mark.top + 2, mark.Width() - 4, mark.Height() - 4);
 }
 
-void TWbOptionsList::EnsureVisible(int row) { scrollTo(model_->index(row), QAbstractItemView::EnsureVisible); }
+void TWbOptionsList::EnsureVisible(int row) {
+  std::vector<int> heights;
+  for (int i = 0; i < OptionCount(); ++i) heights.push_back(visualRect(model_->index(i)).height());
+  const int top = std::max(0, indexAt(QPoint(1, 1)).row());
+  const int newTop = OptionTopToShow(row, top, heights, viewport()->height());
+  if (newTop < 0) return;
+  int y = 0;
+  for (int i = 0; i < newTop; ++i) y += heights[static_cast<std::size_t>(i)];
+  verticalScrollBar()->setValue(y);
+}
 
 void TWbOptionsList::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) {
