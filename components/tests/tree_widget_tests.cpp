@@ -1,6 +1,7 @@
 // The tree view over its nodes, and its caption bar, offscreen.
 #include <gtest/gtest.h>
 
+#include <QtCore/QMimeData>
 #include <QtCore/QTimer>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QPainter>
@@ -181,6 +182,28 @@ TEST(TreeViewWidget, LoadedRecordsShowInTheView) {
   EXPECT_EQ(other.model()->rowCount({}), 2);
   EXPECT_TRUE(other.isExpanded(other.model()->index(0, 0, {})));
   EXPECT_EQ(other.model()->index(1, 0, other.model()->index(0, 0, {})).data().toString(), "Gamma");
+}
+
+TEST(TreeViewWidget, DropTargetFollowsTheDragAndTheDropNamesTheNode) {
+  TreeWindow w;
+  w.tree.SetDragAutomatic(true);
+  const QMimeData* dragged = w.tree.model()->mimeData({w.tree.IndexOf(w.d)});
+  EXPECT_EQ(dragged->data("application/x-korvane-tree-nodes"), "3");
+  TWBTreeNode* dropped = nullptr;
+  w.tree.OnDragOver = [](TWBTreeView*, QObject*, TWBTreeNode* target, bool& accept) { accept = target != nullptr; };
+  w.tree.OnDragDrop = [&](TWBTreeView*, QObject*, TWBTreeNode* target) { dropped = target; };
+  const QPoint onA = w.tree.visualRect(w.tree.IndexOf(w.a)).center();
+  QDragEnterEvent enter(onA, Qt::MoveAction, dragged, Qt::LeftButton, {});
+  QApplication::sendEvent(w.tree.viewport(), &enter);
+  QDragMoveEvent move(onA, Qt::MoveAction, dragged, Qt::LeftButton, {});
+  QApplication::sendEvent(w.tree.viewport(), &move);
+  EXPECT_TRUE(move.isAccepted());
+  EXPECT_TRUE(w.a->DropTarget());
+  QDropEvent drop(QPointF(onA), Qt::MoveAction, dragged, Qt::LeftButton, {});
+  QApplication::sendEvent(w.tree.viewport(), &drop);
+  EXPECT_EQ(dropped, w.a);
+  EXPECT_FALSE(w.a->DropTarget());
+  delete dragged;
 }
 
 // ---- caption bar ----

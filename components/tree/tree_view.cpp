@@ -1,7 +1,9 @@
 #include "components/tree/tree_view.h"
 
 #include <QtCore/QAbstractItemModel>
+#include <QtCore/QMimeData>
 #include <QtCore/QTimer>
+#include <QtGui/QDrag>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -15,6 +17,10 @@
 #include "components/core/ui_ground.h"
 
 namespace korvane::components {
+
+namespace {
+constexpr const char* TreeNodesMime = "application/x-korvane-tree-nodes";
+}
 
 // ---- the node model as the view sees it ----
 
@@ -100,7 +106,17 @@ class TreeNodesModel : public QAbstractItemModel, public TreeNodesObserver {
     view_->Edited(node, value.toString());
     return true;
   }
-  QStringList mimeTypes() const override { return {"application/x-korvane-tree-nodes"}; }
+  QStringList mimeTypes() const override { return {TreeNodesMime}; }
+  QMimeData* mimeData(const QModelIndexList& indexes) const override {
+    // The dragged nodes by their absolute index, for drops inside the process.
+    QByteArray list;
+    for (const QModelIndex& i : indexes)
+      if (const TWBTreeNode* node = NodeOf(i)) list += QByteArray::number(node->AbsoluteIndex()) + ' ';
+    auto* data = new QMimeData;
+    data->setData(TreeNodesMime, list.trimmed());
+    return data;
+  }
+  Qt::DropActions supportedDropActions() const override { return Qt::MoveAction | Qt::CopyAction; }
 
   // Observer.
   void BeforeInsert(TWBTreeNode* parent, int row) override { beginInsertRows(IndexOf(parent), row, row); }
@@ -359,6 +375,7 @@ TWBTreeView::TWBTreeView(QWidget* parent)
     changeTimer_->stop();
     pendingChange_ = nullptr;
     if (rightClickNode_ == n) rightClickNode_ = nullptr;
+    if (dropTarget_ == n) dropTarget_ = nullptr;
     if (OnDeletion) OnDeletion(this, n);
   };
   events.Inserted = [this] {
@@ -701,6 +718,42 @@ bool TWBTreeView::eventFilter(QObject* watched, QEvent* event) {
 void TWBTreeView::resizeEvent(QResizeEvent* event) {
   QTreeView::resizeEvent(event);
   updateGeometries();
+}
+
+void TWBTreeView::SetDragAutomatic(bool value) {
+  setDragEnabled(value);
+  setAcceptDrops(true);
+  setDragDropMode(value ? QAbstractItemView::DragDrop : QAbstractItemView::DropOnly);
+}
+
+void TWBTreeView::SetDropTarget(TWBTreeNode* node) {
+  if (node == dropTarget_) return;
+  if (dropTarget_) dropTarget_->SetStateBit(wbnsDropHilited, false);
+  dropTarget_ = node;
+  if (node) node->SetStateBit(wbnsDropHilited, true);
+}
+
+void TWBTreeView::dragMoveEvent(QDragMoveEvent* event) {
+  TWBTreeNode* node = GetNodeAt(event->position().toPoint());
+  SetDropTarget(node);
+  bool accept = false;
+  if (OnDragOver) OnDragOver(this, event->source(), node, accept);
+  if (accept)
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void TWBTreeView::dragLeaveEvent(QDragLeaveEvent* event) {
+  SetDropTarget(nullptr);
+  QTreeView::dragLeaveEvent(event);
+}
+
+void TWBTreeView::dropEvent(QDropEvent* event) {
+  TWBTreeNode* node = GetNodeAt(event->position().toPoint());
+  SetDropTarget(nullptr);
+  if (OnDragDrop) OnDragDrop(this, event->source(), node);
+  event->acceptProposedAction();
 }
 
 void TWBTreeView::FullExpand() {

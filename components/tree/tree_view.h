@@ -133,6 +133,15 @@ class KORVANE_API TWBTreeView : public QTreeView {
   std::function<void(TWBTreeView*, const QPoint& screen, bool& handled)> OnContextPopup;
   QMenu* PopupMenu = nullptr;
 
+  /// Automatic dragging: nodes are dragged out with the view's own support.
+  bool DragAutomatic() const { return dragEnabled(); }
+  void SetDragAutomatic(bool value);
+  /// The node highlighted as drop target, or nil.
+  TWBTreeNode* DropTarget() const { return dropTarget_; }
+  void SetDropTarget(TWBTreeNode* node);
+  std::function<void(TWBTreeView*, QObject* source, TWBTreeNode* target, bool& accept)> OnDragOver;
+  std::function<void(TWBTreeView*, QObject* source, TWBTreeNode* target)> OnDragDrop;
+
   /// The painter while a drawing event runs.
   QPainter* Canvas() const { return canvas_; }
   bool IsCustomDrawn(TCustomDrawTarget target, TCustomDrawStage stage) const;
@@ -159,6 +168,9 @@ class KORVANE_API TWBTreeView : public QTreeView {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void updateGeometries() override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -176,6 +188,7 @@ class KORVANE_API TWBTreeView : public QTreeView {
   QTimer* changeTimer_;
   TWBTreeNode* pendingChange_ = nullptr;
   TWBTreeNode* rightClickNode_ = nullptr;
+  TWBTreeNode* dropTarget_ = nullptr;
   QPainter* canvas_ = nullptr;
   int changeDelay_ = 0;
   bool readOnly_ = false;
