@@ -206,6 +206,23 @@ TEST(FavoritesBarWidget, GroupRenameRules) {
   }
 }
 
+TEST(FavoritesBarWidget, ItemRenameSetsTheUserCaption) {
+  BarWindow w;
+  std::vector<std::string> names;
+  w.bar->OnGroupItemRename = [&](TWBFavoritesBar*, TWBFavoritesGroup*, TWBFavoritesItem*, std::string& name) {
+    names.push_back(name);
+  };
+  w.Item(2)->Rename();
+  ASSERT_NE(w.bar->RenameEditor(), nullptr);
+  QTest::keyClick(w.bar->RenameEditor(), Qt::Key_Escape);
+  w.Item(2)->Rename();
+  w.bar->RenameEditor()->setText("Mine");
+  QTest::keyClick(w.bar->RenameEditor(), Qt::Key_Return);
+  EXPECT_EQ(names, (std::vector<std::string>{"", "Mine"}));
+  EXPECT_EQ(w.Item(2)->UserCaption(), "Mine");
+  EXPECT_EQ(w.Item(2)->Caption(), "Item 2");
+}
+
 TEST(FavoritesBarWidget, EnsureVisibleTopItemRules) {
   BarWindow w(2, 12, 200);
   TWBFavoritesGroup* second = w.Group(1);
