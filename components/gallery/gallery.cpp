@@ -22,6 +22,10 @@
 using namespace korvane;
 using namespace korvane::components;
 
+namespace korvane::components {
+bool GridGallery(const QDir& dir);
+}
+
 namespace {
 
 bool Save(QWidget& widget, const QDir& dir, const QString& name) {
@@ -184,5 +188,6 @@ int main(int argc, char** argv) {
   ok &= PopupShot(dir, "workgroup-tree", workgroup, host);
   workgroup->WorkgroupType = TWBWorkgroupType::wbwtList;
   ok &= PopupShot(dir, "workgroup-list", workgroup, host);
+  ok &= GridGallery(dir);
   return ok ? 0 : 1;
 }

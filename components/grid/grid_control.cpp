@@ -569,7 +569,9 @@ void TGridControl::DrawCells(QPainter& painter, const TGridDrawInfo& info, const
         if (active && c == Col() && r == Row()) state |= gdFocused;
         if (c >= selection.Left && c <= selection.Right && r >= selection.Top && r <= selection.Bottom)
           state |= gdSelected;
-        const bool editing = (state & gdFocused) && (options & goEditing) && editorMode_;
+        // The editor covers the focused cell; a hidden editor leaves it to be painted.
+        const bool editing = (state & gdFocused) && (options & goEditing) && editorMode_ && editor_ &&
+                             editor_->isVisible();
         if (!editing) {
           if (noFixedDraw && (state & gdFixed)) {
             const QRect logical(left, top, right - left + ((options & goVertLine) ? info.Horz.EffectiveLineWidth : 0),

@@ -9,6 +9,9 @@ namespace korvane::components {
 
 TInplaceEditor::TInplaceEditor(QWidget* parent) : QLineEdit(parent) {
   setFrame(false);
+  // Frameless line edits paint no panel; the grid leaves the cell under the editor unpainted.
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Base);
   setTextMargins(1, 1, 1, 0);
   hide();
   connect(this, &QLineEdit::textEdited, this, [this] {
