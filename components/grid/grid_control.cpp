@@ -1162,6 +1162,15 @@ void TGridControl::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   MouseMove(event->modifiers(), p.x(), p.y());
   if (core_.Flavour().TracksHover) hoverTimer_->start(HoverTime);
+  // The split cursors over the sizing lines, and while sizing.
+  TGridState zone = state_;
+  if (zone == TGridState::gsNormal) zone = core_.CalcSizingState(p.x(), p.y(), false, core_.CalcDrawInfo()).State;
+  if (zone == TGridState::gsColSizing)
+    viewport()->setCursor(Qt::SplitHCursor);
+  else if (zone == TGridState::gsRowSizing)
+    viewport()->setCursor(Qt::SplitVCursor);
+  else if (viewport()->testAttribute(Qt::WA_SetCursor))
+    viewport()->unsetCursor();
 }
 void TGridControl::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
