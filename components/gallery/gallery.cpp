@@ -23,7 +23,8 @@ using namespace korvane;
 using namespace korvane::components;
 
 namespace korvane::components {
-bool GridGallery(const QDir& dir);
+/// The grids' pictures, saved through `save`.
+bool GridGallery(const QDir& dir, const std::function<bool(QWidget&, const QDir&, const QString&)>& save);
 }
 
 namespace {
@@ -188,6 +189,6 @@ int main(int argc, char** argv) {
   ok &= PopupShot(dir, "workgroup-tree", workgroup, host);
   workgroup->WorkgroupType = TWBWorkgroupType::wbwtList;
   ok &= PopupShot(dir, "workgroup-list", workgroup, host);
-  ok &= GridGallery(dir);
+  ok &= GridGallery(dir, Save);
   return ok ? 0 : 1;
 }

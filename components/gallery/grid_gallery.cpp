@@ -5,7 +5,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
-#include <cstdio>
+#include <functional>
 
 #include "components/grid/custom_grid.h"
 #include "components/grid/standard_grid.h"
@@ -14,15 +14,7 @@ namespace korvane::components {
 
 namespace {
 
-bool SaveShot(QWidget& widget, const QDir& dir, const QString& name) {
-  const QString path = dir.filePath(name + ".png");
-  if (!widget.grab().save(path)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(path));
-  return true;
-}
+using SaveFn = std::function<bool(QWidget&, const QDir&, const QString&)>;
 
 void ShowFocused(QWidget& host, QWidget& focus) {
   host.show();
@@ -33,7 +25,7 @@ void ShowFocused(QWidget& host, QWidget& focus) {
 }
 
 // Seven days of shifts for six people, drawn by the view as the schedule views draw theirs.
-bool WeekSchedule(const QDir& dir) {
+bool WeekSchedule(const QDir& dir, const SaveFn& save) {
   QWidget host;
   host.resize(740, 250);
   auto* grid = new TScheduleGrid(&host);
@@ -74,27 +66,11 @@ bool WeekSchedule(const QDir& dir) {
   ShowFocused(host, *grid);
   grid->SetSelection({2, 2, 4, 3});
   QApplication::processEvents();
-  return SaveShot(host, dir, "grid-week-schedule");
+  return save(host, dir, "grid-week-schedule");
 }
 
-void FillPeople(TWBStringGrid& grid) {
-  static const char* const heads[] = {"No.", "Name", "Department", "Badge", "Rate"};
-  static const char* const rows[][4] = {{"Ana Ruiz", "Kitchen", "1041", "14.50"},
-                                        {"Ben Okafor", "Front desk", "1042", "15.25"},
-                                        {"Chen Li", "Cleaning", "1043", "13.80"},
-                                        {"Dana Weiss", "Maintenance", "1044", "17.00"},
-                                        {"Eli Moreau", "Kitchen", "1045", "14.50"},
-                                        {"Fay Novak", "Front desk", "1046", "15.25"}};
-  for (int c = 0; c < 5; ++c) grid.SetCells(c, 0, heads[c]);
-  for (int r = 0; r < 6; ++r) {
-    grid.SetCells(0, r + 1, std::to_string(r + 1));
-    for (int c = 0; c < 4; ++c) grid.SetCells(c + 1, r + 1, rows[r][c]);
-  }
-}
-
-bool StringGridEditing(const QDir& dir) {
-  QWidget host;
-  host.resize(440, 200);
+// Six people with their department, badge and rate, in a string grid on `host`.
+TWBStringGrid* PeopleGrid(QWidget& host) {
   auto* grid = new TWBStringGrid(&host);
   grid->setGeometry(10, 10, 420, 180);
   grid->SetColCount(5);
@@ -102,8 +78,26 @@ bool StringGridEditing(const QDir& dir) {
   grid->SetColWidths(0, 36);
   grid->SetColWidths(1, 100);
   grid->SetColWidths(2, 100);
+  static const char* const heads[] = {"No.", "Name", "Department", "Badge", "Rate"};
+  static const char* const rows[][4] = {{"Ana Ruiz", "Kitchen", "1041", "14.50"},
+                                        {"Ben Okafor", "Front desk", "1042", "15.25"},
+                                        {"Chen Li", "Cleaning", "1043", "13.80"},
+                                        {"Dana Weiss", "Maintenance", "1044", "17.00"},
+                                        {"Eli Moreau", "Kitchen", "1045", "14.50"},
+                                        {"Fay Novak", "Front desk", "1046", "15.25"}};
+  for (int c = 0; c < 5; ++c) grid->SetCells(c, 0, heads[c]);
+  for (int r = 0; r < 6; ++r) {
+    grid->SetCells(0, r + 1, std::to_string(r + 1));
+    for (int c = 0; c < 4; ++c) grid->SetCells(c + 1, r + 1, rows[r][c]);
+  }
+  return grid;
+}
+
+bool StringGridEditing(const QDir& dir, const SaveFn& save) {
+  QWidget host;
+  host.resize(440, 200);
+  TWBStringGrid* grid = PeopleGrid(host);
   grid->SetOptions(DefaultGridOptions | goEditing | goColSizing | goStoreEditStrings);
-  FillPeople(*grid);
   ShowFocused(host, *grid);
   grid->FocusCell(2, 3, true);
   // Press on the line after column 1 in the title row and drag it right.
@@ -118,35 +112,28 @@ bool StringGridEditing(const QDir& dir) {
   grid->SetEditorMode(true);
   if (TInplaceEditor* editor = grid->InplaceEditor()) editor->setText("Cleaning and laundry");
   QApplication::processEvents();
-  const bool ok = SaveShot(host, dir, "grid-string-editing");
+  const bool ok = save(host, dir, "grid-string-editing");
   grid->CancelMode();
   return ok;
 }
 
-bool RightToLeftGrid(const QDir& dir) {
+bool RightToLeftGrid(const QDir& dir, const SaveFn& save) {
   QWidget host;
   host.resize(440, 200);
-  auto* grid = new TWBStringGrid(&host);
-  grid->setGeometry(10, 10, 420, 180);
+  TWBStringGrid* grid = PeopleGrid(host);
   grid->setLayoutDirection(Qt::RightToLeft);
-  grid->SetColCount(5);
-  grid->SetRowCount(7);
-  grid->SetColWidths(0, 36);
-  grid->SetColWidths(1, 100);
-  grid->SetColWidths(2, 100);
-  FillPeople(*grid);
   ShowFocused(host, *grid);
   grid->SetSelection({1, 2, 2, 4});
   QApplication::processEvents();
-  return SaveShot(host, dir, "grid-right-to-left");
+  return save(host, dir, "grid-right-to-left");
 }
 
 }  // namespace
 
-bool GridGallery(const QDir& dir) {
-  bool ok = WeekSchedule(dir);
-  ok &= StringGridEditing(dir);
-  ok &= RightToLeftGrid(dir);
+bool GridGallery(const QDir& dir, const std::function<bool(QWidget&, const QDir&, const QString&)>& save) {
+  bool ok = WeekSchedule(dir, save);
+  ok &= StringGridEditing(dir, save);
+  ok &= RightToLeftGrid(dir, save);
   return ok;
 }
 
