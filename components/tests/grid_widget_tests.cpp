@@ -121,6 +121,11 @@ TEST(StandardGridWidget, SizingAColumnOnItsLine) {
     EXPECT_EQ(grid.GetColWidths(1), c.width);
     EXPECT_EQ(grid.GridState(), TGridState::gsNormal);
   }
+  // Resting on a sizing line shows the split cursor, elsewhere the default.
+  MoveTo(grid, 129, 10);
+  EXPECT_EQ(grid.viewport()->cursor().shape(), Qt::SplitHCursor);
+  MoveTo(grid, 100, 40);
+  EXPECT_EQ(grid.viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST(StandardGridWidget, KeysInRowSelectModeAndTab) {
