@@ -335,6 +335,34 @@ TEST(GridCore, KeyMoves) {
   EXPECT_TRUE(custom.KeyMove(GridKey::Escape, false, false, false, custom.CalcDrawInfo()).CancelEdit);
 }
 
+TEST(GridCore, InsertingAndRemovingRowsAndColumns) {
+  struct Case {
+    const char* name;
+    int index, amount;
+    bool rows;
+    int count;
+    TGridCoord current;
+    int shift;
+  } cases[] = {
+      {"two rows before the current one", 1, -2, true, 3, {3, 1}, -54},
+      {"the current row among the removed", 2, -2, true, 3, {3, 2}, -48},
+      {"a column before the current one", 2, 1, false, 6, {4, 3}, 64},
+      {"a column after it", 4, 1, false, 6, {3, 3}, 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridCore g;
+    g.SetRowHeight(1, 30);  // removed rows count with their own heights
+    g.SetCurrent({3, 3});
+    EXPECT_EQ(g.AdjustCounts(c.index, c.amount, c.rows), c.shift);
+    EXPECT_EQ(c.rows ? g.RowCount() : g.ColCount(), c.count);
+    EXPECT_EQ(g.Current(), c.current);
+  }
+  GridCore g;
+  EXPECT_EQ(ErrorOf([&] { g.AdjustCounts(5, -1, true); }), grid_messages::STooManyDeleted);
+  EXPECT_EQ(g.RowCount(), 5);
+}
+
 TEST(GridCore, TimedScrollAndMoveAdjust) {
   GridCore g;
   g.SetAnchor({1, 4});
