@@ -7,6 +7,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QScreen>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -350,6 +351,35 @@ TEST(StandardGridWidget, MouseDownFailureIsTracedAfterTheFeedback) {
   EXPECT_TRUE(trace.Contains("handler broke"));
   Release(grid, 10, 30);
   EXPECT_EQ(grid.GridState(), TGridState::gsNormal);
+}
+
+TEST(StandardGridWidget, ScrolledPixelsMatchAFullRepaint) {
+  for (bool rtl : {false, true}) {
+    SCOPED_TRACE(rtl ? "right to left" : "left to right");
+    TWBStringGrid grid;
+    grid.SetColCount(12);
+    grid.SetRowCount(40);
+    for (int r = 0; r < 40; ++r)
+      for (int c = 0; c < 12; ++c) grid.SetCells(c, r, std::to_string(c) + "/" + std::to_string(r));
+    if (rtl) grid.setLayoutDirection(Qt::RightToLeft);
+    Shown shown(&grid, 420, 180);
+    const Qt::Key forward = rtl ? Qt::Key_Left : Qt::Key_Right;
+    for (int i = 0; i < 8; ++i) {
+      QTest::keyClick(&grid, Qt::Key_Down);
+      QTest::keyClick(&grid, forward);
+      QApplication::processEvents();
+    }
+    QTest::keyClick(&grid, Qt::Key_PageDown);
+    QTest::keyClick(&grid, Qt::Key_Up, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_GT(grid.LeftCol(), 1);
+    ASSERT_GT(grid.TopRow(), 1);
+    // What the window shows after the scrolls against painting it afresh.
+    const QImage live = shown.Host().screen()->grabWindow(shown.Host().winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = Grab(shown.Host());
+    ASSERT_EQ(live.size(), fresh.size());
+    EXPECT_TRUE(live == fresh);
+  }
 }
 
 // ---- custom grid ----
