@@ -16,6 +16,14 @@
 
 namespace korvane::components {
 
+void RunGuarded(const char* event, const std::function<void()>& handling) {
+  try {
+    handling();
+  } catch (const std::exception& e) {
+    DebugOut(Format("grid: %s failed: %s", event, e.what()));
+  }
+}
+
 namespace {
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 bool Empty(const Rect& r) { return r.left >= r.right || r.top >= r.bottom; }
@@ -64,7 +72,7 @@ TGridControl::TGridControl(GridFlavour flavour, QWidget* parent) : QAbstractScro
   });
   hoverTimer_ = new QTimer(this);
   hoverTimer_->setSingleShot(true);
-  connect(hoverTimer_, &QTimer::timeout, this, [this] { WMMouseHover(lastMouse_); });
+  connect(hoverTimer_, &QTimer::timeout, this, [this] { RunGuarded("hover", [this] { WMMouseHover(lastMouse_); }); });
   overlay_ = new Overlay(this);
   resize(core_.ColCount() * core_.DefaultColWidth(), core_.RowCount() * core_.DefaultRowHeight());
   Initialize();
@@ -917,22 +925,26 @@ void TGridControl::KeyUp(int& key, Qt::KeyboardModifiers shift) {
 }
 
 void TGridControl::keyPressEvent(QKeyEvent* event) {
-  int key = event->key();
-  KeyDown(key, event->modifiers());
-  if (key == 0) return;
-  const QString text = event->text();
-  if (text.isEmpty()) return;
-  QChar ch = text.at(0);
-  if (core_.Has(goEditing) && (ch.unicode() == 8 || ch.unicode() >= 32)) {
-    ShowEditorChar(ch);
-    return;
-  }
-  KeyPress(ch);
+  RunGuarded("key press", [&] {
+    int key = event->key();
+    KeyDown(key, event->modifiers());
+    if (key == 0) return;
+    const QString text = event->text();
+    if (text.isEmpty()) return;
+    QChar ch = text.at(0);
+    if (core_.Has(goEditing) && (ch.unicode() == 8 || ch.unicode() >= 32)) {
+      ShowEditorChar(ch);
+      return;
+    }
+    KeyPress(ch);
+  });
 }
 
 void TGridControl::keyReleaseEvent(QKeyEvent* event) {
-  int key = event->key();
-  KeyUp(key, event->modifiers());
+  RunGuarded("key release", [&] {
+    int key = event->key();
+    KeyUp(key, event->modifiers());
+  });
 }
 
 bool TGridControl::focusNextPrevChild(bool next) {
@@ -1150,63 +1162,78 @@ void TGridControl::WMMouseHover(QPoint) {}
 // ---- Qt events ----
 
 void TGridControl::mousePressEvent(QMouseEvent* event) {
-  if (editor_) editor_->clickTime_ = event->timestamp();
-  MouseDown(event->button(), event->modifiers(), false, event->position().toPoint().x(),
-            event->position().toPoint().y());
+  RunGuarded("mouse press", [&] {
+    if (editor_) editor_->clickTime_ = event->timestamp();
+    MouseDown(event->button(), event->modifiers(), false, event->position().toPoint().x(),
+              event->position().toPoint().y());
+  });
 }
 void TGridControl::mouseDoubleClickEvent(QMouseEvent* event) {
-  MouseDown(event->button(), event->modifiers(), true, event->position().toPoint().x(),
-            event->position().toPoint().y());
+  RunGuarded("double click", [&] {
+    MouseDown(event->button(), event->modifiers(), true, event->position().toPoint().x(),
+              event->position().toPoint().y());
+  });
 }
 void TGridControl::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  MouseMove(event->modifiers(), p.x(), p.y());
-  if (core_.Flavour().TracksHover) hoverTimer_->start(HoverTime);
-  // The split cursors over the sizing lines, and while sizing.
-  TGridState zone = state_;
-  if (zone == TGridState::gsNormal) zone = core_.CalcSizingState(p.x(), p.y(), false, core_.CalcDrawInfo()).State;
-  if (zone == TGridState::gsColSizing)
-    viewport()->setCursor(Qt::SplitHCursor);
-  else if (zone == TGridState::gsRowSizing)
-    viewport()->setCursor(Qt::SplitVCursor);
-  else if (viewport()->testAttribute(Qt::WA_SetCursor))
-    viewport()->unsetCursor();
+  RunGuarded("mouse move", [&] {
+    const QPoint p = event->position().toPoint();
+    MouseMove(event->modifiers(), p.x(), p.y());
+    if (core_.Flavour().TracksHover) hoverTimer_->start(HoverTime);
+    // The split cursors over the sizing lines, and while sizing.
+    TGridState zone = state_;
+    if (zone == TGridState::gsNormal) zone = core_.CalcSizingState(p.x(), p.y(), false, core_.CalcDrawInfo()).State;
+    if (zone == TGridState::gsColSizing)
+      viewport()->setCursor(Qt::SplitHCursor);
+    else if (zone == TGridState::gsRowSizing)
+      viewport()->setCursor(Qt::SplitVCursor);
+    else if (viewport()->testAttribute(Qt::WA_SetCursor))
+      viewport()->unsetCursor();
+  });
 }
 void TGridControl::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  MouseUp(event->button(), event->modifiers(), p.x(), p.y());
+  RunGuarded("mouse release", [&] {
+    const QPoint p = event->position().toPoint();
+    MouseUp(event->button(), event->modifiers(), p.x(), p.y());
+  });
 }
 
 void TGridControl::wheelEvent(QWheelEvent* event) {
-  const int notches = event->angleDelta().y() / 120;
-  const QPoint point = event->position().toPoint();
-  for (int i = 0; i < std::abs(notches); ++i) {
-    bool handled = false;
-    const WheelEvent& handler = notches < 0 ? OnMouseWheelDown : OnMouseWheelUp;
-    if (handler) handler(this, event->modifiers(), point, handled);
-    if (!handled) notches < 0 ? DoMouseWheelDown(event->modifiers(), point) : DoMouseWheelUp(event->modifiers(), point);
-  }
-  event->accept();
+  RunGuarded("wheel", [&] {
+    const int notches = event->angleDelta().y() / 120;
+    const QPoint point = event->position().toPoint();
+    for (int i = 0; i < std::abs(notches); ++i) {
+      bool handled = false;
+      const WheelEvent& handler = notches < 0 ? OnMouseWheelDown : OnMouseWheelUp;
+      if (handler) handler(this, event->modifiers(), point, handled);
+      if (!handled) notches < 0 ? DoMouseWheelDown(event->modifiers(), point) : DoMouseWheelUp(event->modifiers(), point);
+    }
+    event->accept();
+  });
 }
 
 void TGridControl::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
-  if (!fromEditor_) WMSetFocus();
+  if (!fromEditor_) RunGuarded("focus in", [this] { WMSetFocus(); });
   fromEditor_ = false;
 }
 
 void TGridControl::focusOutEvent(QFocusEvent* event) {
-  QAbstractScrollArea::focusOutEvent(event);
-  WMKillFocus();
-  if (!editor_ || QApplication::focusWidget() != editor_) DoExit();
+  RunGuarded("focus out", [&] {
+    QAbstractScrollArea::focusOutEvent(event);
+    WMKillFocus();
+    if (!editor_ || QApplication::focusWidget() != editor_) DoExit();
+  });
 }
 
-void TGridControl::timerEvent(QTimerEvent* event) { WMTimer(event->timerId()); }
+void TGridControl::timerEvent(QTimerEvent* event) {
+  RunGuarded("timer", [&] { WMTimer(event->timerId());
+  });
+}
 
 void TGridControl::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   overlay_->setGeometry(viewport()->rect());
-  WMSize(viewport()->width(), viewport()->height());
+  RunGuarded("resize", [this] { WMSize(viewport()->width(), viewport()->height()); });
 }
 
 void TGridControl::showEvent(QShowEvent* event) {

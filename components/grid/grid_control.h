@@ -21,6 +21,10 @@ namespace korvane::components {
 
 class TGridControl;
 
+/// Runs what one toolkit event does: an exception must not cross the toolkit,
+/// so it is traced with the event's name instead.
+KORVANE_API void RunGuarded(const char* event, const std::function<void()>& handling);
+
 /// The in-place editor: a frameless line edit over the current cell.
 class KORVANE_API TInplaceEditor : public QLineEdit {
   Q_OBJECT

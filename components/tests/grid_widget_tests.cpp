@@ -73,12 +73,20 @@ class RecordingGrid : public TStandardGrid {
  public:
   std::string editText = "abc";
   int editLimit = 0;
+  bool refuseStore = false;
+  int refuseColCount = 0;
   std::vector<std::string> stored;
   using TStandardGrid::Paint;
 
  protected:
   std::string GetEditText(int, int) override { return editText; }
-  void SetEditText(int, int, const std::string& value) override { stored.push_back(value); }
+  void SetEditText(int, int, const std::string& value) override {
+    if (refuseStore) throw Exception("cannot store " + value);
+    stored.push_back(value);
+  }
+  void SizeChanged(int, int) override {
+    if (ColCount() == refuseColCount) throw Exception("refused");
+  }
   int GetEditLimit() override { return editLimit; }
 };
 
@@ -214,6 +222,34 @@ TEST(StandardGridWidget, EnterInTheEditorTogglesTheSelection) {
   QTest::keyClick(editor, Qt::Key_Return);
   EXPECT_EQ(editor->selectedText(), "abc");
   EXPECT_TRUE(editor->isVisible());
+}
+
+TEST(StandardGridWidget, FailuresLeaveTheGridWhole) {
+  RecordingGrid grid;
+  grid.SetOptions(DefaultGridOptions | goEditing);
+  Shown shown(&grid);
+  // A count change that fails puts the old counts back.
+  grid.refuseColCount = 7;
+  EXPECT_THROW(grid.SetColCount(7), Exception);
+  EXPECT_EQ(grid.ColCount(), 5);
+  grid.SetColCount(6);
+  EXPECT_EQ(grid.ColCount(), 6);
+  // An editor whose text cannot be stored is still unbound and hidden.
+  QTest::keyClick(&grid, Qt::Key_F2);
+  ASSERT_TRUE(grid.InplaceEditor() && grid.InplaceEditor()->isVisible());
+  grid.refuseStore = true;
+  EXPECT_THROW(grid.HideEditor(), Exception);
+  EXPECT_FALSE(grid.InplaceEditor()->isVisible());
+  grid.refuseStore = false;
+  grid.HideEditor();  // nothing bound any more: nothing to store
+  EXPECT_TRUE(grid.stored.empty());
+  // From a key the failure is traced: it does not cross the toolkit.
+  QTest::keyClick(&grid, Qt::Key_F2);
+  grid.refuseStore = true;
+  TraceCapture trace;
+  QTest::keyClick(grid.InplaceEditor(), Qt::Key_Return);
+  EXPECT_TRUE(trace.Contains("cannot store abc"));
+  EXPECT_FALSE(grid.InplaceEditor()->isVisible());
 }
 
 TEST(StandardGridWidget, RowDraggedPastTheEdgeScrollsOneRowPerTick) {
