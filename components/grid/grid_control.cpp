@@ -277,6 +277,11 @@ void TGridControl::SetSelection(TGridRect rect) {
   SelectionMoved(old);
 }
 
+bool TGridControl::Sizing(int x, int y) const {
+  return state_ != TGridState::gsNormal ||
+         core_.CalcSizingState(x, y, false, core_.CalcDrawInfo()).State != TGridState::gsNormal;
+}
+
 int TGridControl::VisibleColCount() const { return core_.VisibleColCount(); }
 int TGridControl::VisibleRowCount() const { return core_.VisibleRowCount(); }
 int TGridControl::GridWidth() const { return core_.CalcDrawInfo().Horz.GridBoundary; }

@@ -140,6 +140,8 @@ class KORVANE_API TGridControl : public QAbstractScrollArea {
   int GridWidth() const;
   int GridHeight() const;
   TGridState GridState() const { return state_; }
+  /// Whether a drag is on, or a sizing line lies under the client point.
+  bool Sizing(int x, int y) const;
   /// The painter of the paint in progress (DrawCell and its handlers draw on it).
   QPainter* Canvas() const { return canvas_; }
   bool EditorMode() const { return editorMode_; }
