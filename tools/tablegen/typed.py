@@ -84,7 +84,7 @@ PROPERTY_OPTIONS = {'cut': 'text', 'null-empty': 'text', 'bytes': 'binary', 'siz
 SIGNATURE = re.compile(r'(?P<ret>[A-Za-z_:<>&* ,0-9]+?) (?P<name>[A-Za-z_][A-Za-z0-9_]*)\((?P<params>[^;{}]*)\)\Z')
 GUID_TEXT = re.compile(r'\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\}\Z')
 FIXED_DAY = re.compile(r'[0-9]{4}-[0-9]{2}-[0-9]{2}\Z')
-PRIVATE_DECLARATION = re.compile(r'[A-Za-z_][A-Za-z0-9_:<>&*, ()]*[A-Za-z0-9_)]( override)?\Z')
+PRIVATE_DECLARATION = re.compile(r'[A-Za-z_][A-Za-z0-9_:<>&*, ()]*[A-Za-z0-9_)]( override| = [A-Za-z0-9_:{}-]+)?\Z')
 FLOAT_TOKEN = re.compile(r'-?(0|[1-9][0-9]*)(\.[0-9]+)?\Z')
 GUID_NAMESPACE = 'a7c1f0de-2b4e-4c8a-9d35-6e0f1b2c3d4e'
 STANDARD_OPERATIONS = ('NewEntry', 'EntryFromResultSet')

@@ -83,7 +83,7 @@ class GoodTyped(unittest.TestCase):
             classes = pathlib.Path(out, 'typed_row_members.h').read_text(encoding='utf-8')
         self.assertIn('namespace korvane {\n\nclass IPersonNotes;\n\n', interfaces)
         self.assertIn('  void Notes(std::shared_ptr<IPersonNotes>& notes) override;\n\n private:\n'
-                      '  std::shared_ptr<IPersonNotes> notes_;\n};', classes)
+                      '  std::shared_ptr<IPersonNotes> notes_;\n  std::int32_t seen_ = 0;\n};', classes)
 
 
 if __name__ == '__main__':
