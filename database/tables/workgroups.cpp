@@ -10,13 +10,6 @@
 
 namespace korvane {
 
-namespace {
-
-// A day as the workgroup queries write it: 'yyyy-mm-dd'.
-std::string QuotedDay(TDateTime date) { return typed::QuotedText(FormatDateTime("yyyy-mm-dd", date)); }
-
-}  // namespace
-
 std::int32_t TQelWGEntry::GetLevel() { return level_; }
 void TQelWGEntry::SetLevel(std::int32_t level) { level_ = level; }
 
@@ -143,7 +136,7 @@ std::int32_t TQelWGTable::NextWGNum() {
 }
 
 bool TQelWGTable::GetWGListActiveOn(std::int32_t order, std::shared_ptr<IQelWGList>& list, TDateTime date) {
-  return SelectedList("(" + FieldName(Col::RDATE) + ">=" + QuotedDay(date) + ")", order, list);
+  return SelectedList("(" + FieldName(Col::RDATE) + ">=" + typed::QuotedDate(*this, Col::RDATE, date) + ")", order, list);
 }
 
 bool TQelWGTable::GetWGListForUserGroupActiveOn(std::int32_t userGroup, std::int32_t level, std::int32_t order,
@@ -153,12 +146,12 @@ bool TQelWGTable::GetWGListForUserGroupActiveOn(std::int32_t userGroup, std::int
                        "(u.WGNUM=w.WGNUM) and (u.[LEVEL]=%d) and (u.USERGROUP=%d))) and (w.WGNUM<>0) and "
                        "(w.RDATE>=",
                        level, level, userGroup) +
-                    QuotedDay(date) + ") ORDER BY " + column,
+                    typed::QuotedDate(*this, Col::RDATE, date) + ") ORDER BY " + column,
                 list);
 }
 
 void TQelWGTable::UpdateExpiration(TDateTime date) {
-  if (!UpdateWhere(FieldName(Col::RDATE) + "=" + QuotedDay(date), ""))
+  if (!UpdateWhere(FieldName(Col::RDATE) + "=" + typed::QuotedDate(*this, Col::RDATE, date), ""))
     throw Exception("Unable to Update WG Expiration to " + FormatDateTime("ddddd", date));
 }
 
