@@ -56,6 +56,14 @@ inline BagPtr Nested(const BagPtr& bag, std::string_view name) {
   return nested;
 }
 
+/// An object made by an exported factory from the bag (null: defaults).
+template <typename T, typename Factory>
+std::shared_ptr<T> Make(Factory factory, const BagPtr& bag = nullptr) {
+  std::shared_ptr<T> object;
+  factory(object, bag);
+  return object;
+}
+
 /// Identifiers from a counter while it lives, so stored images repeat.
 class FixedGuids {
  public:
