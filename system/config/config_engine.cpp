@@ -106,7 +106,8 @@ struct State::Slot {
   std::shared_ptr<IInterface> ref;
 };
 
-State::State(const ClassInfo& info) : info_(&info), slots_(new Slot[info.entryCount == 0 ? 1 : info.entryCount]) {}
+State::State(const ClassInfo& info)
+    : info_(&info), slots_(info.entryCount == 0 ? nullptr : new Slot[info.entryCount]) {}
 
 State::~State() = default;
 
