@@ -257,10 +257,12 @@ void State::LoadEntries(const BagPtr& bagPtr) {
   }
 }
 
-void State::LoadItems(const BagPtr& bagPtr) {
-  IDataRegistryMultiValue& bag = *bagPtr;
+void State::LoadItems(const BagPtr& owner) {
   const ListInfo& list = *info_->list;
   if (!list.keepOnLoad) items_.clear();
+  BagPtr inlined;
+  if (list.inlineKey && (!owner->ReadMultiValue(list.inlineKey, inlined) || !inlined)) return;
+  IDataRegistryMultiValue& bag = list.inlineKey ? *inlined : *owner;
   std::uint32_t raw = 0;
   bag.ReadDWORD(list.countKey, 0, raw);
   const std::int64_t count = static_cast<std::int32_t>(raw);
@@ -417,8 +419,10 @@ void State::StoreEntries(IDataRegistryMultiValue& bag) const {
   }
 }
 
-void State::StoreItems(IDataRegistryMultiValue& bag) const {
+void State::StoreItems(IDataRegistryMultiValue& owner) const {
   const ListInfo& list = *info_->list;
+  const BagPtr inlined = list.inlineKey ? NewBag() : nullptr;
+  IDataRegistryMultiValue& bag = inlined ? *inlined : owner;
   CheckWrite(bag, bag.WriteDWORD(list.countKey, static_cast<std::uint32_t>(items_.size())), list.countKey);
   for (std::size_t i = 0; i < items_.size(); ++i) {
     if (!items_[i])
@@ -428,6 +432,7 @@ void State::StoreItems(IDataRegistryMultiValue& bag) const {
     const std::string name = ItemName(list, static_cast<std::int64_t>(i));
     CheckWrite(bag, bag.WriteMultiValue(name, nested), name.c_str());
   }
+  if (inlined) CheckWrite(owner, owner.WriteMultiValue(list.inlineKey, inlined), list.inlineKey);
 }
 
 // ---- values ----

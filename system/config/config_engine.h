@@ -87,6 +87,7 @@ struct ListInfo {
   MissingItem missing;
   bool keepOnLoad;          // the list does not empty itself before loading
   bool ownEntriesFirst;     // own entries are read before the items
+  const char* inlineKey;    // the count and items live in a nested bag of this key (always written), or null
 };
 
 struct ClassInfo {

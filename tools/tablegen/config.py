@@ -22,11 +22,16 @@ The config form (--form config --input <file.cfg> ... --out-dir <dir> --root
     alias RetrieveAsMultiValue   the store also answers under that name
     wrap-load "<Operation>"      load failures raise "<Operation> [<message>]"
     wrap-store "<Operation>"     the same for store failures
-    items <Item> "<Fmt%d>" <variant> [missing skip|default] [keep] [count "<Key>"] [own-first]
+    base <Word>                  the interface derives from IQel<Word> and the
+                                 class takes its entries and operations first
+                                 (a list may take its base's 'items' line)
+    items <Item> "<Fmt%d>" <variant> [missing skip|default] [keep] [count "<Key>"]
+          [own-first] [inline "<Key>"]
                                  a list's items; variant is form-a, form-b,
                                  standard, indexed, swap, no-moves or own (form-a
                                  and indexed remove the last slot for a Delete
-                                 past the end, the others ignore it)
+                                 past the end, the others ignore it); inline keeps
+                                 the count and items in a nested bag of that key
 
   Members, in slot order:
     entry "<Key>" <kind> [options]   a bag entry and its accessors
@@ -106,7 +111,8 @@ VARIANTS = {'form-a': 'RemoveLast', 'indexed': 'RemoveLast', 'form-b': 'Ignore',
             'swap': 'Ignore', 'no-moves': 'Ignore', 'own': 'Ignore'}
 LIST_OPS = ('Add', 'AddNoResult', 'CreateItem', 'GetCount', 'Count', 'SetCount', 'Delete', 'MoveUp', 'MoveDown',
             'Swap', 'GetItem', 'SetItem')
-HEADER_DIRECTIVES = ('iid', 'shares-iid', 'export', 'names', 'create', 'alias', 'wrap-load', 'wrap-store', 'items')
+HEADER_DIRECTIVES = ('iid', 'shares-iid', 'export', 'names', 'create', 'alias', 'wrap-load', 'wrap-store', 'items',
+                     'base')
 MEMBER_DIRECTIVES = ('entry', 'ops', 'operation', 'private')
 DEFAULT_TEXT_BUFFER = 261
 
@@ -151,7 +157,9 @@ class ConfigClass:
         self.items = None            # dict for lists
         self.members = []            # ('entry', Entry) / ('ops', name) / ('operation', ret, name, params) / ('private', decl)
         self.entries = []
-        self.closed = False
+        self.base = None             # the class word of the base class, resolved into base_class
+        self.base_class = None
+        self.base_line = None
 
     @property
     def standin(self):
@@ -353,7 +361,7 @@ def parse_items(cls, rest, line):
     if variant not in VARIANTS:
         raise TableError(line, "unknown list variant '%s'" % variant)
     items = {'item': item, 'format': fmt, 'variant': variant, 'missing': 'skip', 'keep': False, 'count': 'Count',
-             'own_first': False, 'line': line}
+             'own_first': False, 'inline': None, 'line': line}
     i = 3
     while i < len(tokens):
         form, word = tokens[i]
@@ -365,6 +373,9 @@ def parse_items(cls, rest, line):
             items['keep'] = True
         elif form == 'word' and word == 'own-first':
             items['own_first'] = True
+        elif form == 'word' and word == 'inline' and i < len(tokens) and tokens[i][0] == 'str' and tokens[i][1]:
+            items['inline'] = tokens[i][1]
+            i += 1
         elif form == 'word' and word == 'count' and i < len(tokens) and tokens[i][0] == 'str' and tokens[i][1]:
             items['count'] = tokens[i][1]
             i += 1
@@ -400,7 +411,7 @@ def parse_file(path, name, classes, by_word):
         if directive == 'end':
             if rest:
                 raise TableError(number, "'end' takes nothing")
-            if cls.kind == 'list' and cls.items is None:
+            if cls.kind == 'list' and cls.items is None and cls.base is None:
                 raise TableError(number, "list '%s' has no 'items' line" % cls.word)
             if cls.iid is None:
                 raise TableError(number, "class '%s' has no 'iid' line" % cls.word)
@@ -441,6 +452,9 @@ def parse_file(path, name, classes, by_word):
             setattr(cls, directive.replace('-', '_'), parse_quoted(rest, directive, number))
         elif directive == 'items':
             parse_items(cls, rest, number)
+        elif directive == 'base':
+            check_identifier(rest, 'base class', number)
+            cls.base, cls.base_line = rest, number
         elif directive == 'entry':
             entry = parse_entry(cls, rest, number)
             entry.index = len(cls.entries)
@@ -468,15 +482,52 @@ def parse_file(path, name, classes, by_word):
         raise TableError(len(lines) and lines[-1][0], "class '%s' has no 'end'" % current.word)
 
 
+def all_entries(cls):
+    """The entries of the class's bases, then its own."""
+    return (all_entries(cls.base_class) if cls.base_class else []) + cls.entries
+
+
+def all_members(cls):
+    return (all_members(cls.base_class) if cls.base_class else []) + cls.members
+
+
+def list_items(cls):
+    return cls.items if cls.items is not None or cls.base_class is None else list_items(cls.base_class)
+
+
+def resolve_base(cls, by_word):
+    """Links the class to its base and numbers its entries after the base's."""
+    if cls.base is None or cls.base_class is not None:
+        return
+    base = by_word.get(cls.base)
+    if base is None or base.standin:
+        raise TableError(cls.base_line, "base class '%s' is not declared" % cls.base)
+    if base.kind != cls.kind:
+        raise TableError(cls.base_line, "a %s cannot derive from the %s '%s'" % (cls.kind, base.kind, base.word))
+    seen, walk = {cls.word}, base
+    while walk is not None:
+        if walk.word in seen:
+            raise TableError(cls.base_line, "the base classes of '%s' form a cycle" % cls.word)
+        seen.add(walk.word)
+        walk = by_word.get(walk.base) if walk.base else None
+    with reading(base.source):
+        resolve_base(base, by_word)
+    cls.base_class = base
+    offset = len(all_entries(base))
+    for i, entry in enumerate(cls.entries):
+        entry.index = offset + i
+
+
 def check_class(cls, by_word):
     """Checks that need every file: keys given twice, nested classes, method names."""
     seen = {}
     reserved = []
+    items = list_items(cls)
     if cls.kind == 'list':
-        reserved.append((cls.items['count'], cls.items['line']))
+        reserved.append((items['inline'] or items['count'], items['line']))
     for key, line in reserved:
         seen[fold(key)] = line
-    for entry in cls.entries:
+    for entry in all_entries(cls):
         if entry.transient:
             continue
         for name in entry.bag_names():
@@ -486,10 +537,10 @@ def check_class(cls, by_word):
     for entry in cls.entries:
         if entry.kind == 'object' and entry.nested not in by_word:
             raise TableError(entry.line, "nested class '%s' is neither declared nor a stand-in" % entry.nested)
-    if cls.kind == 'list' and cls.items['item'] not in by_word:
+    if cls.items is not None and cls.items['item'] not in by_word:
         raise TableError(cls.items['line'], "item class '%s' is neither declared nor a stand-in" % cls.items['item'])
     methods = {}
-    for member in cls.members:
+    for member in all_members(cls):
         for method, line in method_names(member):
             if method in methods:
                 raise TableError(line, "operation '%s' given twice (line %d)" % (method, methods[method]))
@@ -525,7 +576,7 @@ def accessor_types(entry, by_word):
 
 
 def item_intf(cls, by_word):
-    return intf_of(cls.items['item'], by_word)
+    return intf_of(list_items(cls)['item'], by_word)
 
 
 def list_op_decl(op, cls, by_word):
@@ -551,10 +602,11 @@ def list_op_decl(op, cls, by_word):
     return table[op]
 
 
-def interface_members(cls, by_word):
-    """(declaration, body or None) of each interface operation in slot order."""
+def interface_members(cls, by_word, own=True):
+    """(declaration, body or None) of each operation in slot order: the
+    interface's own, or (own False) every one the class implements."""
     out = []
-    for member in cls.members:
+    for member in (cls.members if own else all_members(cls)):
         if member[0] == 'entry':
             e = member[1]
             if e.no_accessor:
@@ -581,26 +633,32 @@ def guid_literal(text):
     return 'Guid::Parse("%s")' % text
 
 
-def render_intf(stem, name, file_classes, by_word):
+def render_intf(stem, name, file_classes, by_word, files_of):
+    bases = sorted({'#include "system/config/%s_intf.h"' % files_of[c.base_class.word] for c in file_classes
+                    if c.base_class and files_of[c.base_class.word] != stem})
     out = [generated_banner(name), '#pragma once',
            '#include <cstdint>', '#include <memory>', '#include <span>', '#include <string>',
            '#include <string_view>', '#include <vector>', '',
            '#include "foundation/core/api.h"', '#include "foundation/core/guid.h"',
-           '#include "foundation/workgroups/workgroup.h"', '#include "system/config/config_object.h"', '',
-           'namespace korvane {', '', 'class IDataRegistryMultiValue;', 'class Variant;']
+           '#include "foundation/workgroups/workgroup.h"', '#include "system/config/config_object.h"'] + bases + [
+           '', 'namespace korvane {', '', 'class IDataRegistryMultiValue;', 'class Variant;']
     own = {c.intf_name for c in file_classes}
     others = set()
     for cls in file_classes:
         for entry in cls.entries:
             if entry.kind == 'object' and not by_word[entry.nested].standin:
                 others.add(by_word[entry.nested].intf_name)
-        if cls.kind == 'list' and not by_word[cls.items['item']].standin:
-            others.add(by_word[cls.items['item']].intf_name)
+        if cls.kind == 'list' and not by_word[list_items(cls)['item']].standin:
+            others.add(by_word[list_items(cls)['item']].intf_name)
     for intf in sorted(own | others):
         out.append('class %s;' % intf)
-    for cls in file_classes:
+    def depth(cls):
+        return 0 if cls.base_class is None else 1 + depth(cls.base_class)
+
+    for cls in sorted(file_classes, key=depth):
         out.append('')
-        out.append('class KORVANE_API %s : public IQelConfigObject {' % cls.intf_name)
+        parent = cls.base_class.intf_name if cls.base_class else 'IQelConfigObject'
+        out.append('class KORVANE_API %s : public %s {' % (cls.intf_name, parent))
         out.append(' public:')
         out.append('  static constexpr Guid IID = %s;' % guid_literal(cls.iid))
         out.append('  ~%s() override;' % cls.intf_name)
@@ -629,16 +687,16 @@ def render_intf(stem, name, file_classes, by_word):
 def render_classes(stem, name, file_classes, by_word, files_of):
     includes = {'system/config/%s_intf.h' % stem}
     for cls in file_classes:
-        for entry in cls.entries:
+        for entry in all_entries(cls):
             if entry.kind == 'object' and not by_word[entry.nested].standin:
                 includes.add('system/config/%s_intf.h' % files_of[entry.nested])
-        if cls.kind == 'list' and not by_word[cls.items['item']].standin:
-            includes.add('system/config/%s_intf.h' % files_of[cls.items['item']])
+        if cls.kind == 'list' and not by_word[list_items(cls)['item']].standin:
+            includes.add('system/config/%s_intf.h' % files_of[list_items(cls)['item']])
     out = [generated_banner(name), '#pragma once', '#include <memory>', '']
     out += ['#include "%s"' % inc for inc in sorted(includes)]
     out += ['#include "foundation/core/variant.h"', '#include "settings/multi_value.h"',
             '#include "system/config/config_engine.h"', '', 'namespace korvane {']
-    missing = sorted({e.missing for c in file_classes for e in c.entries if e.missing})
+    missing = sorted({e.missing for c in file_classes for e in all_entries(c) if e.missing})
     if missing:
         out += ['', '// Written by hand: what a missing nested entry gives.']
         out += ['std::shared_ptr<IInterface> %s();' % fn for fn in missing]
@@ -658,14 +716,14 @@ def render_classes(stem, name, file_classes, by_word, files_of):
         out.append('  void PopulateFromMultiValue(const std::shared_ptr<IDataRegistryMultiValue>& bag) override '
                    '{ state_.Load(bag); }')
         out.append('  void AsMultiValue(std::shared_ptr<IDataRegistryMultiValue>& bag) override { state_.Store(bag); }')
-        for decl, body in interface_members(cls, by_word):
+        for decl, body in interface_members(cls, by_word, own=False):
             if body is None:
                 out.append('  %s override;' % decl)
             elif '\n' in body:
                 out.append('  %s override {\n    %s\n  }' % (decl, body))
             else:
                 out.append('  %s override { %s }' % (decl, body))
-        privates = [m[1] for m in cls.members if m[0] == 'private']
+        privates = [m[1] for m in all_members(cls) if m[0] == 'private']
         out.append('')
         out.append(' private:')
         for decl in privates:
@@ -725,7 +783,7 @@ def render_source(stem, name, file_classes, by_word):
         out.append('%s::~%s() = default;' % (cls.intf_name, cls.intf_name))
     out += ['', 'namespace config::classes {', '']
     for cls in file_classes:
-        rows = [entry_row(e, by_word) for e in cls.entries]
+        rows = [entry_row(e, by_word) for e in all_entries(cls)]
         entries = 'nullptr'
         if rows:
             out.append('static const Entry k%sEntries[] = {' % cls.word)
@@ -734,13 +792,14 @@ def render_source(stem, name, file_classes, by_word):
             entries = 'k%sEntries' % cls.word
         list_ref = 'nullptr'
         if cls.kind == 'list':
-            items = cls.items
+            items = list_items(cls)
             prefix, suffix = items['format'].split('%d')
-            out.append('static const ListInfo k%sList = {%s, %s, %s, %s, PastEnd::%s, MissingItem::%s, %s, %s};' % (
+            out.append('static const ListInfo k%sList = {%s, %s, %s, %s, PastEnd::%s, MissingItem::%s, %s, %s, %s};' % (
                 cls.word, cxx_string(items['item']), cxx_string(prefix), cxx_string(suffix),
                 cxx_string(items['count']), VARIANTS[items['variant']],
                 'DefaultItem' if items['missing'] == 'default' else 'Skip',
-                'true' if items['keep'] else 'false', 'true' if items['own_first'] else 'false'))
+                'true' if items['keep'] else 'false', 'true' if items['own_first'] else 'false',
+                cxx_string(items['inline']) if items['inline'] else 'nullptr'))
             list_ref = '&k%sList' % cls.word
         out.append('const ClassInfo %s = {%s, %s, %d, %s, %s, %s};' % (
             info_name(cls), cxx_string(cls.word), entries, len(rows), list_ref,
@@ -842,11 +901,15 @@ def run(args):
     files_of = {c.word: by_source[c.source] for c in classes}
     for stem, name, file_classes in files:
         with reading(name):
+            for cls in file_classes:
+                resolve_base(cls, by_word)
+    for stem, name, file_classes in files:
+        with reading(name):
             check_all_for(file_classes, classes, by_word)
     outputs = {}
     for stem, name, file_classes in files:
         own = [c for c in file_classes if not c.standin]
-        outputs['%s_intf.h' % stem] = render_intf(stem, name, own, by_word)
+        outputs['%s_intf.h' % stem] = render_intf(stem, name, own, by_word, files_of)
         outputs['%s_classes.h' % stem] = render_classes(stem, name, own, by_word, files_of)
         outputs['%s_gen.cpp' % stem] = render_source(stem, name, own, by_word)
     outputs['config_registry_gen.cpp'] = render_registry(classes)

@@ -169,10 +169,16 @@ TEST(ConfigEngine, AMistypedOrOversizedEntryGivesItsDefault) {
 
 // A list whose items are lists of the same class: nesting by data.
 extern const ClassInfo kNodeClass;
-const ListInfo kNodeList = {"TestNode", "Node", "", "Count", PastEnd::Ignore, MissingItem::Skip, false, false};
+const ListInfo kNodeList = {"TestNode", "Node", "", "Count", PastEnd::Ignore, MissingItem::Skip, false, false,
+                            nullptr};
 const ClassInfo kNodeClass = {"TestNode", nullptr, 0, &kNodeList, "TestNode.PopulateFromMultiValue", nullptr};
 const ListInfo kPaddedList = {"TestNode", "Row", "", "Count", PastEnd::RemoveLast, MissingItem::DefaultItem,
-                              false, false};
+                              false, false, nullptr};
+// Items kept inline under a key of the owner, beside an entry of its own.
+const Entry kOwnerEntries[] = {{"Title", nullptr, Kind::Text, WriteRule::Always, 0, 261, 0, 0, "", nullptr}};
+const ListInfo kInlineList = {"TestNode", "Menu", "", "Count", PastEnd::Ignore, MissingItem::Skip, false, false,
+                              "Menus"};
+const ClassInfo kInlineClass = {"TestInline", kOwnerEntries, 1, &kInlineList, nullptr, nullptr};
 const ClassInfo kPaddedClass = {"TestPadded", nullptr, 0, &kPaddedList, nullptr, nullptr};
 
 std::shared_ptr<IQelConfigObject> MakeNode(const BagPtr& bag) {
@@ -276,6 +282,22 @@ TEST(ConfigEngine, AnEmptySlotIsNotStored) {
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "AsMultiValue: slot 1 of TestNode holds no item");
   }
+}
+
+TEST(ConfigEngine, InlineItemsLiveUnderTheirKey) {
+  auto owner = std::make_shared<TestObject>(kInlineClass);
+  owner->PopulateFromMultiValue(nullptr);
+  BagPtr bag = Stored(*owner);
+  ASSERT_NE(Nested(bag, "Menus"), nullptr) << "written also when there are no items";
+  EXPECT_EQ(Dword(Nested(bag, "Menus"), "Count"), 0);
+  owner->state.Add(MakeNode(nullptr));
+  owner->state.Add(MakeNode(nullptr));
+  bag = Stored(*owner);
+  EXPECT_EQ(EntryCount(bag), 2u);
+  EXPECT_NE(Nested(Nested(bag, "Menus"), "Menu1"), nullptr);
+  auto again = std::make_shared<TestObject>(kInlineClass);
+  again->PopulateFromMultiValue(bag);
+  EXPECT_EQ(again->state.Count(), 2);
 }
 
 TEST(ConfigEngine, StandInsKeepTheirBag) {

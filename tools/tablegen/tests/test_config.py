@@ -59,6 +59,9 @@ FAULTS = [
      "mark both 'shares-iid'" % line_of('class Point')),
     ('entry "UserData" bag', 'entry "UserData" bag write non-zero', "write rule 'non-zero' does not fit a bag entry"),
     ('entry "UserData" bag', 'entry "UserData" bag default 0', 'a bag entry takes no default'),
+    ('base Point', 'base Pointt', "base class 'Pointt' is not declared"),
+    ('entry "Mark" int32', 'entry "label" int32', "key 'label' given twice (line %d)" %
+     line_of('entry "Label" text default "none" buffer 16')),
 ]
 
 
@@ -107,6 +110,9 @@ class Good(unittest.TestCase):
                       source)
         self.assertIn('{"Label", nullptr, Kind::Text, WriteRule::Always, 0, 16, 0, 0.0, "none", nullptr}', source)
         self.assertIn('obj = made;  // late populate', source)
+        self.assertIn('class KORVANE_API IQelMarkedPoint : public IQelPoint {', intf)
+        self.assertIn('std::int32_t GetMark() override { return state_.Int(4); }', files['group_classes.h'])
+        self.assertIn('std::int32_t GetX() override { return state_.Int(0); }', files['group_classes.h'])
         registry = files['config_registry_gen.cpp']
         self.assertIn('{"Later", nullptr, &config::CreateStandIn, nullptr}', registry)
         self.assertLess(registry.index('{"Holder"'), registry.index('{"Later"'))
