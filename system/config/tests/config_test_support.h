@@ -8,6 +8,7 @@
 
 #include "foundation/core/guid.h"
 #include "settings/multi_value.h"
+#include "settings/tests/bag_test_support.h"
 #include "system/config/config_engine.h"
 
 namespace korvane::testing {
@@ -15,15 +16,9 @@ namespace korvane::testing {
 using config::BagPtr;
 using config::NewBag;
 
-/// The bag's saved image: equal images are equal bags, byte for byte.
+/// The bag's plain stream: equal streams are equal bags, byte for byte.
 inline std::vector<std::uint8_t> Image(const BagPtr& bag) {
-  std::uint32_t size = 0;
-  bag->SaveCompressed(nullptr, 0, &size);
-  std::vector<std::uint8_t> bytes(size);
-  if (size) {
-    EXPECT_TRUE(bag->SaveCompressed(bytes.data(), size, &size));
-  }
-  return bytes;
+  return Saved(dynamic_cast<IDataRegistryMultiValueObject&>(*bag).MultiValuesObject(), false);
 }
 
 inline BagPtr Stored(IQelConfigObject& object) {
