@@ -40,13 +40,16 @@ TEST(ConfigClasses, EveryClassStoresTheSameBagTwice) {
 }
 
 /// A bag holding every key of the class with a type it does not read, a huge
-/// count over two items, and nested entries that nest far past the limit.
+/// count over two items, and nested entries that nest far past the limit (for
+/// a list, through its own item names, so a list of lists recurses).
 BagPtr Hostile(const config::ClassInfo& info) {
+  const config::ListInfo* list = info.list;
+  const std::string item0 = list ? std::string(list->itemPrefix) + "0" + list->itemSuffix : "X";
   BagPtr deep = NewBag();
   for (int i = 0; i < config::kMaxNesting * 3; ++i) {
     BagPtr outer = NewBag();
-    outer->WriteMultiValue("X", deep);
-    outer->WriteDWORD("Count", 1);
+    outer->WriteMultiValue(item0, deep);
+    outer->WriteDWORD(list ? list->countKey : "Count", 1);
     deep = outer;
   }
   const BagPtr bag = NewBag();
