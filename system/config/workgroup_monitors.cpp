@@ -64,7 +64,7 @@ TWorkgroupLevels TQelWorkgroupMonitors::GetLevelPresentations() {
 
 namespace {
 
-auto SameWorkgroup(std::int32_t level, std::int32_t wgNum) {
+auto LevelAndNumber(std::int32_t level, std::int32_t wgNum) {
   return [=](IQelWorkgroupItem& item) { return item.GetWGLevel() == level && item.GetWGNum() == wgNum; };
 }
 
@@ -86,12 +86,12 @@ void TQelWorkgroupItems::AddWGLevel(std::int32_t level, std::shared_ptr<IQelWork
 }
 
 std::int32_t TQelWorkgroupItems::IndexOfWorkgroup(std::int32_t level, std::int32_t wgNum) {
-  return IndexWhere<IQelWorkgroupItem>(*this, SameWorkgroup(level, wgNum));
+  return IndexWhere<IQelWorkgroupItem>(*this, LevelAndNumber(level, wgNum));
 }
 
 void TQelWorkgroupItems::FindWorkgroup(std::int32_t level, std::int32_t wgNum,
                                        std::shared_ptr<IQelWorkgroupItem>& item) {
-  item = FirstWhere<IQelWorkgroupItem>(*this, SameWorkgroup(level, wgNum));
+  item = FirstWhere<IQelWorkgroupItem>(*this, LevelAndNumber(level, wgNum));
 }
 
 bool TQelWorkgroupItems::ContainsWorkgroup(std::int32_t level, std::int32_t wgNum) {
@@ -122,7 +122,7 @@ std::int32_t TQelWorkgroupItems::CountWGLevel(std::int32_t level) {
 }
 
 bool TQelWorkgroupItems::HasOneUnnumbered(std::int32_t level) {
-  return CountWhere<IQelWorkgroupItem>(*this, SameWorkgroup(level, 0)) == 1;
+  return CountWhere<IQelWorkgroupItem>(*this, LevelAndNumber(level, 0)) == 1;
 }
 
 void TQelWorkgroupItems::DeleteWGLevel(std::int32_t level) {
