@@ -6,6 +6,7 @@
 #include "foundation/core/variant.h"
 #include "foundation/time/datetime.h"
 #include "system/config/tests/config_test_support.h"
+#include "system/config/workgroup_sets_intf.h"
 
 namespace korvane::config {
 namespace {
@@ -216,6 +217,50 @@ TEST(ConfigEngine, NestingIsBounded) {
   BagPtr bag;
   EXPECT_THROW(node->AsMultiValue(bag), Exception);
   node->state.SetCount(0);  // break the cycle
+}
+
+// A list whose every level, while it loads, asks an exported factory for an
+// object: at the deepest level that load fails, and the factory must leave
+// the caller's variable as it was.
+int probeFailures = 0;
+bool probeKeptOld = true;
+std::shared_ptr<IQelWorkgroupAssignment> probeOld;
+std::shared_ptr<IInterface> Probe() {
+  auto held = probeOld;
+  try {
+    GetQelWorkgroupAssignmentObj(held, nullptr);
+  } catch (const Exception&) {
+    ++probeFailures;
+    probeKeptOld = probeKeptOld && held == probeOld;
+  }
+  return nullptr;
+}
+const Entry kProbeEntries[] = {{"Probe", nullptr, Kind::Object, WriteRule::WhenHeld, 0, 0, 0, 0, "WorkgroupSet", &Probe}};
+const ListInfo kProbeList = {"TestProbe", "Deep", "", "Count", PastEnd::Ignore, MissingItem::Skip, false, false,
+                             nullptr};
+const ClassInfo kProbeClass = {"TestProbe", kProbeEntries, 1, &kProbeList, nullptr, nullptr};
+std::shared_ptr<IQelConfigObject> MakeProbe(const BagPtr& bag) {
+  auto o = std::make_shared<TestObject>(kProbeClass);
+  o->PopulateFromMultiValue(bag);
+  return o;
+}
+const ClassRecord kProbeClasses[] = {{"TestProbe", &kProbeClass, &MakeProbe, nullptr}};
+
+TEST(ConfigEngine, AFactoryWhoseLoadFailsHandsOutNothing) {
+  static const bool probeRegistered = (RegisterClasses(kProbeClasses), true);
+  ASSERT_TRUE(probeRegistered);
+  BagPtr chain = NewBag();
+  for (int i = 1; i < kMaxNesting; ++i) {
+    const BagPtr outer = NewBag();
+    outer->WriteDWORD("Count", 1);
+    outer->WriteMultiValue("Deep0", chain);
+    chain = outer;
+  }
+  GetQelWorkgroupAssignmentObj(probeOld, nullptr);
+  MakeProbe(chain);
+  // The assignment and its set list need two levels: the two deepest fail.
+  EXPECT_EQ(probeFailures, 2);
+  EXPECT_TRUE(probeKeptOld);
 }
 
 TEST(ConfigEngine, HugeCountsCostOnlyTheEntriesPresent) {
