@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 #include "foundation/codecs/bag_helpers_bytes.h"
 #include "foundation/core/exception.h"
@@ -99,17 +100,123 @@ Variant DefaultVariant(const Entry& e) { return Variant(static_cast<std::int32_t
 
 }  // namespace
 
-struct State::Slot {
-  std::int64_t number = 0;
-  double real = 0;
-  std::string text;
-  std::shared_ptr<IInterface> ref;
-};
+// ---- storage ----
 
-State::State(const ClassInfo& info)
-    : info_(&info), slots_(info.entryCount == 0 ? nullptr : new Slot[info.entryCount]) {}
+namespace {
 
-State::~State() = default;
+enum class Storage : std::uint8_t { Number, Floating, String, Reference };
+
+Storage StorageOf(Kind kind) {
+  switch (kind) {
+    case Kind::Int32:
+    case Kind::Int16:
+    case Kind::Byte:
+    case Kind::Boolean:
+      return Storage::Number;
+    case Kind::Double:
+    case Kind::Single:
+      return Storage::Floating;
+    case Kind::Object:
+    case Kind::Bag:
+    case Kind::VariantBytes:
+      return Storage::Reference;
+    default:
+      return Storage::String;
+  }
+}
+
+std::uint32_t SizeOf(Storage storage) {
+  switch (storage) {
+    case Storage::Number: return sizeof(std::int64_t);
+    case Storage::Floating: return sizeof(double);
+    case Storage::String: return sizeof(std::string);
+    case Storage::Reference: return sizeof(std::shared_ptr<IInterface>);
+  }
+  return 0;
+}
+
+// Every value takes a multiple of 8 bytes and needs no more than 8-byte
+// alignment, so the offsets stay aligned in a block from new[].
+static_assert(sizeof(std::string) % 8 == 0 && alignof(std::string) <= 8);
+static_assert(sizeof(std::shared_ptr<IInterface>) % 8 == 0 && alignof(std::shared_ptr<IInterface>) <= 8);
+
+/// The offset of each entry's value and, last, the size of the block; made
+/// once per class and kept with its table for the life of the program.
+const std::uint32_t* LayoutOf(const ClassInfo& info) {
+  if (const std::uint32_t* known = info.layout.load(std::memory_order_acquire)) return known;
+  auto made = std::make_unique<std::uint32_t[]>(info.entryCount + 1);
+  std::uint32_t at = 0;
+  for (std::uint32_t i = 0; i < info.entryCount; ++i) {
+    made[i] = at;
+    at += SizeOf(StorageOf(info.entries[i].kind));
+  }
+  made[info.entryCount] = at;
+  const std::uint32_t* expected = nullptr;
+  if (info.layout.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel)) return made.release();
+  return expected;  // another thread was first
+}
+
+}  // namespace
+
+State::State(const ClassInfo& info) : info_(&info), layout_(LayoutOf(info)) {
+  if (const std::uint32_t size = layout_[info.entryCount]) {
+    owned_ = std::make_unique<std::byte[]>(size);
+    storage_ = owned_.get();
+  }
+  Construct();
+}
+
+State::State(const ClassInfo& info, std::byte* block, std::size_t size)
+    : info_(&info), layout_(LayoutOf(info)), storage_(block) {
+  if (size != layout_[info.entryCount])
+    throw Exception(Format("%s: a block of %zu bytes for values of %u bytes", info.name, size, layout_[info.entryCount]));
+  Construct();
+}
+
+void State::Construct() {
+  for (std::uint32_t i = 0; i < info_->entryCount; ++i) {
+    std::byte* at = storage_ + layout_[i];
+    switch (StorageOf(info_->entries[i].kind)) {
+      case Storage::Number: new (at) std::int64_t(0); break;
+      case Storage::Floating: new (at) double(0); break;
+      case Storage::String: new (at) std::string(); break;
+      case Storage::Reference: new (at) std::shared_ptr<IInterface>(); break;
+    }
+  }
+}
+
+State::~State() {
+  for (std::uint32_t i = 0; i < info_->entryCount; ++i) {
+    switch (StorageOf(info_->entries[i].kind)) {
+      case Storage::String: String(i).~basic_string(); break;
+      case Storage::Reference: Reference(i).~shared_ptr(); break;
+      default: break;
+    }
+  }
+}
+
+std::int64_t& State::Number(std::uint32_t i) const {
+  return *std::launder(reinterpret_cast<std::int64_t*>(storage_ + layout_[i]));
+}
+double& State::Floating(std::uint32_t i) const {
+  return *std::launder(reinterpret_cast<double*>(storage_ + layout_[i]));
+}
+std::string& State::String(std::uint32_t i) const {
+  return *std::launder(reinterpret_cast<std::string*>(storage_ + layout_[i]));
+}
+std::shared_ptr<IInterface>& State::Reference(std::uint32_t i) const {
+  return *std::launder(reinterpret_cast<std::shared_ptr<IInterface>*>(storage_ + layout_[i]));
+}
+
+bool State::IsBlank(std::uint32_t i) const {
+  switch (StorageOf(info_->entries[i].kind)) {
+    case Storage::Number: return Number(i) == 0;
+    case Storage::Floating: return Floating(i) == 0;
+    case Storage::String: return String(i).empty();
+    case Storage::Reference: return Reference(i) == nullptr;
+  }
+  return true;
+}
 
 // ---- loading ----
 
@@ -132,18 +239,17 @@ void State::LoadEntries(const BagPtr& bagPtr) {
   for (std::uint32_t i = 0; i < info_->entryCount; ++i) {
     const Entry& e = info_->entries[i];
     if (e.flags & kTransient) continue;
-    Slot& s = slots_[i];
     switch (e.kind) {
       case Kind::Int32: {
         std::uint32_t v = 0;
         bag.ReadDWORD(e.key, static_cast<std::uint32_t>(e.number), v);
-        s.number = static_cast<std::int32_t>(v);
+        Number(i) = static_cast<std::int32_t>(v);
         break;
       }
       case Kind::Int16: {
         std::uint16_t v = 0;
         bag.ReadWord(e.key, static_cast<std::uint16_t>(e.number), v);
-        s.number = static_cast<std::int16_t>(v);
+        Number(i) = static_cast<std::int16_t>(v);
         break;
       }
       case Kind::Byte:
@@ -151,29 +257,29 @@ void State::LoadEntries(const BagPtr& bagPtr) {
         std::uint8_t v = 0;
         if (e.kind == Kind::Byte) bag.ReadByte(e.key, static_cast<std::uint8_t>(e.number), v);
         else bag.ReadBoolean(e.key, static_cast<std::uint8_t>(e.number), v);
-        s.number = v;
+        Number(i) = v;
         break;
       }
       case Kind::Double: {
         const double fallback = (e.flags & kDefaultNow) ? Now() - e.real : e.real;
-        bag.ReadDouble(e.key, fallback, s.real);
+        bag.ReadDouble(e.key, fallback, Floating(i));
         break;
       }
       case Kind::Single: {
         float v = 0;
         bag.ReadFloat(e.key, static_cast<float>(e.real), v);
-        s.real = v;
+        Floating(i) = v;
         break;
       }
       case Kind::Text:
-        bag.ReadString(e.key, e.text, e.size, s.text);
+        bag.ReadString(e.key, e.text, e.size, String(i));
         break;
       case Kind::TextWhole:
-        ReadMultiValueString(bagPtr, e.key, e.text, s.text);
+        ReadMultiValueString(bagPtr, e.key, e.text, String(i));
         break;
       case Kind::GuidText:
-        if (!bag.ReadString(e.key, "", e.size, s.text))
-          s.text = (e.flags & kDefaultFresh) ? Guid::New().ToString() : std::string(e.text);
+        if (!bag.ReadString(e.key, "", e.size, String(i)))
+          String(i) = (e.flags & kDefaultFresh) ? Guid::New().ToString() : std::string(e.text);
         break;
       case Kind::Binary:
       case Kind::GuidBinary:
@@ -190,13 +296,13 @@ void State::LoadEntries(const BagPtr& bagPtr) {
           bytes.resize(std::min(got, size));
         }
         if (e.kind == Kind::Binary) {
-          if (stored) s.text = std::move(bytes);
-          else s.text.assign(e.size, static_cast<char>(e.number < 0 ? 0 : e.number));
-          if (e.size) s.text.resize(e.size, '\0');
+          if (stored) String(i) = std::move(bytes);
+          else String(i).assign(e.size, static_cast<char>(e.number < 0 ? 0 : e.number));
+          if (e.size) String(i).resize(e.size, '\0');
         } else if (e.kind == Kind::GuidBinary) {
-          if (stored && bytes.size() == 16) s.text = std::move(bytes);
-          else if (e.flags & kDefaultFresh) s.text = GuidValueBytes(Guid::New());
-          else s.text.assign(16, '\0');
+          if (stored && bytes.size() == 16) String(i) = std::move(bytes);
+          else if (e.flags & kDefaultFresh) String(i) = GuidValueBytes(Guid::New());
+          else String(i).assign(16, '\0');
         } else if (e.kind == Kind::WgRecord) {
           TWorkgroupLevels levels{};
           if (stored && bytes.size() == TWorkgroupRecordSize) {
@@ -207,26 +313,26 @@ void State::LoadEntries(const BagPtr& bagPtr) {
               levels = {};  // a record that does not decode gives the default, as a mistyped entry does
             }
           }
-          s.text = PackWorkgroup(levels);
+          String(i) = PackWorkgroup(levels);
         } else {
           Variant value = !stored ? DefaultVariant(e)
                           : bytes.empty() ? Variant::Null()
                                           : BufferToVariantArray(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-          s.ref = std::make_shared<VariantBox>(std::move(value));
+          Reference(i) = std::make_shared<VariantBox>(std::move(value));
         }
         break;
       }
       case Kind::Object: {
         BagPtr nested;
         bag.ReadMultiValue(e.key, nested);
-        s.ref.reset();
-        s.ref = (!nested && e.missing) ? e.missing() : CreateObject(e.text, nested);
+        Reference(i).reset();
+        Reference(i) = (!nested && e.missing) ? e.missing() : CreateObject(e.text, nested);
         break;
       }
       case Kind::Bag: {
         BagPtr nested;
         bag.ReadMultiValue(e.key, nested);
-        s.ref = nested ? nested : NewBag();
+        Reference(i) = nested ? nested : NewBag();
         break;
       }
       case Kind::WgWords: {
@@ -236,13 +342,13 @@ void State::LoadEntries(const BagPtr& bagPtr) {
           bag.ReadWord(std::string(e.key) + std::to_string(level + 1), 0, v);
           levels[static_cast<std::size_t>(level)] = static_cast<std::int16_t>(v);
         }
-        s.text = PackWorkgroup(levels);
+        String(i) = PackWorkgroup(levels);
         break;
       }
       case Kind::WgBag: {
         BagPtr nested;
         bag.ReadMultiValue(e.key, nested);
-        s.text = PackWorkgroup(WorkgroupFromMultiValue(nested, WorkgroupLevelCount));
+        String(i) = PackWorkgroup(WorkgroupFromMultiValue(nested, WorkgroupLevelCount));
         break;
       }
       case Kind::WgText: {
@@ -250,7 +356,7 @@ void State::LoadEntries(const BagPtr& bagPtr) {
         bag.ReadString(e.key, "", e.size, text);
         TWorkgroupLevels levels{};
         TextToWorkgroup(text, TWorkgroupLevels{}, levels);
-        s.text = PackWorkgroup(levels);
+        String(i) = PackWorkgroup(levels);
         break;
       }
     }
@@ -327,55 +433,51 @@ void State::StoreEntries(IDataRegistryMultiValue& bag) const {
   for (std::uint32_t i = 0; i < info_->entryCount; ++i) {
     const Entry& e = info_->entries[i];
     if (e.flags & kTransient) continue;
-    const Slot& s = slots_[i];
     bool write = true;
     switch (e.write) {
       case WriteRule::Always: break;
-      case WriteRule::NonZero: write = s.number != 0 || s.real != 0; break;
-      case WriteRule::NotEmpty: write = !s.text.empty(); break;
-      case WriteRule::NonNegative: write = s.number >= 0; break;
-      case WriteRule::OnlyTrue: write = s.number != 0; break;
-      case WriteRule::WhenHeld: write = s.ref != nullptr; break;
+      case WriteRule::NonNegative: write = StorageOf(e.kind) != Storage::Number || Number(i) >= 0; break;
+      default: write = !IsBlank(i); break;  // not zero, not empty, true, held
     }
     if (!write) continue;
     const char* name = e.storeKey ? e.storeKey : e.key;
     switch (e.kind) {
       case Kind::Int32:
-        CheckWrite(bag, bag.WriteDWORD(name, static_cast<std::uint32_t>(s.number)), name);
+        CheckWrite(bag, bag.WriteDWORD(name, static_cast<std::uint32_t>(Number(i))), name);
         break;
       case Kind::Int16:
-        CheckWrite(bag, bag.WriteWord(name, static_cast<std::uint16_t>(s.number)), name);
+        CheckWrite(bag, bag.WriteWord(name, static_cast<std::uint16_t>(Number(i))), name);
         break;
       case Kind::Byte:
-        CheckWrite(bag, bag.WriteByte(name, static_cast<std::uint8_t>(s.number)), name);
+        CheckWrite(bag, bag.WriteByte(name, static_cast<std::uint8_t>(Number(i))), name);
         break;
       case Kind::Boolean:
-        CheckWrite(bag, bag.WriteBoolean(name, static_cast<std::uint8_t>(s.number)), name);
+        CheckWrite(bag, bag.WriteBoolean(name, static_cast<std::uint8_t>(Number(i))), name);
         break;
       case Kind::Double:
-        CheckWrite(bag, bag.WriteDouble(name, s.real), name);
+        CheckWrite(bag, bag.WriteDouble(name, Floating(i)), name);
         break;
       case Kind::Single:
-        CheckWrite(bag, bag.WriteFloat(name, static_cast<float>(s.real)), name);
+        CheckWrite(bag, bag.WriteFloat(name, static_cast<float>(Floating(i))), name);
         break;
       case Kind::Text:
       case Kind::TextWhole:
       case Kind::GuidText:
-        CheckWrite(bag, bag.WriteString(name, s.text), name);
+        CheckWrite(bag, bag.WriteString(name, String(i)), name);
         break;
       case Kind::Binary:
       case Kind::GuidBinary:
-        CheckWrite(bag, bag.WriteBinary(name, s.text.data(), static_cast<std::uint32_t>(s.text.size())), name);
+        CheckWrite(bag, bag.WriteBinary(name, String(i).data(), static_cast<std::uint32_t>(String(i).size())), name);
         break;
       case Kind::WgRecord: {
         TWORKGROUP record;
-        WG2TWorkgroup(UnpackWorkgroup(s.text), record);
+        WG2TWorkgroup(UnpackWorkgroup(String(i)), record);
         const auto bytes = EncodeTWorkgroupRecord(record);
         CheckWrite(bag, bag.WriteBinary(name, bytes.data(), static_cast<std::uint32_t>(bytes.size())), name);
         break;
       }
       case Kind::VariantBytes: {
-        const auto* box = static_cast<const VariantBox*>(s.ref.get());
+        const auto* box = static_cast<const VariantBox*>(Reference(i).get());
         if (!box) break;
         // A byte array is stored; Null or Empty as no bytes (reading back as
         // Null); any other value has no stored form and is left out.
@@ -389,18 +491,18 @@ void State::StoreEntries(IDataRegistryMultiValue& bag) const {
       }
       case Kind::Object: {
         BagPtr nested;
-        if (auto object = std::dynamic_pointer_cast<IQelConfigObject>(s.ref)) object->AsMultiValue(nested);
+        if (auto object = std::dynamic_pointer_cast<IQelConfigObject>(Reference(i))) object->AsMultiValue(nested);
         else nested = NewBag();  // written always: a cleared object stores as its defaults
         CheckWrite(bag, bag.WriteMultiValue(name, nested), name);
         break;
       }
       case Kind::Bag: {
-        const BagPtr nested = s.ref ? std::dynamic_pointer_cast<IDataRegistryMultiValue>(s.ref) : NewBag();
+        const BagPtr nested = Reference(i) ? std::dynamic_pointer_cast<IDataRegistryMultiValue>(Reference(i)) : NewBag();
         CheckWrite(bag, bag.WriteMultiValue(name, nested), name);
         break;
       }
       case Kind::WgWords: {
-        const TWorkgroupLevels levels = UnpackWorkgroup(s.text);
+        const TWorkgroupLevels levels = UnpackWorkgroup(String(i));
         for (int level = 0; level < WorkgroupLevelCount; ++level) {
           const std::string key = std::string(name) + std::to_string(level + 1);
           CheckWrite(bag, bag.WriteWord(key, static_cast<std::uint16_t>(levels[static_cast<std::size_t>(level)])),
@@ -409,11 +511,11 @@ void State::StoreEntries(IDataRegistryMultiValue& bag) const {
         break;
       }
       case Kind::WgBag:
-        CheckWrite(bag, bag.WriteMultiValue(name, WorkgroupToMultiValue(UnpackWorkgroup(s.text), WorkgroupLevelCount)),
+        CheckWrite(bag, bag.WriteMultiValue(name, WorkgroupToMultiValue(UnpackWorkgroup(String(i)), WorkgroupLevelCount)),
                    name);
         break;
       case Kind::WgText:
-        CheckWrite(bag, bag.WriteString(name, WorkgroupToText(UnpackWorkgroup(s.text), WorkgroupLevelCount)), name);
+        CheckWrite(bag, bag.WriteString(name, WorkgroupToText(UnpackWorkgroup(String(i)), WorkgroupLevelCount)), name);
         break;
     }
   }
@@ -437,32 +539,32 @@ void State::StoreItems(IDataRegistryMultiValue& owner) const {
 
 // ---- values ----
 
-std::int32_t State::Int(std::uint32_t i) const { return static_cast<std::int32_t>(slots_[i].number); }
-void State::SetInt(std::uint32_t i, std::int32_t value) { slots_[i].number = value; }
-std::int16_t State::Word(std::uint32_t i) const { return static_cast<std::int16_t>(slots_[i].number); }
-void State::SetWord(std::uint32_t i, std::int16_t value) { slots_[i].number = value; }
-std::uint8_t State::Byte(std::uint32_t i) const { return static_cast<std::uint8_t>(slots_[i].number); }
-void State::SetByte(std::uint32_t i, std::uint8_t value) { slots_[i].number = value; }
-bool State::Bool(std::uint32_t i) const { return slots_[i].number != 0; }
-void State::SetBool(std::uint32_t i, bool value) { slots_[i].number = value ? 1 : 0; }
-double State::Real(std::uint32_t i) const { return slots_[i].real; }
-void State::SetReal(std::uint32_t i, double value) { slots_[i].real = value; }
-float State::Single(std::uint32_t i) const { return static_cast<float>(slots_[i].real); }
-void State::SetSingle(std::uint32_t i, float value) { slots_[i].real = value; }
-std::string State::Text(std::uint32_t i) const { return slots_[i].text; }
-void State::SetText(std::uint32_t i, std::string_view value) { slots_[i].text.assign(value); }
+std::int32_t State::Int(std::uint32_t i) const { return static_cast<std::int32_t>(Number(i)); }
+void State::SetInt(std::uint32_t i, std::int32_t value) { Number(i) = value; }
+std::int16_t State::Word(std::uint32_t i) const { return static_cast<std::int16_t>(Number(i)); }
+void State::SetWord(std::uint32_t i, std::int16_t value) { Number(i) = value; }
+std::uint8_t State::Byte(std::uint32_t i) const { return static_cast<std::uint8_t>(Number(i)); }
+void State::SetByte(std::uint32_t i, std::uint8_t value) { Number(i) = value; }
+bool State::Bool(std::uint32_t i) const { return Number(i) != 0; }
+void State::SetBool(std::uint32_t i, bool value) { Number(i) = value ? 1 : 0; }
+double State::Real(std::uint32_t i) const { return Floating(i); }
+void State::SetReal(std::uint32_t i, double value) { Floating(i) = value; }
+float State::Single(std::uint32_t i) const { return static_cast<float>(Floating(i)); }
+void State::SetSingle(std::uint32_t i, float value) { Floating(i) = value; }
+std::string State::Text(std::uint32_t i) const { return String(i); }
+void State::SetText(std::uint32_t i, std::string_view value) { String(i).assign(value); }
 
 std::vector<std::uint8_t> State::Bytes(std::uint32_t i) const {
-  const std::string& t = slots_[i].text;
+  const std::string& t = String(i);
   return std::vector<std::uint8_t>(t.begin(), t.end());
 }
 
 void State::SetBytes(std::uint32_t i, std::span<const std::uint8_t> value) {
-  slots_[i].text.assign(reinterpret_cast<const char*>(value.data()), value.size());
+  String(i).assign(reinterpret_cast<const char*>(value.data()), value.size());
 }
 
 Guid State::GuidValue(std::uint32_t i) const {
-  const std::string& t = slots_[i].text;
+  const std::string& t = String(i);
   if (info_->entries[i].kind == Kind::GuidText) return Guid::TryParse(t).value_or(Guid{});
   std::array<std::uint8_t, 16> bytes{};
   std::memcpy(bytes.data(), t.data(), std::min(t.size(), bytes.size()));
@@ -470,21 +572,21 @@ Guid State::GuidValue(std::uint32_t i) const {
 }
 
 void State::SetGuid(std::uint32_t i, const Guid& value) {
-  slots_[i].text = info_->entries[i].kind == Kind::GuidText ? value.ToString() : GuidValueBytes(value);
+  String(i) = info_->entries[i].kind == Kind::GuidText ? value.ToString() : GuidValueBytes(value);
 }
 
-TWorkgroupLevels State::Workgroup(std::uint32_t i) const { return UnpackWorkgroup(slots_[i].text); }
-void State::SetWorkgroup(std::uint32_t i, const TWorkgroupLevels& value) { slots_[i].text = PackWorkgroup(value); }
+TWorkgroupLevels State::Workgroup(std::uint32_t i) const { return UnpackWorkgroup(String(i)); }
+void State::SetWorkgroup(std::uint32_t i, const TWorkgroupLevels& value) { String(i) = PackWorkgroup(value); }
 
 Variant State::VariantValue(std::uint32_t i) const {
-  const auto* box = static_cast<const VariantBox*>(slots_[i].ref.get());
+  const auto* box = static_cast<const VariantBox*>(Reference(i).get());
   return box ? box->value : Variant();
 }
 
-void State::SetVariant(std::uint32_t i, const Variant& value) { slots_[i].ref = std::make_shared<VariantBox>(value); }
+void State::SetVariant(std::uint32_t i, const Variant& value) { Reference(i) = std::make_shared<VariantBox>(value); }
 
-std::shared_ptr<IInterface> State::Ref(std::uint32_t i) const { return slots_[i].ref; }
-void State::SetRef(std::uint32_t i, std::shared_ptr<IInterface> value) { slots_[i].ref = std::move(value); }
+std::shared_ptr<IInterface> State::Ref(std::uint32_t i) const { return Reference(i); }
+void State::SetRef(std::uint32_t i, std::shared_ptr<IInterface> value) { Reference(i) = std::move(value); }
 
 // ---- list operations ----
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -97,6 +99,9 @@ struct ClassInfo {
   const ListInfo* list;    // null for an item class
   const char* loadWrap;    // operation text wrapped around load failures, or null
   const char* storeWrap;   // the same for store failures, or null
+  /// Where each entry's value lies in an object's storage; worked out by the
+  /// engine on first use.
+  mutable std::atomic<const std::uint32_t*> layout{nullptr};
 };
 
 /// A list load refuses a count above this when missing items become default
@@ -105,11 +110,16 @@ inline constexpr std::int64_t kMaxDefaultItems = 100000;
 /// Loads and stores nest at most this deep; deeper raises.
 inline constexpr int kMaxNesting = 64;
 
-/// The values of one object, one slot per entry, and the items of a list.
-/// A new state is the base construction: every value zero, empty or null.
+/// The values of one object, one per entry in a block laid out by kind (a
+/// number, a text or a reference each), and the items of a list. A new state
+/// is the base construction: every value zero, empty or null.
 class KORVANE_API State {
  public:
   explicit State(const ClassInfo& info);
+  /// The same with the values kept in the owner's block of size bytes, which
+  /// must be what the class's entries take (see StorageSize); saves an
+  /// allocation per object.
+  State(const ClassInfo& info, std::byte* block, std::size_t size);
   ~State();
   State(const State&) = delete;
   State& operator=(const State&) = delete;
@@ -122,6 +132,7 @@ class KORVANE_API State {
   /// A new bag with every persisted entry and, for a list, its items.
   void Store(BagPtr& bag) const;
 
+  // Values by entry index; each accessor serves the kinds of its type only.
   std::int32_t Int(std::uint32_t i) const;
   void SetInt(std::uint32_t i, std::int32_t value);
   std::int16_t Word(std::uint32_t i) const;
@@ -177,15 +188,24 @@ class KORVANE_API State {
   const std::vector<std::shared_ptr<IQelConfigObject>>& Items() const { return items_; }
 
  private:
-  struct Slot;
+  std::int64_t& Number(std::uint32_t i) const;
+  double& Floating(std::uint32_t i) const;
+  std::string& String(std::uint32_t i) const;
+  std::shared_ptr<IInterface>& Reference(std::uint32_t i) const;
+  /// Zero, empty or null, whatever the entry keeps.
+  bool IsBlank(std::uint32_t i) const;
   void LoadEntries(const BagPtr& bag);
   void StoreEntries(IDataRegistryMultiValue& bag) const;
   void LoadItems(const BagPtr& bag);
   void StoreItems(IDataRegistryMultiValue& bag) const;
   void CheckIndex(std::int32_t index, const char* operation) const;
 
+  void Construct();
+
   const ClassInfo* info_;
-  std::unique_ptr<Slot[]> slots_;
+  const std::uint32_t* layout_;
+  std::unique_ptr<std::byte[]> owned_;
+  std::byte* storage_ = nullptr;
   std::vector<std::shared_ptr<IQelConfigObject>> items_;
 };
 

@@ -708,7 +708,11 @@ def render_classes(stem, name, file_classes, by_word, files_of):
         out.append('')
         out.append('class %s final : public %s {' % (cls.class_name, cls.intf_name))
         out.append(' public:')
-        out.append('  %s() : state_(config::classes::%s) {}' % (cls.class_name, info_name(cls)))
+        block = block_size(cls)
+        if block:
+            out.append('  %s() : state_(config::classes::%s, block_, sizeof block_) {}' % (cls.class_name, info_name(cls)))
+        else:
+            out.append('  %s() : state_(config::classes::%s) {}' % (cls.class_name, info_name(cls)))
         out.append('  ~%s() override;' % cls.class_name)
         if cls.create != 'blank':
             out.append('  static void CreateObj(const std::shared_ptr<IDataRegistryMultiValue>& bag, '
@@ -728,10 +732,28 @@ def render_classes(stem, name, file_classes, by_word, files_of):
         out.append(' private:')
         for decl in privates:
             out.append('  %s;' % decl)
+        if block:
+            out.append('  alignas(8) std::byte block_[%s];  // the values, laid out by the engine' % block)
         out.append('  config::State state_;')
         out.append('};')
     out += ['', '}  // namespace korvane', '']
     return '\n'.join(out)
+
+
+# What each kind keeps in an object's block of values (the engine lays it out
+# in entry order with these sizes).
+STORAGE = {'int32': 'std::int64_t', 'int16': 'std::int64_t', 'byte': 'std::int64_t', 'bool': 'std::int64_t',
+           'double': 'double', 'single': 'double', 'object': 'std::shared_ptr<IInterface>',
+           'bag': 'std::shared_ptr<IInterface>', 'variant-bytes': 'std::shared_ptr<IInterface>'}
+
+
+def block_size(cls):
+    """The size of the class's block of values as a C++ expression; '' for none."""
+    counts = {}
+    for entry in all_entries(cls):
+        storage = STORAGE.get(entry.kind, 'std::string')
+        counts[storage] = counts.get(storage, 0) + 1
+    return ' + '.join('sizeof(%s) * %d' % (t, n) for t, n in sorted(counts.items()))
 
 
 def info_name(cls):
