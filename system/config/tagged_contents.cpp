@@ -19,26 +19,26 @@ using config::IndexWhere;
 
 namespace {
 
-/// A tag piece as a number: leading blanks, an optional sign and decimal
+/// A tag field as a number: leading blanks, an optional sign and decimal
 /// digits to the end, within 32 bits; anything else (hexadecimal forms
 /// included) gives 0.
-std::int32_t TagOfPiece(std::string_view piece) {
-  while (!piece.empty() && (piece.front() == ' ' || piece.front() == '\t')) piece.remove_prefix(1);
-  if (!piece.empty() && piece.front() == '+') {
-    piece.remove_prefix(1);
-    if (piece.empty() || piece.front() == '-') return 0;
+std::int32_t TagOfField(std::string_view field) {
+  while (!field.empty() && (field.front() == ' ' || field.front() == '\t')) field.remove_prefix(1);
+  if (!field.empty() && field.front() == '+') {
+    field.remove_prefix(1);
+    if (field.empty() || field.front() == '-') return 0;
   }
   std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value, 10);
-  return error == std::errc() && end == piece.data() + piece.size() ? value : 0;
+  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value, 10);
+  return error == std::errc() && end == field.data() + field.size() ? value : 0;
 }
 
-/// The pieces of text between commas (a trailing comma gives a last empty
-/// piece); an empty text gives none.
-TSTRINGARRAY Pieces(std::string_view text) {
-  TSTRINGARRAY pieces;
-  if (!text.empty()) SplitString(text, ",", -1, 2, pieces);
-  return pieces;
+/// The fields of text between commas (a trailing comma gives a last empty
+/// field); an empty text gives none.
+TSTRINGARRAY CommaFields(std::string_view text) {
+  TSTRINGARRAY fields;
+  if (!text.empty()) SplitString(text, ",", -1, 2, fields);
+  return fields;
 }
 
 auto HasTagOf(std::int32_t tag) {
@@ -62,8 +62,8 @@ std::string TQelTaggedContents::GetTagsText() {
 
 void TQelTaggedContents::SetTagsText(std::string_view text) {
   SetCount(0);
-  for (const std::string& piece : Pieces(text))
-    AppendNew<IQelTaggedContent>(*this, "TaggedContent", [&](IQelTaggedContent& item) { item.SetTag(TagOfPiece(piece)); });
+  for (const std::string& field : CommaFields(text))
+    AppendNew<IQelTaggedContent>(*this, "TaggedContent", [&](IQelTaggedContent& item) { item.SetTag(TagOfField(field)); });
 }
 
 std::string TQelTaggedContents::GetContentsText() {
@@ -79,8 +79,8 @@ std::string TQelTaggedContents::GetContentsText() {
 
 void TQelTaggedContents::SetContentsText(std::string_view text) {
   SetCount(0);
-  for (const std::string& piece : Pieces(text))
-    AppendNew<IQelTaggedContent>(*this, "TaggedContent", [&](IQelTaggedContent& item) { item.SetContent(piece); });
+  for (const std::string& field : CommaFields(text))
+    AppendNew<IQelTaggedContent>(*this, "TaggedContent", [&](IQelTaggedContent& item) { item.SetContent(field); });
 }
 
 void TQelTaggedContents::AddTag(std::int32_t tag, std::shared_ptr<IQelTaggedContent>& item) {

@@ -154,17 +154,17 @@ TEST(TaggedContents, TagTextsAndSorts) {
   EXPECT_EQ(list->GetCount(), 0);
 
   struct Case {
-    const char* piece;
+    const char* field;
     std::int32_t tag;
   };
   const Case cases[] = {{"7", 7},       {"  12", 12},     {"-5", -5},      {"+5", 5},        {"x", 0},
                         {"0x10", 0},    {"$10", 0},       {"12 ", 0},      {"", 0},          {"2147483647", 2147483647},
                         {"2147483648", 0}, {"-2147483648", -2147483648LL}, {"1e3", 0},       {"+-1", 0}};
   for (const Case& c : cases) {
-    list->SetTagsText(std::string(c.piece) + ",9");
+    list->SetTagsText(std::string(c.field) + ",9");
     std::shared_ptr<IQelTaggedContent> first;
     list->GetItem(0, first);
-    EXPECT_EQ(first->GetTag(), c.tag) << '"' << c.piece << '"';
+    EXPECT_EQ(first->GetTag(), c.tag) << '"' << c.field << '"';
   }
   list->SetTagsText("7,x,9,");
   EXPECT_EQ(list->GetTagsText(), "7,0,9,0");
