@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/codecs/hex.h"
 #include "foundation/core/exception.h"
 
 namespace korvane {
@@ -24,41 +25,10 @@ constexpr std::size_t kTagBytes = 16;
 using Key = std::array<unsigned char, kKeyBytes>;
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::optional<std::vector<unsigned char>> FromHex(std::string_view text) {
-  if (text.size() % 2 != 0) return std::nullopt;
-  std::vector<unsigned char> bytes;
-  bytes.reserve(text.size() / 2);
-  for (std::size_t i = 0; i < text.size(); i += 2) {
-    const int high = HexDigit(text[i]);
-    const int low = HexDigit(text[i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    bytes.push_back(static_cast<unsigned char>(high * 16 + low));
-  }
-  return bytes;
-}
-
-std::string ToHex(const std::vector<unsigned char>& bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  text.reserve(bytes.size() * 2);
-  for (const unsigned char b : bytes) {
-    text += kDigits[b >> 4];
-    text += kDigits[b & 15];
-  }
-  return text;
-}
-
 std::optional<Key> KeyOfSetting() {
   const char* setting = std::getenv(kCredentialKeySetting);
   if (!setting) return std::nullopt;
-  const auto bytes = FromHex(setting);
+  const auto bytes = HexBytes(setting);
   if (!bytes || bytes->size() != kKeyBytes) return std::nullopt;
   Key key{};
   std::copy(bytes->begin(), bytes->end(), key.begin());
@@ -83,7 +53,7 @@ std::string SealCredential(std::string_view clear) {
       EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagBytes),
                           out.data() + kNonceBytes + clear.size()) == 1;
   if (!sealed) throw Exception("a credential could not be sealed");
-  return std::string(kSealMarker) + ToHex(out);
+  return std::string(kSealMarker) + LowerHex(out.data(), out.size());
 }
 
 bool IsSealedCredential(std::string_view stored) noexcept { return stored.starts_with(kSealMarker); }
@@ -96,7 +66,7 @@ bool OpenCredential(std::string_view stored, std::string& clear) noexcept {
   }
   try {
     const auto key = KeyOfSetting();
-    const auto bytes = FromHex(stored.substr(kSealMarker.size()));
+    const auto bytes = HexBytes(stored.substr(kSealMarker.size()));
     if (!key || !bytes || bytes->size() < kNonceBytes + kTagBytes) return false;
     const std::size_t textBytes = bytes->size() - kNonceBytes - kTagBytes;
     std::vector<unsigned char> tag(bytes->end() - kTagBytes, bytes->end());

@@ -40,10 +40,7 @@ class Operators : public ::testing::Test {
  protected:
   template <class Table, class... Args>
   std::shared_ptr<Table> Created(Args... args) {
-    auto table = std::make_shared<Table>(args...);
-    table->SetConnection(connection_);
-    EXPECT_TRUE(table->CreateTable());
-    return table;
+    return testing::CreatedTable<Table>(connection_, args...);
   }
 
   std::int32_t IdOf(std::string_view name) {

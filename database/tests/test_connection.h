@@ -1,6 +1,8 @@
 #pragma once
 // What the connection tests share: a database file of their own and a small
 // stand-in for the per-thread holder of the ADO connection.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -85,5 +87,15 @@ std::shared_ptr<IQelDBConnection> Connected(const TempDatabase& database);
 
 /// Every row of a query, cells joined by "|", NULL for null, bytes as 0x hex.
 std::vector<std::string> Rows(IQelDBConnection& connection, const std::string& sql);
+
+/// A typed table of the arguments on the connection, its table created (a
+/// failure is reported to the test).
+template <class Table, class... Args>
+std::shared_ptr<Table> CreatedTable(const std::shared_ptr<IQelDBConnection>& connection, Args... args) {
+  auto table = std::make_shared<Table>(args...);
+  table->SetConnection(connection);
+  EXPECT_TRUE(table->CreateTable());
+  return table;
+}
 
 }  // namespace korvane::testing

@@ -21,10 +21,7 @@ class Workgroups : public ::testing::Test {
  protected:
   template <class Table>
   std::shared_ptr<Table> Created() {
-    auto table = std::make_shared<Table>();
-    table->SetConnection(connection_);
-    EXPECT_TRUE(table->CreateTable());
-    return table;
+    return testing::CreatedTable<Table>(connection_);
   }
 
   static void Store(TQelWGTable& table, std::int32_t number, std::string code = {}, TDateTime expires = 0) {
