@@ -25,6 +25,8 @@ constexpr const char* kSource = "Korvane PostgreSQL";
 // free exactly when the session holding it ends, however it ends.
 constexpr int kSessionLockClass = 0x4B525653;
 constexpr int kCatalogueLockClass = 0x4B525643;
+// The catalogue's last function; its number grows with each change.
+constexpr const char* kCatalogueMarker = "korv_catalogue_2";
 constexpr int kWriterLockClass = 0x4B525657;
 constexpr int kFirstSessionId = 51;
 constexpr int kLastSessionId = 32767;
@@ -452,11 +454,11 @@ std::optional<std::string> PgSession::TextFor(const char* sql, const std::vector
 
 // The layer's tables, views and functions, made once per database.
 void PgSession::InstallCatalogue() {
-  if (TextFor("SELECT 'x' FROM pg_proc WHERE proname = 'korv_catalogue_1'", {})) return;
+  if (TextFor("SELECT 'x' FROM pg_proc WHERE proname = $1", {kCatalogueMarker})) return;
   Exec("BEGIN");
   try {
     Query("SELECT pg_advisory_xact_lock($1::integer, 0)", {std::to_string(kCatalogueLockClass)});
-    if (!TextFor("SELECT 'x' FROM pg_proc WHERE proname = 'korv_catalogue_1'", {})) {
+    if (!TextFor("SELECT 'x' FROM pg_proc WHERE proname = $1", {kCatalogueMarker})) {
       Exec(kPostgresCatalogue);
       for (const auto& [property, types] : ObjectProperties())
         Query("INSERT INTO korvane_object_properties VALUES ($1, $2) ON CONFLICT DO NOTHING", {property, types});

@@ -449,8 +449,8 @@ class Rewriter {
           const bool date = IsDateCall(i, e);
           const bool days = !date && IsDayCountCall(i, e);
           i = Word(i, e, out, limit);
-          if (date) i = DateArithmetic(i, e, out, mark);
-          if (days) i = DateArithmetic(i, e, out, mark, "korv_daysum");
+          if (date) i = DateArithmetic(i, e, out, mark, DaySum::DatePlusDays);
+          if (days) i = DateArithmetic(i, e, out, mark, DaySum::DaysOrDate);
           break;
         }
         case TokenKind::Punct:
@@ -512,11 +512,21 @@ class Rewriter {
     return false;
   }
 
+  // What stands left of the + or -: a date, or a number of days that turns
+  // into a date when a date joins it.
+  enum class DaySum { DatePlusDays, DaysOrDate };
+
   // A date plus or minus days (or a date standing for days since 1900-01-01):
-  // "DATEADD(hour,h,0) + DATEADD(minute,m,0)", "GETDATE() - 1". The date
-  // written from mark on becomes the first argument of korv_dateplus.
-  size_t DateArithmetic(size_t i, size_t e, std::string& out, size_t mark,
-                        const char* function = "korv_dateplus") {
+  // "DATEADD(hour,h,0) + DATEADD(minute,m,0)", "GETDATE() - 1". What was
+  // written from mark on becomes the first argument of korv_dateplus, or of
+  // korv_daysum after a day count ("FLOOR(x) + t"), whose result is a date
+  // only when one side is.
+  size_t DateArithmetic(size_t i, size_t e, std::string& out, size_t mark, DaySum sum) {
+    const bool dates = sum == DaySum::DatePlusDays;
+    // PostgreSQL's korv_dateplus takes dates: texts and day counts convert first.
+    const auto operand = [&](const std::string& text) {
+      return pg_ && dates ? "korv_datetime(" + text + ")" : text;
+    };
     for (;;) {
       const size_t op = NextSig(i, e);
       if (op >= e || !(IsPunct(tokens_[op], "+") || IsPunct(tokens_[op], "-"))) return i;
@@ -543,8 +553,8 @@ class Rewriter {
       const std::string left = out.substr(mark);
       out.resize(mark);
       const std::string right = Expression(begin, end);
-      out += std::string(function) + "(" + (pg_ ? "korv_datetime(" + left + ")" : left) + "," +
-             (pg_ ? "korv_datetime(" + right + ")" : right) + "," + (IsPunct(tokens_[op], "-") ? "-1" : "1") + ")";
+      out += std::string(dates ? "korv_dateplus(" : "korv_daysum(") + operand(left) + "," + operand(right) + "," +
+             (IsPunct(tokens_[op], "-") ? "-1" : "1") + ")";
       i = end;
     }
   }
@@ -777,7 +787,11 @@ class Rewriter {
     if (typeToken >= typeEnd) SyntaxError("Incorrect syntax near 'AS'.");
     const std::string value = Expression(valueBegin, valueEnd);
     if (IsDateType(IdentifierText(tokens_[typeToken]))) return "korv_datetime(" + value + ")";
-    if (!pg_ && IsFloatType(IdentifierText(tokens_[typeToken]))) return "korv_tofloat(" + value + ")";
+    if (IsFloatType(IdentifierText(tokens_[typeToken]))) {
+      // A date as a number counts days since 1900-01-01.
+      if (!pg_) return "korv_tofloat(" + value + ")";
+      return "CAST(korv_tofloat(" + value + ") AS " + Expression(typeBegin, typeEnd) + ")";
+    }
     return "CAST(" + value + " AS " + Expression(typeBegin, typeEnd) + ")";
   }
 
