@@ -348,7 +348,7 @@ ProcedureResult Engine::CallProcedure(std::string_view name, std::vector<Variant
   // The call runs in a savepoint of its own; outside a transaction it begins one.
   const size_t first = levels_.size();
   try {
-    if (levels_.empty()) PushLevel("", false, definition->Access == ProcedureAccess::ReadWrite);
+    if (levels_.empty()) PushLevel("", false, definition->Access != ProcedureAccess::ReadOnly);
     PushLevel("", false, true);
     if (definition->Access == ProcedureAccess::ReadWrite) driver_->SerializeWriters();
   } catch (const EOleException& e) {

@@ -197,6 +197,7 @@ class Rewriter {
         result_.Hints = SelectListHints(b, e);
         result_.ReturnsRows = true;
         result_.Texts.push_back(Expression(b, e));
+        result_.Texts.back() += RowLockClause();  // known once the text is written
         break;
       case StatementKind::Insert:
         RewriteInsert(b, e);
@@ -658,8 +659,24 @@ class Rewriter {
         continue;
       }
       if (!IsTableHint(hint)) NotSupported("the table hint " + AsciiUpperCase(hint.Text));
+      NoteRowLock(hint);
     }
     return close + 1;
+  }
+
+  // UPDLOCK (XLOCK) on a table of the outermost query locks the rows it
+  // reads until the transaction ends; READPAST passes over rows another
+  // transaction holds. The embedded database has one writer at a time, which
+  // covers both; a server locks the rows.
+  void NoteRowLock(const Token& hint) {
+    if (!pg_ || depth_ > 0 || statement_.Kind != StatementKind::Select) return;
+    if (IsWord(hint, "UPDLOCK") || IsWord(hint, "XLOCK")) lockRows_ = true;
+    if (IsWord(hint, "READPAST")) skipLocked_ = true;
+  }
+
+  std::string RowLockClause() const {
+    if (!lockRows_) return {};
+    return skipLocked_ ? " FOR UPDATE SKIP LOCKED" : " FOR UPDATE";
   }
 
   size_t Punct(size_t i, size_t e, std::string& out) {
@@ -670,9 +687,14 @@ class Rewriter {
       const size_t inner = NextSig(i + 1, close);
       if (inner < close && NextSig(inner + 1, close) == close && IsTableHint(tokens_[inner])) {
         const size_t before = PrevSig(i, statement_.Begin);
-        if (before != SIZE_MAX && IsName(tokens_[before])) return close + 1;
+        if (before != SIZE_MAX && IsName(tokens_[before])) {
+          NoteRowLock(tokens_[inner]);
+          return close + 1;
+        }
       }
+      ++depth_;
       out += "(" + Expression(i + 1, close) + ")";
+      --depth_;
       return close + 1;
     }
     if (IsPunct(t, ")")) SyntaxError("Incorrect syntax near ')'.");
@@ -1452,6 +1474,9 @@ class Rewriter {
   int ordinal_ = 0;
   RewrittenStatement result_;
   bool ddl_ = false;  // writing a schema statement
+  int depth_ = 0;     // parentheses around what is being written
+  bool lockRows_ = false;
+  bool skipLocked_ = false;
 };
 
 }  // namespace
