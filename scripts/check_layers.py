@@ -77,6 +77,7 @@ LAYERS: dict[str, Layer] = {
     "frame": layer("foundation", "platform", "settings", "components", qt=True),
     "views": layer(*_SERVICES, "frame", qt=True),
     "workstation": layer(*_SERVICES, "frame", "views", qt=True),
+    "apps/cipherkeys": layer("comms/tickline", "foundation"),
     "apps/vqaccruals": layer("foundation"),
     "apps/z85viewer": layer("reports", "foundation", "platform", qt=True),
     "bench": layer(*_SERVICES, "telephony", "web", "frame", "views", "workstation"),
