@@ -55,6 +55,7 @@ LAYERS: dict[str, Layer] = {
     "platform/serial": layer("foundation", "platform/sync"),
     "platform/sync": layer("foundation"),
     "platform/net": layer("foundation", "platform/sync"),
+    "platform/tls": layer("foundation", "platform/net"),
     "tools": layer("foundation"),
     "settings": layer("foundation", "platform"),
     "database": layer(*_CORE),
