@@ -26,9 +26,13 @@ class TcpSslTest : public ::testing::Test {
     ca_ = new Identity(Issue("Push Root", nullptr));
     server_ = new Identity(Issue("localhost", ca_));
     client_ = new Identity(Issue("push-client", ca_));
-    tls::testing::WritePem(*ca_, "push_ca.pem");
+    // Test processes run side by side in one directory: the files are per process.
+    const std::string id = std::to_string(getpid());
+    caFile_ = "push_ca_" + id + ".pem";
+    p12File_ = "push_" + id + ".p12";
+    tls::testing::WritePem(*ca_, caFile_);
     const auto bytes = tls::testing::Pkcs12Bytes(*client_, "secret");
-    std::ofstream("push.p12", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+    std::ofstream(p12File_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                       static_cast<std::streamsize>(bytes.size()));
     std::ofstream("not_a_certificate.p12") << "plain text";
   }
@@ -36,10 +40,12 @@ class TcpSslTest : public ::testing::Test {
     delete ca_;
     delete server_;
     delete client_;
+    std::remove(caFile_.c_str());
+    std::remove(p12File_.c_str());
   }
   static std::shared_ptr<CTCPSSLServer> Client() {
     auto client = std::make_shared<CTCPSSLServer>();
-    client->SetCAFile("push_ca.pem");
+    client->SetCAFile(caFile_);
     client->SetTimeouts(5000, 5000);
     return client;
   }
@@ -59,7 +65,10 @@ class TcpSslTest : public ::testing::Test {
   static Identity* ca_;
   static Identity* server_;
   static Identity* client_;
+  static std::string caFile_, p12File_;
 };
+std::string TcpSslTest::caFile_;
+std::string TcpSslTest::p12File_;
 Identity* TcpSslTest::ca_ = nullptr;
 Identity* TcpSslTest::server_ = nullptr;
 Identity* TcpSslTest::client_ = nullptr;
@@ -90,7 +99,7 @@ TEST_F(TcpSslTest, AddressesResolveTheHostBeforeThePort) {
 }
 
 TEST_F(TcpSslTest, UnreadableCertificatesNameTheFile) {
-  for (const auto& [file, password] : {std::pair{"not_a_certificate.p12", ""}, std::pair{"push.p12", "wrong"},
+  for (const auto& [file, password] : {std::pair{"not_a_certificate.p12", ""}, std::pair{p12File_.c_str(), "wrong"},
                                        std::pair{"missing.p12", ""}}) {
     EXPECT_EQ(Raised<ETCPSSLCertification>([&] { Client()->ConnectWithCertificate("localhost:1", file, password); }),
               std::string("The certification is invalid (") + file + ")");
@@ -142,7 +151,7 @@ TEST_F(TcpSslTest, StreamsMoveInPiecesOf4096) {
     SSL_read(ssl, piece, 1);  // stays until the client closes
   });
   auto client = std::make_shared<CountingClient>();
-  client->SetCAFile("push_ca.pem");
+  client->SetCAFile(caFile_);
   client->Connect(Address(server));
   std::istringstream empty;
   EXPECT_EQ(client->SendStream(empty), 0);
@@ -160,19 +169,20 @@ TEST_F(TcpSslTest, StreamsMoveInPiecesOf4096) {
 }
 
 TEST_F(TcpSslTest, ClientCertificateIsDemandedWithoutTemporaryFiles) {
-  const std::filesystem::path temporary = std::filesystem::absolute("tmp_watch");
+  const std::filesystem::path temporary = std::filesystem::absolute("tmp_watch_" + std::to_string(getpid()));
   std::filesystem::create_directories(temporary);
   ::setenv("TMPDIR", temporary.c_str(), 1);
   {
     TestServer server(server_, ca_, [](SSL* ssl, int) { SSL_write(ssl, "k", 1); });
     auto client = Client();
-    client->ConnectWithCertificate(Address(server), "push.p12", "secret");
+    client->ConnectWithCertificate(Address(server), p12File_, "secret");
     char byte = 0;
     EXPECT_EQ(client->Receive(&byte, 1), 1);
     server.Join();
     EXPECT_TRUE(server.handshakeOk);
   }
   EXPECT_TRUE(std::filesystem::is_empty(temporary));
+  std::filesystem::remove(temporary);
   ::unsetenv("TMPDIR");
   TestServer server(server_, ca_, nullptr);
   auto client = Client();

@@ -21,12 +21,14 @@ class TlsClientTest : public ::testing::Test {
     ca_ = new Identity(Issue("Test Root", nullptr));
     server_ = new Identity(Issue("localhost", ca_));
     client_ = new Identity(Issue("clock-client", ca_));
-    testing::WritePem(*ca_, "tls_test_ca.pem");
+    caFile_ = "tls_test_ca_" + std::to_string(getpid()) + ".pem";  // test processes run side by side
+    testing::WritePem(*ca_, caFile_);
   }
   static void TearDownTestSuite() {
     delete ca_;
     delete server_;
     delete client_;
+    std::remove(caFile_.c_str());
   }
 
   static int Connected(std::uint16_t port) {
@@ -41,7 +43,7 @@ class TlsClientTest : public ::testing::Test {
   static ClientOptions Options(std::uint32_t timeoutMs = 5000) {
     ClientOptions options;
     options.hostName = "localhost";
-    options.caFile = "tls_test_ca.pem";
+    options.caFile = caFile_;
     options.handshakeTimeoutMs = timeoutMs;
     return options;
   }
@@ -57,7 +59,9 @@ class TlsClientTest : public ::testing::Test {
   static Identity* ca_;
   static Identity* server_;
   static Identity* client_;
+  static std::string caFile_;
 };
+std::string TlsClientTest::caFile_;
 Identity* TlsClientTest::ca_ = nullptr;
 Identity* TlsClientTest::server_ = nullptr;
 Identity* TlsClientTest::client_ = nullptr;
