@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "comms/tickline/diamond.h"
+#include "comms/tickline/stored_password.h"
 #include "platform/registry/registry_store.h"
 
 namespace korvane::tickline {
@@ -57,11 +58,6 @@ std::string Hex(std::span<const std::uint8_t> bytes) {
   return text;
 }
 
-void Wipe(std::string& text) {
-  OPENSSL_cleanse(text.data(), text.size());
-  text.clear();
-}
-
 std::string RandomAlphabet() {
   std::string pool;
   for (char c = 0x21; c <= 0x7E; ++c) pool += c;  // printable, no blank
@@ -82,7 +78,7 @@ std::string RandomAlphabet() {
 CipherKeys::~CipherKeys() {
   OPENSSL_cleanse(dialupKey.data(), dialupKey.size());
   OPENSSL_cleanse(bridgeKey.data(), bridgeKey.size());
-  Wipe(alphabet);
+  WipeSecret(alphabet);
 }
 
 std::string CipherKeyFilePath() { return win::KorvaneHome() + "/cipher.keys"; }
@@ -137,10 +133,10 @@ CipherKeys LoadCipherKeys(const std::string& path) {
     if (!haveBridge) Refuse(path, "has no bridge_key");
     if (!haveAlphabet) Refuse(path, "has no alphabet");
   } catch (...) {
-    Wipe(text);
+    WipeSecret(text);
     throw;
   }
-  Wipe(text);
+  WipeSecret(text);
   return keys;
 }
 
@@ -157,7 +153,7 @@ void WriteFreshCipherKeys(const std::string& path) {
 
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
-    Wipe(text);
+    WipeSecret(text);
     Refuse(path, errno == EEXIST ? "already exists and is never overwritten"
                                  : std::string("cannot be created: ") + std::strerror(errno));
   }
@@ -170,7 +166,7 @@ void WriteFreshCipherKeys(const std::string& path) {
   }
   const bool complete = done == text.size() && ::fsync(fd) == 0;
   ::close(fd);
-  Wipe(text);
+  WipeSecret(text);
   if (!complete) {
     ::unlink(path.c_str());
     Refuse(path, "could not be written completely");

@@ -45,16 +45,17 @@ class KORVANE_API CConnector : public IConnector, public ISupportErrorInfo {
   CConnector();
   ~CConnector() override;
 
-  // IConnector: each call is guarded and dispatches to the operations below.
+  // IConnector: each call is guarded and dispatches to the operations below;
+  // a connector that passes its stream on (dial-up) overrides the stream calls.
   HRESULT SetConfiguration(const Bag& bag) final;
   HRESULT GetConfiguration(const Bag& bag) final;
   HRESULT Configure(std::uint32_t kind, WindowHandle parent) final;
   HRESULT OpenStream(const EventHandle& cancelEvent, const std::shared_ptr<IConnectorProgressWindow>& window) final;
-  HRESULT WriteStream(const void* buffer, std::uint32_t& count, std::uint32_t timeoutMs) final;
-  HRESULT ReadStream(void* buffer, std::uint32_t& count, std::uint16_t* status, std::uint32_t timeoutMs) final;
+  HRESULT WriteStream(const void* buffer, std::uint32_t& count, std::uint32_t timeoutMs) override;
+  HRESULT ReadStream(void* buffer, std::uint32_t& count, std::uint16_t* status, std::uint32_t timeoutMs) override;
   HRESULT ReadStreamPacket(void* buffer, std::uint32_t& count, const TerminatorDescriptor* terminators,
-                           std::uint32_t& terminatorCount, std::uint16_t* status, std::uint32_t timeoutMs) final;
-  HRESULT FlushStream(std::uint32_t reserved) final;
+                           std::uint32_t& terminatorCount, std::uint16_t* status, std::uint32_t timeoutMs) override;
+  HRESULT FlushStream(std::uint32_t reserved) override;
   HRESULT CloseStream() final;
   HRESULT GetConnectorType(char* buffer, std::uint32_t* size) final;
   HRESULT InterfaceSupportsErrorInfo(const Guid&) final { return S_OK; }

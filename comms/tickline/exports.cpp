@@ -8,6 +8,7 @@
 #include "comms/tickline/connector_status.h"
 #include "comms/tickline/guarded.h"
 #include "comms/tickline/novell_connector.h"
+#include "comms/tickline/ras_connector.h"
 #include "comms/tickline/result_codes.h"
 #include "comms/tickline/socket_connector.h"
 #include "comms/tickline/serial_connector.h"
@@ -43,7 +44,7 @@ constexpr ConnectorRow kConnectorTable[] = {
     {"TCP", &Make<CTCPConnector>, 1003, 2, 2},
     {"RS232", &Make<CRS232Connector>, 1005, 0, 1},
     {"RS485", &Make<CRS485Connector>, 1006, 0, 1},
-    {"RAS", nullptr, 1004, 1, 6},
+    {"RAS", &Make<CRASConnector>, 1004, 1, 6},
     {"TAPI", nullptr, 1004, 1, 5},
     {"NULL", &Make<CNullConnector>, 1025, 2, 8},
 };
