@@ -9,6 +9,7 @@
 #include "comms/tickline/guarded.h"
 #include "comms/tickline/novell_connector.h"
 #include "comms/tickline/ras_connector.h"
+#include "comms/tickline/tapi_connector.h"
 #include "comms/tickline/result_codes.h"
 #include "comms/tickline/socket_connector.h"
 #include "comms/tickline/serial_connector.h"
@@ -31,7 +32,7 @@ std::shared_ptr<CConnector> Make() {
 
 struct ConnectorRow {
   const char* name;
-  Factory factory;  // null: the class comes with the dial-up and telephony connectors
+  Factory factory;
   std::uint32_t description;
   std::uint32_t icon;  // 0 serial, 1 telephone, 2 network
   std::uint32_t type;
@@ -45,7 +46,7 @@ constexpr ConnectorRow kConnectorTable[] = {
     {"RS232", &Make<CRS232Connector>, 1005, 0, 1},
     {"RS485", &Make<CRS485Connector>, 1006, 0, 1},
     {"RAS", &Make<CRASConnector>, 1004, 1, 6},
-    {"TAPI", nullptr, 1004, 1, 5},
+    {"TAPI", &Make<CTAPIConnector>, 1004, 1, 5},
     {"NULL", &Make<CNullConnector>, 1025, 2, 8},
 };
 constexpr std::uint32_t kConnectorCount = std::size(kConnectorTable);
