@@ -54,7 +54,8 @@ TEST(Exports, CreateConnectorByNameOrBag) {
   } cases[] = {
       {"Bogus", IConnector::IID, TL_E_UNKNOWNCONNECTOR},
       {"spx", IConnectorAddress::IID, S_OK},
-      {"TAPI", IConnector::IID, TL_E_UNKNOWNCONNECTOR},
+      {"tapi", IID_IConnectorAlias1, S_OK},
+      {"ras", IConnectorAddress::IID, S_OK},
       {"udp", IID_IConnectorAlias1, S_OK},
       {"rs485", IID_IConnectorAlias2, S_OK},
       {"TCP", IConnectorAddress::IID, S_OK},
