@@ -212,8 +212,7 @@ HRESULT CTAPIConnector::GetDestinationAddress(std::string& destination) {
   return S_OK;
 }
 
-HRESULT CTAPIConnector::WaitForReply(LineResult request, bool noCancel) {
-  if (IsLineError(request)) return TapiResult(request);
+HRESULT CTAPIConnector::WaitForMessage(bool noCancel, const std::function<bool(const LineMessage&)>& ends) {
   std::vector<WaitItem> items{WaitItem::Of(*eventSignal_)};
   if (!noCancel) items.push_back(WaitItem::Of(*cancelEvent_));
   for (;;) {
@@ -221,34 +220,32 @@ HRESULT CTAPIConnector::WaitForReply(LineResult request, bool noCancel) {
     if (woke == 1) return E_ABORT;
     if (woke == win::kWaitFailed) return HResultFromWin32(win::GetLastError());
     if (woke != 0) return E_FAIL;
+    // Messages of other users of the provider, and all others, are dropped.
     LineMessage message;
-    while (tapi_->GetEvent(&message, 0) == 0) {
-      if (message.instance != reinterpret_cast<std::uintptr_t>(this)) continue;
-      if (message.messageId == LINE_REPLY && message.param1 == request)
-        return message.param2 == 0 ? S_OK : TapiResult(message.param2);
-    }
+    while (tapi_->GetEvent(&message, 0) == 0)
+      if (message.instance == reinterpret_cast<std::uintptr_t>(this) && ends(message)) return S_OK;
   }
+}
+
+HRESULT CTAPIConnector::WaitForReply(LineResult request, bool noCancel) {
+  if (IsLineError(request)) return TapiResult(request);
+  std::uint32_t result = 0;
+  const HRESULT hr = WaitForMessage(noCancel, [&](const LineMessage& message) {
+    if (message.messageId != LINE_REPLY || message.param1 != request) return false;
+    result = message.param2;
+    return true;
+  });
+  return Failed(hr) || result == 0 ? hr : TapiResult(result);
 }
 
 HRESULT CTAPIConnector::WaitForCallState(std::uint32_t mask, bool noCancel, std::uint32_t& state,
                                          std::uint32_t& detail) {
-  std::vector<WaitItem> items{WaitItem::Of(*eventSignal_)};
-  if (!noCancel) items.push_back(WaitItem::Of(*cancelEvent_));
-  for (;;) {
-    const int woke = win::WaitAny(items, win::kInfinite);
-    if (woke == 1) return E_ABORT;
-    if (woke == win::kWaitFailed) return HResultFromWin32(win::GetLastError());
-    if (woke != 0) return E_FAIL;
-    LineMessage message;
-    while (tapi_->GetEvent(&message, 0) == 0) {
-      if (message.instance != reinterpret_cast<std::uintptr_t>(this)) continue;
-      if (message.messageId == LINE_CALLSTATE && (message.param1 & mask)) {
-        state = message.param1;
-        detail = message.param2;
-        return S_OK;
-      }
-    }
-  }
+  return WaitForMessage(noCancel, [&](const LineMessage& message) {
+    if (message.messageId != LINE_CALLSTATE || !(message.param1 & mask)) return false;
+    state = message.param1;
+    detail = message.param2;
+    return true;
+  });
 }
 
 HRESULT CTAPIConnector::Dial(std::uint32_t device, std::uint32_t address, const TranslateOutput& destination) {
@@ -373,27 +370,8 @@ void CTAPIConnector::MonitorThread(Event& started) {
 
 void CTAPIConnector::ReadThread(Event& started) {
   started.Set();
-  const WaitItem waitData[] = {WaitItem::Of(*stopEvent_), WaitItem::Of(*cancelEvent_),
-                               WaitItem::Descriptor(port_->Descriptor(), POLLIN)};
-  std::vector<std::uint8_t> data;
-  for (;;) {
-    if (!WaitForRoom(*stopEvent_)) return;
-    const std::uint32_t room = std::min(kModemReadBuffer, receiveQueue_->Room());
-    if (win::WaitAny(waitData, win::kInfinite) != 2) return;
-    std::uint32_t errors = 0;
-    const long n = port_->ReadBatch(room, data, errors);
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-    if (n <= 0) {
-      // The device hung up or failed: the line is gone. Stop instead of
-      // polling a dead descriptor.
-      MarkDropped();
-      return;
-    }
-    receiveQueue_->PushBytes(data.data(), static_cast<std::uint32_t>(data.size()));
-    window_->CountTraffic(1, static_cast<std::uint32_t>(data.size()));
-    for (const std::uint16_t mark : MarksOfModemErrors(errors))
-      if (!PushMark(mark, *stopEvent_)) return;
-  }
+  // The device hung up or failed: the line is gone.
+  if (PumpSerialPort(*port_, *stopEvent_, kModemReadBuffer, &MarksOfModemErrors)) MarkDropped();
 }
 
 void CTAPIConnector::WriteThread(Event& started) {

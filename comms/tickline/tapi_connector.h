@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,8 @@ class KORVANE_API CTAPIConnector : public CConnector {
   HRESULT GetAvailableDevice(std::uint32_t& device, std::uint32_t& address);
   HRESULT GetAvailableAddress(std::uint32_t device, std::uint32_t& address);
   HRESULT GetDestinationAddress(std::string& destination);
+  /// Waits for a message of this connector that ends the wait.
+  HRESULT WaitForMessage(bool noCancel, const std::function<bool(const telephony::LineMessage&)>& ends);
   HRESULT WaitForReply(telephony::LineResult request, bool noCancel);
   HRESULT WaitForCallState(std::uint32_t mask, bool noCancel, std::uint32_t& state, std::uint32_t& detail);
   HRESULT Dial(std::uint32_t device, std::uint32_t address, const telephony::TranslateOutput& destination);

@@ -353,10 +353,7 @@ void AtModemProvider::RunDial(std::shared_ptr<Call> call, std::uint32_t request,
       if (n <= 0) return End::Gone;
       for (const std::string& line : reader.Feed(data.data(), data.size())) {
         result = ClassifyModemLine(line);
-        // Before the dial command only the init's answer counts.
-        const bool counts = dialSent ? result != ModemResult::Unknown && result != ModemResult::Ok
-                                     : result == ModemResult::Ok || result == ModemResult::Error;
-        if (counts) return End::Line;
+        if (CountsAsResult(result, dialSent)) return End::Line;
         DebugOut("modem: line ignored (" + std::to_string(line.size()) + " bytes)");
       }
     }

@@ -40,6 +40,11 @@ ModemResult ClassifyModemLine(std::string_view line) {
   return ModemResult::Unknown;
 }
 
+bool CountsAsResult(ModemResult result, bool dialSent) {
+  return dialSent ? result != ModemResult::Unknown && result != ModemResult::Ok
+                  : result == ModemResult::Ok || result == ModemResult::Error;
+}
+
 bool IsDialString(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) {
     return (c >= '0' && c <= '9') || std::string_view("+*#,WPT -()").find(c) != std::string_view::npos;

@@ -28,6 +28,11 @@ enum class ModemResult { Unknown, Ok, Connect, Busy, NoCarrier, NoAnswer, NoDial
 /// "CONNECT 9600" is Connect; echoes and "RING" are Unknown.
 KORVANE_API ModemResult ClassifyModemLine(std::string_view line);
 
+/// Whether a result line ends the wait: before the dial command only the
+/// init string's "OK" or "ERROR", after it every known result but "OK". So a
+/// chatty line cannot fake "CONNECT" before the dial.
+KORVANE_API bool CountsAsResult(ModemResult result, bool dialSent);
+
 /// Digits, "+", "*", "#", ",", "W", "P", "T", blanks, "-", "(" and ")": all
 /// that a dial string may hold, so that nothing becomes a further command.
 KORVANE_API bool IsDialString(std::string_view text);

@@ -3,7 +3,6 @@
 #include <mutex>
 
 #include "platform/telephony/at_modem_provider.h"
-#include "platform/telephony/tables/countries.h"
 
 namespace korvane::telephony {
 
@@ -30,14 +29,6 @@ LineProviderFactory SetLineProviderFactory(LineProviderFactory factory) {
   std::lock_guard guard(factoryLock);
   std::swap(Factory(), factory);
   return factory;
-}
-
-std::vector<CountryEntry> Countries(std::uint32_t countryId) {
-  std::vector<CountryEntry> list;
-  for (const auto& row : tables::CountryTable.Rows())
-    if (countryId == 0 || static_cast<std::uint32_t>(row.id) == countryId)
-      list.push_back({static_cast<std::uint32_t>(row.id), static_cast<std::uint32_t>(row.code), std::string(row.name)});
-  return list;
 }
 
 }  // namespace korvane::telephony
