@@ -191,21 +191,53 @@ TEST_F(RasTest, FailuresHangUpAndLeaveTheConnectorClosed) {
   EXPECT_EQ(none.connector->Configure(0, 0), static_cast<HRESULT>(0x8007007Eu));
 }
 
+// The other user of AKilledUserNoLongerCounts, in a process of its own: it
+// opens the entry, says so on the descriptor it was given, and waits to be
+// killed. A fresh process (not a bare fork) keeps the thread checker content.
+TEST(RasChild, HoldsTheEntryUntilKilled) {
+  const char* answerFd = std::getenv("KORVANE_RAS_CHILD_FD");
+  if (!answerFd) GTEST_SKIP() << "run by RasTest.AKilledUserNoLongerCounts";
+  auto fake = std::make_shared<FakeDialUp>(std::getenv("KORVANE_RAS_CHILD_FILE"));
+  dialup::SetDialUpProvider(fake);
+  Bag bag = NewBag();
+  bag->WriteString("Connector", "RAS");
+  for (const char* key : {"Phone", "Callback", "User", "Password", "Domain"}) bag->WriteString(key, "");
+  bag->WriteString("Phonebook", std::getenv("KORVANE_RAS_CHILD_ENTRY"));
+  bag->WriteDWORD("NetworkProtocol", kRasTcp);
+  bag->WriteMultiValue("SubConnector", testing::IpBag("TCP", "127.0.0.1",
+                                                       static_cast<std::uint16_t>(std::atoi(std::getenv("KORVANE_RAS_CHILD_PORT")))));
+  OpenConnector user(bag);
+  const char answer = user.opened == S_OK ? 'y' : 'n';
+  (void)!write(std::atoi(answerFd), &answer, 1);
+  for (;;) pause();
+}
+
 TEST_F(RasTest, AKilledUserNoLongerCounts) {
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
+  std::vector<std::string> settings;
+  for (char** variable = environ; *variable; ++variable) settings.emplace_back(*variable);
+  settings.push_back("KORVANE_RAS_CHILD_FD=" + std::to_string(ready[1]));
+  settings.push_back("KORVANE_RAS_CHILD_FILE=" + home_ + "/connections");
+  settings.push_back("KORVANE_RAS_CHILD_ENTRY=" + entry_);
+  settings.push_back("KORVANE_RAS_CHILD_PORT=" + std::to_string(listener_.port));
+  std::vector<char*> envp;
+  for (auto& setting : settings) envp.push_back(setting.data());
+  envp.push_back(nullptr);
+  char self[] = "/proc/self/exe", filter[] = "--gtest_filter=RasChild.HoldsTheEntryUntilKilled";
+  char* argv[] = {self, filter, nullptr};
   const pid_t child = fork();
   if (child == 0) {
-    OpenConnector user(Config(listener_.port));
-    const char answer = user.opened == S_OK ? 'y' : 'n';
-    (void)!write(ready[1], &answer, 1);
-    for (;;) pause();
+    execve(self, argv, envp.data());
+    _exit(127);
   }
+  ASSERT_GT(child, 0);
   pollfd wait{ready[0], POLLIN, 0};
-  ASSERT_EQ(poll(&wait, 1, 10000), 1);
+  ASSERT_EQ(poll(&wait, 1, 20000), 1);
   char answer = 0;
   ASSERT_EQ(read(ready[0], &answer, 1), 1);
   ASSERT_EQ(answer, 'y');
+  EXPECT_EQ(fake_->dials, 0) << "the other process dialled";
   {
     OpenConnector mine(Config(listener_.port));
     ASSERT_EQ(mine.opened, S_OK);
