@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 
 #include "platform/net/net.h"
@@ -67,12 +68,12 @@ std::shared_ptr<ClientCertificate> ClientCertificate::FromPkcs12(std::span<const
   auto parts = std::make_unique<Parts>();
   if (!ParsePkcs12(bytes, password, *parts)) {
     // Bundles exported by older systems use ciphers of the legacy provider;
-    // try once more with it loaded, next to the default one.
-    static std::once_flag legacyLoaded;
-    std::call_once(legacyLoaded, [] {
-      OSSL_PROVIDER_try_load(nullptr, "legacy", 1);
-      OSSL_PROVIDER_try_load(nullptr, "default", 1);
-    });
+    // try once more with it loaded (once, next to the default one, until exit).
+    static OSSL_PROVIDER* legacy = [] {
+      OSSL_PROVIDER* loaded = OSSL_PROVIDER_try_load(nullptr, "legacy", 1);
+      if (loaded) std::atexit([] { OSSL_PROVIDER_unload(legacy); });
+      return loaded;
+    }();
     parts = std::make_unique<Parts>();
     if (!ParsePkcs12(bytes, password, *parts)) RaiseCertificate();
   }
