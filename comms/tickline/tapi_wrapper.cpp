@@ -18,7 +18,7 @@ struct CTAPIClass::Events {
   std::mutex lock;
   std::deque<LineMessage> queue;
   std::shared_ptr<Event> signal = Event::Create(Event::Kind::ManualReset);
-  std::timed_mutex readLock;  // one reader at a time
+  std::mutex readLock;  // one reader at a time, held only to take one event
   bool closed = false;
 
   void Push(const LineMessage& message) {
@@ -147,10 +147,10 @@ LineResult CTAPIClass::GetEvent(LineMessage* record, std::uint32_t timeoutMs) {
     const int woke = win::WaitAny(signal, left);
     if (woke == win::kWaitFailed) return LINEERR_INVALAPPHANDLE;
     if (woke != 0) return LINEERR_OPERATIONFAILED;
-    std::unique_lock reader(events_->readLock, std::defer_lock);
-    if (timeoutMs == win::kInfinite) reader.lock();
-    else if (!reader.try_lock_until(deadline)) return LINEERR_OPERATIONFAILED;
-    if (events_->Pop(*record)) return 0;
+    {
+      std::lock_guard reader(events_->readLock);
+      if (events_->Pop(*record)) return 0;
+    }
     if (timeoutMs != win::kInfinite && Clock::now() >= deadline) return LINEERR_OPERATIONFAILED;
   }
 }

@@ -204,12 +204,21 @@ class FakeModem {
     return n;
   }
 
+  /// What the modem answers: the dial commands in turn ("" stays silent),
+  /// then the fallback; and the init string.
+  void Script(std::vector<std::string> replies, std::string fallback = "BUSY\r\n", std::string init = "OK\r\n") {
+    std::lock_guard guard(lock_);
+    dialReplies.assign(replies.begin(), replies.end());
+    dialDefault = std::move(fallback);
+    initReply = std::move(init);
+  }
+
   std::string path;
-  std::string initReply = "OK\r\n";
-  std::deque<std::string> dialReplies;  // "" stays silent
-  std::string dialDefault = "BUSY\r\n";
 
  private:
+  std::string initReply = "OK\r\n";
+  std::deque<std::string> dialReplies;
+  std::string dialDefault = "BUSY\r\n";
   void Send(const std::string& text) {
     if (master_ >= 0 && !text.empty()) (void)!write(master_, text.data(), text.size());
   }
@@ -394,8 +403,7 @@ TEST_F(TapiModemTest, DialOutcomes) {
   };
   for (const auto& k : cases) {
     FakeModem modem;
-    modem.dialReplies.assign(k.replies.begin(), k.replies.end());
-    modem.dialDefault = "";
+    modem.Script(k.replies, "");
     WriteModems(true, modem.path);
     Opened o;
     EXPECT_EQ(Open(o, Config("5551234", k.redials)), k.result) << k.name;
@@ -425,8 +433,7 @@ TEST_F(TapiModemTest, RefusalsBeforeAnyDial) {
 }
 
 TEST_F(TapiModemTest, ChattyLinesCannotFakeAResult) {
-  modem_.initReply = "CONNECT\r\n" + std::string(10000, 'x') + "\r\nOK\r\n";
-  modem_.dialReplies = {"BUSY\r\n"};
+  modem_.Script({"BUSY\r\n"}, "BUSY\r\n", "CONNECT\r\n" + std::string(10000, 'x') + "\r\nOK\r\n");
   Opened o;
   EXPECT_EQ(Open(o, Config("5551234", 0)), static_cast<HRESULT>(0x80270F06u));
   EXPECT_EQ(modem_.Count("ATDT"), 1);
@@ -462,7 +469,7 @@ HRESULT PingClock(std::uint32_t step, IConnector* connector, IConnectorProgressW
 }
 
 TEST_F(TapiModemTest, ASessionTalksToTheClockAndHangsUp) {
-  modem_.dialReplies = {"CONNECT 9600\r\n"};
+  modem_.Script({"CONNECT 9600\r\n"});
   std::string reply;
   EXPECT_EQ(CreateSession(0, Config(), "clock", &PingClock, &reply), S_OK);
   EXPECT_EQ(reply, "PONG\r");
@@ -472,7 +479,7 @@ TEST_F(TapiModemTest, ASessionTalksToTheClockAndHangsUp) {
 }
 
 TEST_F(TapiModemTest, CarrierLossDropsTheLine) {
-  modem_.dialReplies = {"CONNECT 9600\r\n"};
+  modem_.Script({"CONNECT 9600\r\n"});
   Opened o;
   ASSERT_EQ(Open(o, Config()), S_OK);
   std::uint32_t count = 5;
