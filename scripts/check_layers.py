@@ -63,7 +63,8 @@ LAYERS: dict[str, Layer] = {
     "database": layer(*_CORE),
     "system": layer(*_CORE, "database"),
     "engine": layer(*_DATA),
-    "reports": layer("foundation", "platform"),
+    # The spreadsheet-style report reads the system object and persistent sheets.
+    "reports": layer("foundation", "platform", "system"),
     "components": layer("foundation", "settings", "components/core", qt=True),
     # The controls' arithmetic, kept free of Qt so it builds and tests alone.
     "components/core": layer("foundation"),
@@ -83,7 +84,7 @@ LAYERS: dict[str, Layer] = {
     "apps/cipherkeys": layer("comms/tickline", "foundation"),
     "apps/vqaccruals": layer("foundation"),
     "apps/z85viewer": layer("reports", "foundation", "platform", qt=True),
-    "bench": layer(*_SERVICES, "telephony", "web", "frame", "views", "workstation"),
+    "bench": layer(*_SERVICES, "telephony", "web", "frame", "views", "workstation", qt=True),
 }
 
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".cxx", ".inc"}
