@@ -17,6 +17,7 @@
 #include "components/editors/custom_button_editor.h"
 #include "components/editors/typed_editors.h"
 #include "components/editors/workgroup_editor.h"
+#include "components/gallery/layout_gallery.h"
 #include "foundation/time/datetime.h"
 
 using namespace korvane;
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
   const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery"));
   QDir().mkpath(dir.path());
   bool ok = EditorSheet(dir);
+  ok &= LayoutSheets(dir);
 
   QWidget host;
   host.resize(400, 60);

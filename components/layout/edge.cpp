@@ -60,7 +60,6 @@ Rect EdgeLook::Inside(const Rect& r) const {
 // ---- TWBEdge ------------------------------------------------------------------
 
 TWBEdge::TWBEdge(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
   resize(185, 41);
   Relayout();
 }

@@ -1,0 +1,7 @@
+#pragma once
+#include <QtCore/QDir>
+
+// The layout manager's pictures: one property form in each look, and the edge panels.
+namespace korvane::components {
+bool LayoutSheets(const QDir& dir);
+}
