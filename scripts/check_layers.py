@@ -79,6 +79,8 @@ LAYERS: dict[str, Layer] = {
     "apps/vqaccruals": layer("foundation"),
     "apps/z85viewer": layer("reports", "foundation", "platform", qt=True),
     "bench": layer(*_SERVICES, "telephony", "web", "frame", "views", "workstation"),
+    # The desktop controls' benchmark compares with the toolkit's own layouts.
+    "bench/components": layer("foundation", "components", qt=True),
 }
 
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".cxx", ".inc"}
