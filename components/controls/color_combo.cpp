@@ -35,6 +35,8 @@ std::string Lowered(std::string s) {
 }  // namespace
 
 TWBColorCombo::TWBColorCombo(QWidget* parent) : QComboBox(parent) {
+  // A list of fifteen rows, not the style's screen-high menu.
+  setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
   setMaxVisibleItems(15);
   setItemDelegate(new ColorSwatchDelegate(this));
   Fill();

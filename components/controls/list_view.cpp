@@ -20,8 +20,9 @@ TWBListView::TWBListView(QWidget* parent) : QTreeView(parent) {
 
 void TWBListView::ShowIndicator() {
   header()->setSortIndicatorShown(sortColumn_ >= 0);
+  // The toolkit draws its ascending order as a downward arrow; ours points up.
   if (sortColumn_ >= 0)
-    header()->setSortIndicator(sortColumn_, sortDirection_ == sdAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    header()->setSortIndicator(sortColumn_, sortDirection_ == sdAscending ? Qt::DescendingOrder : Qt::AscendingOrder);
   header()->viewport()->update();
 }
 

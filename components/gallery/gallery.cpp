@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
   QDir().mkpath(dir.path());
   bool ok = EditorSheet(dir);
   ok &= LayoutSheets(dir);
+  ok &= ControlSheets(dir);
 
   QWidget host;
   host.resize(400, 60);

@@ -188,8 +188,10 @@ TEST_F(ListViewTest, SortIndicatorMovesAndHides) {
   view->SetSortColumn(0);
   EXPECT_EQ(view->header()->sortIndicatorSection(), 0);
   EXPECT_TRUE(view->header()->isSortIndicatorShown());
-  view->SetSortDirection(sdDescending);
+  // Ascending points up, which the toolkit calls its descending arrow.
   EXPECT_EQ(view->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+  view->SetSortDirection(sdDescending);
+  EXPECT_EQ(view->header()->sortIndicatorOrder(), Qt::AscendingOrder);
   view->SetSortColumn(-1);
   EXPECT_FALSE(view->header()->isSortIndicatorShown());
 }
