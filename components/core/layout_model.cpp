@@ -561,16 +561,25 @@ void TWBLayoutContainer::SetGrow(TWBLayoutGrow v) {
 
 // ---- notifications ----------------------------------------------------------
 
-void TWBLayoutContainer::ParentCaptionOptionsChanged(const TWBLayoutCaptionOptions* from) {
-  if (!parentCaption_) return;
-  const TWBLayoutCaptionOptions* source = from;
+// A setting that follows the parent: copied from `from`, or else from the
+// parent container or the area; the copy leaves the Parent flag set.
+template <typename Settings, typename Holder>
+void TWBLayoutContainer::CopyFromParent(bool& parentFlag, Settings& own, const Settings* from,
+                                        Settings& (Holder::*ofParent)(), Settings& (TWBLayoutAreaBase::*ofArea)()) {
+  if (!parentFlag) return;
+  const Settings* source = from;
   if (!source) {
-    if (auto* parent = ParentContainer()) source = &parent->CaptionOptions();
-    else if (auto* area = dynamic_cast<TWBLayoutAreaBase*>(parent_)) source = &area->CaptionOptions();
+    if (auto* parent = dynamic_cast<Holder*>(parent_)) source = &(parent->*ofParent)();
+    else if (auto* area = dynamic_cast<TWBLayoutAreaBase*>(parent_)) source = &(area->*ofArea)();
   }
   if (!source) return;
-  captionOptions_.Assign(*source);
-  parentCaption_ = true;
+  own.Assign(*source);
+  parentFlag = true;
+}
+
+void TWBLayoutContainer::ParentCaptionOptionsChanged(const TWBLayoutCaptionOptions* from) {
+  CopyFromParent(parentCaption_, captionOptions_, from, &TWBLayoutContainer::CaptionOptions,
+                 &TWBLayoutAreaBase::CaptionOptions);
 }
 
 void TWBLayoutContainer::CaptionOptionsChanged() {
@@ -589,15 +598,7 @@ void TWBLayoutContainer::StyleChanged() {
 }
 
 void TWBLayoutContainer::ParentStyleChanged(const TWBLayoutStyleSettings* from) {
-  if (!parentStyle_) return;
-  const TWBLayoutStyleSettings* source = from;
-  if (!source) {
-    if (auto* parent = ParentContainer()) source = &parent->Style();
-    else if (auto* area = dynamic_cast<TWBLayoutAreaBase*>(parent_)) source = &area->Style();
-  }
-  if (!source) return;
-  style_.Assign(*source);
-  parentStyle_ = true;
+  CopyFromParent(parentStyle_, style_, from, &TWBLayoutContainer::Style, &TWBLayoutAreaBase::Style);
 }
 
 void TWBLayoutContainer::OffsetsChanged() { RequestAlign(); }
@@ -764,15 +765,7 @@ void TWBLayoutGroup::ContainerListChange(TWBLayoutContainer* child, bool inserti
 }
 
 void TWBLayoutGroup::ParentSpacingChanged(const TWBLayoutOffsets* from) {
-  if (!parentSpacing_) return;
-  const TWBLayoutOffsets* source = from;
-  if (!source) {
-    if (auto* parent = dynamic_cast<TWBLayoutGroup*>(Parent())) source = &parent->Spacing();
-    else if (auto* area = dynamic_cast<TWBLayoutAreaBase*>(Parent())) source = &area->Spacing();
-  }
-  if (!source) return;
-  spacing_.Assign(*source);
-  parentSpacing_ = true;
+  CopyFromParent(parentSpacing_, spacing_, from, &TWBLayoutGroup::Spacing, &TWBLayoutAreaBase::Spacing);
 }
 
 void TWBLayoutGroup::SpacingChanged() {

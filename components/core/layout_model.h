@@ -411,6 +411,9 @@ class KORVANE_API TWBLayoutContainer : public LayoutComponent {
   void NotifyInserted(TWBLayoutContainer* child);
   /// The first four parent-driven copies, then font; used on insertion.
   void PushParentSettings(TWBLayoutContainer* child);
+  template <typename Settings, typename Holder>
+  void CopyFromParent(bool& parentFlag, Settings& own, const Settings* from, Settings& (Holder::*ofParent)(),
+                      Settings& (TWBLayoutAreaBase::*ofArea)());
   TWBLayoutContainerStates state_ = 0;
 
  private:

@@ -4,7 +4,6 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <cstdio>
 
 #include "components/controls/button_ex.h"
 #include "components/controls/color_combo.h"
@@ -16,16 +15,6 @@
 namespace korvane::components {
 
 namespace {
-
-bool Shot(QWidget& widget, const QDir& dir, const QString& name) {
-  const QString path = dir.filePath(name + ".png");
-  if (!widget.grab().save(path)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(path));
-  return true;
-}
 
 // Buddy buttons, grouped radio buttons, the up-down control, drop panels and the list view.
 bool SmallControlsSheet(const QDir& dir) {
@@ -94,7 +83,7 @@ bool SmallControlsSheet(const QDir& dir) {
 
   sheet.show();
   QApplication::processEvents();
-  return Shot(sheet, dir, "small-controls");
+  return SaveShot(sheet, dir, "small-controls");
 }
 
 bool OpenColourCombo(const QDir& dir) {
@@ -105,11 +94,11 @@ bool OpenColourCombo(const QDir& dir) {
   combo->SetValue(0x0000D7FF);  // Gold
   host.show();
   QApplication::processEvents();
-  bool ok = Shot(host, dir, "colour-combo");
+  bool ok = SaveShot(host, dir, "colour-combo");
   combo->showPopup();
   QApplication::processEvents();
   QWidget* popup = combo->view()->window();
-  ok &= Shot(*popup, dir, "colour-combo-open");
+  ok &= SaveShot(*popup, dir, "colour-combo-open");
   combo->hidePopup();
   return ok;
 }

@@ -19,16 +19,6 @@ namespace korvane::components {
 
 namespace {
 
-bool SaveShot(QWidget& widget, const QDir& dir, const QString& name) {
-  const QString path = dir.filePath(name + ".png");
-  if (!widget.grab().save(path)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(path));
-  return true;
-}
-
 template <typename W>
 W* Control(TWBLayoutArea& area, TWBLayoutContainer* parent, const char* caption, int width = 120, int height = 21,
            bool fixedHeight = false) {
@@ -154,6 +144,16 @@ bool EdgeSheet(const QDir& dir) {
 }
 
 }  // namespace
+
+bool SaveShot(QWidget& widget, const QDir& dir, const QString& name) {
+  const QString path = dir.filePath(name + ".png");
+  if (!widget.grab().save(path)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  std::printf("%s\n", qPrintable(path));
+  return true;
+}
 
 bool LayoutSheets(const QDir& dir) {
   bool ok = true;

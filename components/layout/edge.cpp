@@ -7,23 +7,7 @@
 namespace korvane::components {
 
 namespace {
-// The edge drawing's extra border flags (the platform's values).
-constexpr unsigned kMiddle = 0x0800;
-constexpr unsigned kSoft = 0x1000;
-constexpr unsigned kFlat = 0x4000;
-constexpr unsigned kMono = 0x8000;
-
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
-
-// The edge, then the interior in button face when asked (flat or mono edges
-// are drawn as the edge drawing's one-colour lines by the painter).
-void DrawEdgeLook(QPainter& p, const QWidget& w, const EdgeLook& look, bool fill) {
-  QRect r = w.rect();
-  const unsigned sides = look.SideFlags();
-  if (look.EdgeFlags() != 0 && sides != 0) EdgePainter::DrawEdge(p, r, look.EdgeFlags(), sides | BF_ADJUST, w.palette());
-  else r = ToQRect(look.Inside(Rect{0, 0, w.width(), w.height()}));
-  if (fill) p.fillRect(r, w.palette().color(QPalette::Button));
-}
 }  // namespace
 
 unsigned EdgeLook::EdgeFlags() const {
@@ -36,15 +20,13 @@ unsigned EdgeLook::EdgeFlags() const {
 }
 
 unsigned EdgeLook::SideFlags() const {
+  // The edge drawing here knows the sides; soft, flat and mono have no look of their own.
   unsigned f = 0;
-  if (Soft) f |= kSoft;
-  if (Flat) f |= kFlat;
-  if (Mono) f |= kMono;
   if (Sides & wbsLeft) f |= BF_LEFT;
   if (Sides & wbsTop) f |= BF_TOP;
   if (Sides & wbsRight) f |= BF_RIGHT;
   if (Sides & wbsBottom) f |= BF_BOTTOM;
-  return f & ~(kSoft | kFlat | kMono);  // the drawing here knows the sides only
+  return f;
 }
 
 Rect EdgeLook::Inside(const Rect& r) const {
@@ -57,15 +39,65 @@ Rect EdgeLook::Inside(const Rect& r) const {
   return out;
 }
 
+// ---- shared -------------------------------------------------------------------
+
+TWBEdgeBase::TWBEdgeBase(QWidget* parent) : QWidget(parent) {}
+
+void TWBEdgeBase::SetOuter(TWBEdgeType v) {
+  look_.Outer = v;
+  LookChanged(true);
+}
+void TWBEdgeBase::SetInner(TWBEdgeType v) {
+  look_.Inner = v;
+  LookChanged(true);
+}
+void TWBEdgeBase::SetSides(TWBSides v) {
+  look_.Sides = v & wbsAll;
+  LookChanged(true);
+}
+void TWBEdgeBase::SetFlat(bool v) {
+  look_.Flat = v;
+  LookChanged(false);
+}
+void TWBEdgeBase::SetSoft(bool v) {
+  look_.Soft = v;
+  LookChanged(false);
+}
+void TWBEdgeBase::SetMono(bool v) {
+  look_.Mono = v;
+  LookChanged(false);
+}
+
+void TWBEdgeBase::LookChanged(bool) { update(); }
+
+void TWBEdgeBase::enterEvent(QEnterEvent* event) {
+  QWidget::enterEvent(event);
+  if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TWBEdgeBase::leaveEvent(QEvent* event) {
+  if (OnMouseLeave) OnMouseLeave(this);
+  QWidget::leaveEvent(event);
+}
+
+void TWBEdgeBase::PaintLook(QPainter& p, bool fill) const {
+  QRect r = rect();
+  if (look_.EdgeFlags() != 0 && look_.SideFlags() != 0)
+    EdgePainter::DrawEdge(p, r, look_.EdgeFlags(), look_.SideFlags() | BF_ADJUST, palette());
+  else
+    r = ToQRect(look_.Inside(Rect{0, 0, width(), height()}));
+  if (fill) p.fillRect(r, palette().color(QPalette::Button));
+}
+
 // ---- TWBEdge ------------------------------------------------------------------
 
-TWBEdge::TWBEdge(QWidget* parent) : QWidget(parent) {
+TWBEdge::TWBEdge(QWidget* parent) : TWBEdgeBase(parent) {
   resize(185, 41);
-  Relayout();
+  LookChanged(true);
 }
 
 Rect TWBEdge::GetAdjustedClientRect() const {
-  Rect r = look_.Inside(Rect{0, 0, width(), height()});
+  Rect r = Look().Inside(Rect{0, 0, width(), height()});
   r.left += spaces_[0];
   r.top += spaces_[1];
   r.right -= spaces_[2];
@@ -73,114 +105,46 @@ Rect TWBEdge::GetAdjustedClientRect() const {
   return r;
 }
 
-void TWBEdge::Relayout() {
-  const Rect inner = GetAdjustedClientRect();
-  setContentsMargins(inner.left, inner.top, width() - inner.right, height() - inner.bottom);
+void TWBEdge::LookChanged(bool widths) {
+  if (widths) {
+    // Children are laid out inside the edge and the spaces.
+    const Rect inner = GetAdjustedClientRect();
+    setContentsMargins(inner.left, inner.top, width() - inner.right, height() - inner.bottom);
+  }
   update();
 }
 
-void TWBEdge::SetOuter(TWBEdgeType v) {
-  look_.Outer = v;
-  Relayout();
-}
-void TWBEdge::SetInner(TWBEdgeType v) {
-  look_.Inner = v;
-  Relayout();
-}
-void TWBEdge::SetSides(TWBSides v) {
-  look_.Sides = v & wbsAll;
-  Relayout();
-}
-void TWBEdge::SetFlat(bool v) {
-  look_.Flat = v;
-  update();
-}
-void TWBEdge::SetSoft(bool v) {
-  look_.Soft = v;
-  update();
-}
-void TWBEdge::SetMono(bool v) {
-  look_.Mono = v;
-  update();
-}
 void TWBEdge::SetFill(bool v) {
   fill_ = v;
   update();
 }
+
 void TWBEdge::SetSpace(int index, int value) {
   spaces_[index & 3] = value;
-  Relayout();
+  LookChanged(true);
 }
 
 void TWBEdge::paintEvent(QPaintEvent*) {
   QPainter p(this);
   // The margin between the edge and the spaces is button face; the interior
   // belongs to the children unless Fill asks for it.
-  const QRect outer = ToQRect(look_.Inside(Rect{0, 0, width(), height()}));
+  const QRect outer = ToQRect(Look().Inside(Rect{0, 0, width(), height()}));
   const QRect inner = ToQRect(GetAdjustedClientRect());
-  const QRegion margin = QRegion(outer).subtracted(QRegion(inner));
-  for (const QRect& part : margin) p.fillRect(part, palette().color(QPalette::Button));
-  DrawEdgeLook(p, *this, look_, fill_);
+  for (const QRect& part : QRegion(outer).subtracted(QRegion(inner))) p.fillRect(part, palette().color(QPalette::Button));
+  PaintLook(p, fill_);
   if (OnPaint) OnPaint(this, p);
-}
-
-void TWBEdge::enterEvent(QEnterEvent* event) {
-  QWidget::enterEvent(event);
-  if (OnMouseEnter) OnMouseEnter(this);
-}
-
-void TWBEdge::leaveEvent(QEvent* event) {
-  if (OnMouseLeave) OnMouseLeave(this);
-  QWidget::leaveEvent(event);
 }
 
 // ---- TWBGraphicEdge -----------------------------------------------------------
 
-TWBGraphicEdge::TWBGraphicEdge(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_TransparentForMouseEvents, false);
-}
+TWBGraphicEdge::TWBGraphicEdge(QWidget* parent) : TWBEdgeBase(parent) {}
 
-Rect TWBGraphicEdge::GetAdjustedClientRect() const { return look_.Inside(Rect{0, 0, width(), height()}); }
-
-void TWBGraphicEdge::SetOuter(TWBEdgeType v) {
-  look_.Outer = v;
-  update();
-}
-void TWBGraphicEdge::SetInner(TWBEdgeType v) {
-  look_.Inner = v;
-  update();
-}
-void TWBGraphicEdge::SetSides(TWBSides v) {
-  look_.Sides = v & wbsAll;
-  update();
-}
-void TWBGraphicEdge::SetFlat(bool v) {
-  look_.Flat = v;
-  update();
-}
-void TWBGraphicEdge::SetSoft(bool v) {
-  look_.Soft = v;
-  update();
-}
-void TWBGraphicEdge::SetMono(bool v) {
-  look_.Mono = v;
-  update();
-}
+Rect TWBGraphicEdge::GetAdjustedClientRect() const { return Look().Inside(Rect{0, 0, width(), height()}); }
 
 void TWBGraphicEdge::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  DrawEdgeLook(p, *this, look_, !OnPaint);
+  PaintLook(p, !OnPaint);
   if (OnPaint) OnPaint(this, p);
-}
-
-void TWBGraphicEdge::enterEvent(QEnterEvent* event) {
-  QWidget::enterEvent(event);
-  if (OnMouseEnter) OnMouseEnter(this);
-}
-
-void TWBGraphicEdge::leaveEvent(QEvent* event) {
-  if (OnMouseLeave) OnMouseLeave(this);
-  QWidget::leaveEvent(event);
 }
 
 }  // namespace korvane::components

@@ -6,7 +6,7 @@
 #include "foundation/core/api.h"
 
 // Framed panels: a container whose children sit inside the chosen edges plus
-// even spaces on a button-face margin, and a windowless-looking separator.
+// even spaces on a button-face margin, and a lighter separator.
 
 namespace korvane::components {
 
@@ -15,7 +15,7 @@ enum TWBSide : unsigned { wbsLeft = 1, wbsTop = 2, wbsRight = 4, wbsBottom = 8 }
 using TWBSides = unsigned;
 inline constexpr TWBSides wbsAll = wbsLeft | wbsTop | wbsRight | wbsBottom;
 
-/// The look shared by both edge kinds and the flags the edge drawing takes.
+/// The look both edge kinds share and the flags the edge drawing takes.
 struct EdgeLook {
   TWBEdgeType Outer = wbetSunken;
   TWBEdgeType Inner = wbetRaised;
@@ -31,10 +31,11 @@ struct EdgeLook {
   Rect Inside(const Rect& r) const;
 };
 
-class KORVANE_API TWBEdge : public QWidget {
+/// What both edge kinds share: the look, its setters and the mouse events.
+class KORVANE_API TWBEdgeBase : public QWidget {
   Q_OBJECT
  public:
-  explicit TWBEdge(QWidget* parent = nullptr);
+  explicit TWBEdgeBase(QWidget* parent = nullptr);
   const EdgeLook& Look() const { return look_; }
   void SetOuter(TWBEdgeType v);
   void SetInner(TWBEdgeType v);
@@ -42,6 +43,25 @@ class KORVANE_API TWBEdge : public QWidget {
   void SetFlat(bool v);
   void SetSoft(bool v);
   void SetMono(bool v);
+  std::function<void(QWidget*)> OnMouseEnter;
+  std::function<void(QWidget*)> OnMouseLeave;
+
+ protected:
+  /// The look changed; `widths` when the room the edge takes may have.
+  virtual void LookChanged(bool widths);
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  /// Draws the edge, and the interior in button face when `fill`.
+  void PaintLook(QPainter& p, bool fill) const;
+
+ private:
+  EdgeLook look_;
+};
+
+class KORVANE_API TWBEdge : public TWBEdgeBase {
+  Q_OBJECT
+ public:
+  explicit TWBEdge(QWidget* parent = nullptr);
   void SetFill(bool v);
   bool Fill() const { return fill_; }
   /// Spaces inside the edge: left, top, right, bottom.
@@ -50,45 +70,26 @@ class KORVANE_API TWBEdge : public QWidget {
   /// The client rectangle children are placed in.
   Rect GetAdjustedClientRect() const;
   std::function<void(TWBEdge*, QPainter&)> OnPaint;
-  std::function<void(TWBEdge*)> OnMouseEnter;
-  std::function<void(TWBEdge*)> OnMouseLeave;
 
  protected:
+  void LookChanged(bool widths) override;
   void paintEvent(QPaintEvent* event) override;
-  void enterEvent(QEnterEvent* event) override;
-  void leaveEvent(QEvent* event) override;
 
  private:
-  void Relayout();
-  EdgeLook look_;
   bool fill_ = false;
   int spaces_[4] = {0, 0, 0, 0};
 };
 
-class KORVANE_API TWBGraphicEdge : public QWidget {
+class KORVANE_API TWBGraphicEdge : public TWBEdgeBase {
   Q_OBJECT
  public:
   explicit TWBGraphicEdge(QWidget* parent = nullptr);
-  const EdgeLook& Look() const { return look_; }
-  void SetOuter(TWBEdgeType v);
-  void SetInner(TWBEdgeType v);
-  void SetSides(TWBSides v);
-  void SetFlat(bool v);
-  void SetSoft(bool v);
-  void SetMono(bool v);
   Rect GetAdjustedClientRect() const;
-  /// Set before the first paint: a handler paints the interior, so it is not filled.
+  /// A handler paints the interior, so it is not filled.
   std::function<void(TWBGraphicEdge*, QPainter&)> OnPaint;
-  std::function<void(TWBGraphicEdge*)> OnMouseEnter;
-  std::function<void(TWBGraphicEdge*)> OnMouseLeave;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void enterEvent(QEnterEvent* event) override;
-  void leaveEvent(QEvent* event) override;
-
- private:
-  EdgeLook look_;
 };
 
 }  // namespace korvane::components
