@@ -25,15 +25,7 @@ using namespace korvane::components;
 
 namespace {
 
-bool Save(QWidget& widget, const QDir& dir, const QString& name) {
-  const QString path = dir.filePath(name + ".png");
-  if (!widget.grab().save(path)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(path));
-  return true;
-}
+bool Save(QWidget& widget, const QDir& dir, const QString& name) { return SaveShot(widget, dir, name); }
 
 // A sheet of every editor kind: framed and flat, empty with its cue, disabled and read-only.
 bool EditorSheet(const QDir& dir) {
