@@ -79,9 +79,7 @@ LAYERS: dict[str, Layer] = {
     "workstation": layer(*_SERVICES, "frame", "views", qt=True),
     "apps/vqaccruals": layer("foundation"),
     "apps/z85viewer": layer("reports", "foundation", "platform", qt=True),
-    "bench": layer(*_SERVICES, "telephony", "web", "frame", "views", "workstation"),
-    # The desktop controls' benchmark compares with the toolkit's own layouts.
-    "bench/components": layer("foundation", "components", qt=True),
+    "bench": layer(*_SERVICES, "telephony", "web", "frame", "views", "workstation", qt=True),
 }
 
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".cxx", ".inc"}

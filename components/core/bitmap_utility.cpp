@@ -1,5 +1,7 @@
 #include "components/core/bitmap_utility.h"
 
+#include "components/core/grid/grid_types.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -230,16 +232,6 @@ std::optional<IconResource> GetIconResourceFromFile(const std::string& fileName)
     return std::nullopt;
   }
   return GetIconResource(*bytes);
-}
-
-int MulDiv(int a, int b, int c) {
-  if (c == 0) return -1;
-  const std::int64_t product = static_cast<std::int64_t>(a) * b;
-  const std::int64_t half = std::abs(static_cast<std::int64_t>(c)) / 2;
-  std::int64_t q = (product >= 0) == (c > 0) ? (std::abs(product) + half) / std::abs(static_cast<std::int64_t>(c))
-                                             : -((std::abs(product) + half) / std::abs(static_cast<std::int64_t>(c)));
-  if (q > std::numeric_limits<int>::max() || q < std::numeric_limits<int>::min()) return -1;
-  return static_cast<int>(q);
 }
 
 namespace {

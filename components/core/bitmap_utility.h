@@ -74,8 +74,6 @@ KORVANE_API std::optional<IconResource> GetIconResourceFromFile(const std::strin
 KORVANE_API int ChooseIconImage(const IconResource& res, int width, int height, int bitCount);
 /// Calls back for each image in order; false as soon as the callback says so.
 KORVANE_API bool EnumIconResource(const IconResource& res, bool (*callback)(int, int, int, void*), void* data);
-/// The platform's rounded a × b / c; -1 when c is 0.
-KORVANE_API int MulDiv(int a, int b, int c);
 
 /// The node management of an octree colour quantizer; filling it from a
 /// bitmap is not defined, so AddDIB leaves the tree empty.
