@@ -105,15 +105,15 @@ std::string EmployeeRange(IQelDBTable& table, std::int32_t fileKeyColumn, std::i
 
 bool BulkInsertRows(IQelDBTable& table, std::int32_t fileKey, IQelBaseList& rows, std::int32_t valuesPerRow,
                     TDateTime from, TDateTime to) {
-  std::string text;
+  TBulkInsertText text;
   for (std::int32_t i = 0; i < rows.Count(); ++i) {
     auto row = rows.GetItem(i);
     auto owner = row->GetTable();
     auto record = row->GetRecord();
     if (!owner) throw Exception("BulkInsert [a row has no table]");
-    if (record) text += BulkInsertText(*owner, *record);
+    if (record) text.Append(*owner, *record);
   }
-  return table.ExecuteBulkInsertProc(fileKey, valuesPerRow, from, to, text);
+  return table.ExecuteBulkInsertProc(fileKey, valuesPerRow, from, to, text.Text());
 }
 
 bool SynchronizeRows(IQelDBTable& table, IQelBaseList& desired, IQelBaseList& stored,
