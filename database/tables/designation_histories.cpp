@@ -76,22 +76,8 @@ bool TQelPDHistTable::ReplaceForEmployeeInRange(std::int32_t fileKey, IQelBaseLi
 
 bool TQelPDHistTable::GetDateRangeForWorkgroup(const TWorkgroupLevels& workgroup, TDateTime& firstDate,
                                                TDateTime& lastDate) {
-  std::string where;
-  for (std::int32_t level = 1; level <= 3 + ExtraWGLevels(); ++level) {
-    const std::int32_t code = workgroup[static_cast<std::size_t>(level - 1)];
-    if (code == 0) continue;
-    if (!where.empty()) where += " AND ";
-    where +=
-        Format("(WG%d=%s)", level, DataItemForField(IndexOfField(Format("WG%d", level)), Variant(code), true).c_str());
-  }
-  if (where.empty()) return false;
-  const std::string date = FieldName(Col::EVENTDATE);
-  Variant value;
-  if (!typed::SelectValue(*this, "MIN(" + date + ")", where, value) || value.IsEmptyOrNull()) return false;
-  firstDate = value.AsDate();
-  if (!typed::SelectValue(*this, "MAX(" + date + ")", where, value) || value.IsEmptyOrNull()) return false;
-  lastDate = value.AsDate();
-  return true;
+  return typed::DateRangeForWorkgroup(*this, Col::EVENTDATE, workgroup.data(), 3 + ExtraWGLevels(), firstDate,
+                                      lastDate);
 }
 
 bool TQelPDHistTable::TotalsByPayDesAndRate(std::int32_t fileKey, bool byWorkgroup, bool byDate, TDateTime fromDate,

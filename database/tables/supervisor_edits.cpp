@@ -58,17 +58,9 @@ bool SameTimeToSecond(TDateTime a, TDateTime b) {
   return x.Hour == y.Hour && x.Minute == y.Minute && x.Second == y.Second;
 }
 
-bool IsSameDay(TDateTime a, TDateTime b) {
-  const Parts x = Split(a), y = Split(b);
-  return x.Year == y.Year && x.Month == y.Month && x.Day == y.Day;
-}
-
-bool SameClockTime(TDateTime a, TDateTime b) {
-  const Parts x = Split(a), y = Split(b);
-  return x.Hour == y.Hour && x.Minute == y.Minute && x.Second == y.Second && x.MSec == y.MSec;
-}
-
-bool SameMoment(TDateTime a, TDateTime b) { return IsSameDay(a, b) && SameClockTime(a, b); }
+using typed::IsSameDay;
+using typed::SameClockTime;
+using typed::SameMoment;
 
 // A date-time getter that answers 0 for a value it cannot read.
 TDateTime DateOrZero(IQelBaseEntry& row, std::string_view column) {

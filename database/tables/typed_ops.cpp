@@ -116,6 +116,26 @@ bool BulkInsertRows(IQelDBTable& table, std::int32_t fileKey, IQelBaseList& rows
   return table.ExecuteBulkInsertProc(fileKey, valuesPerRow, from, to, text.Text());
 }
 
+bool DateRangeForWorkgroup(IQelDBTable& table, std::int32_t dateColumn, const std::int16_t* workgroup,
+                           std::int32_t levels, TDateTime& firstDate, TDateTime& lastDate) {
+  std::string where;
+  for (std::int32_t level = 1; level <= levels; ++level) {
+    const std::int32_t code = workgroup[level - 1];
+    if (code == 0) continue;
+    if (!where.empty()) where += " AND ";
+    where += Format("(WG%d=%s)", level,
+                    table.DataItemForField(table.IndexOfField(Format("WG%d", level)), Variant(code), true).c_str());
+  }
+  if (where.empty()) return false;
+  const std::string date = table.FieldName(dateColumn);
+  Variant value;
+  if (!SelectValue(table, "MIN(" + date + ")", where, value) || value.IsEmptyOrNull()) return false;
+  firstDate = value.AsDate();
+  if (!SelectValue(table, "MAX(" + date + ")", where, value) || value.IsEmptyOrNull()) return false;
+  lastDate = value.AsDate();
+  return true;
+}
+
 bool SynchronizeRows(IQelDBTable& table, IQelBaseList& desired, IQelBaseList& stored,
                      const std::function<std::int32_t(IQelBaseEntry&)>& fileKey,
                      const std::function<bool(IQelBaseEntry& stored, IQelBaseEntry& desired)>& same) {

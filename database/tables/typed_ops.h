@@ -73,6 +73,13 @@ KORVANE_API bool InsertWithIdentity(IQelDBTable& table, const std::function<std:
 KORVANE_API std::string EmployeeRange(IQelDBTable& table, std::int32_t fileKeyColumn, std::int32_t dateColumn,
                                       std::int32_t fileKey, TDateTime from, TDateTime to);
 
+/// The first and last day of the date column among all rows in a workgroup,
+/// looking at levels 1 to levels whose code is not 0 ("(WGn=c)" joined by
+/// " AND "): false without a query when no such level is set, false when
+/// either select fails or gives Null (firstDate may be set by then).
+KORVANE_API bool DateRangeForWorkgroup(IQelDBTable& table, std::int32_t dateColumn, const std::int16_t* workgroup,
+                                       std::int32_t levels, TDateTime& firstDate, TDateTime& lastDate);
+
 /// One call of the table's bulk-insert procedure with the rows of the list:
 /// each row's values (BulkInsertText, from the row's own table) in one text,
 /// valuesPerRow of them a row. The procedure's answer (true for 0).

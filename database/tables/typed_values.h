@@ -65,5 +65,12 @@ KORVANE_API void SetBytes(IQelBaseEntry& entry, std::string_view column, std::sp
 /// The number of bytes the column holds; 0 when it is Null or cannot be read.
 KORVANE_API std::int32_t GetSize(IQelBaseEntry& entry, std::string_view column);
 
+/// The same calendar day (year, month and day).
+KORVANE_API bool IsSameDay(TDateTime a, TDateTime b);
+/// The same time of day to the millisecond; the days are not looked at.
+KORVANE_API bool SameClockTime(TDateTime a, TDateTime b);
+/// The same day and time of day to the millisecond.
+KORVANE_API bool SameMoment(TDateTime a, TDateTime b);
+
 }  // namespace typed
 }  // namespace korvane

@@ -557,8 +557,11 @@ def render_typed_interfaces(tables, source_name):
     out += ['#include "database/base_list_intf.h"', '#include "database/base_table_intf.h"']
     if bases - {'plain'}:
         out.append('#include "database/base_table_wg_intf.h"')
-    out += ['#include "foundation/core/api.h"', '#include "foundation/core/guid.h"', '#include "foundation/core/variant.h"', '',
-            'namespace korvane {', '']
+    out += ['#include "foundation/core/api.h"', '#include "foundation/core/guid.h"', '#include "foundation/core/variant.h"']
+    signatures = [d for t in tables for d in t.row_operations + table_operation_declarations(t)]
+    if not bases - {'plain'} and any('TWorkgroupLevels' in d for d in signatures):
+        out.append('#include "foundation/workgroups/workgroup.h"')
+    out += ['', 'namespace korvane {', '']
     for table in tables:
         if table.declares_row:
             out += ['/// A row of %s.' % table.sql,
