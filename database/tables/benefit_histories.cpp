@@ -13,15 +13,9 @@ namespace korvane {
 namespace {
 
 template <class Table>
-std::string BenefitRange(Table& table, std::int32_t fileKey, TDateTime from, TDateTime to) {
-  using Col = typename Table::Col;
-  return typed::EmployeeRange(table, Col::FILEKEY, Col::EVENTDATE, fileKey, from, to);
-}
-
-template <class Table>
 bool ListBenefitRows(Table& table, std::int32_t fileKey, TDateTime from, TDateTime to,
                      std::shared_ptr<IQelBaseList>& list) {
-  return typed::ListWhenSelected<TQelBaseList>(table, BenefitRange(table, fileKey, from, to),
+  return typed::ListWhenSelected<TQelBaseList>(table, typed::EventDateRange(table, fileKey, from, to),
                                                table.FieldName(Table::Col::EVENTDATE), list);
 }
 
@@ -34,7 +28,7 @@ bool TQelBenHistTable::ListForEmployeeInRange(std::int32_t fileKey, TDateTime fr
 
 bool TQelBenHistTable::ReplaceForEmployeeInRange(std::int32_t fileKey, IQelBaseList& rows, TDateTime fromDate,
                                                  TDateTime toDate) {
-  return typed::ReplaceRowsInTransaction(*this, BenefitRange(*this, fileKey, fromDate, toDate), rows);
+  return typed::ReplaceRowsInTransaction(*this, typed::EventDateRange(*this, fileKey, fromDate, toDate), rows);
 }
 
 bool TQelBenHistTable::BulkInsert(std::int32_t fileKey, IQelBaseList& rows, TDateTime fromDate, TDateTime toDate) {
@@ -48,7 +42,7 @@ bool TQelBenCompTable::ListForEmployeeInRange(std::int32_t fileKey, TDateTime fr
 
 bool TQelBenCompTable::ReplaceForEmployeeInRange(std::int32_t fileKey, IQelBaseList& rows, TDateTime fromDate,
                                                  TDateTime toDate) {
-  return typed::ReplaceRowsInTransaction(*this, BenefitRange(*this, fileKey, fromDate, toDate), rows);
+  return typed::ReplaceRowsInTransaction(*this, typed::EventDateRange(*this, fileKey, fromDate, toDate), rows);
 }
 
 }  // namespace korvane

@@ -17,12 +17,6 @@ namespace korvane {
 
 namespace {
 
-template <class Table>
-std::string ExceptionRange(Table& table, std::int32_t fileKey, TDateTime from, TDateTime to) {
-  using Col = typename Table::Col;
-  return typed::EmployeeRange(table, Col::FILEKEY, Col::EVENTDATE, fileKey, from, to);
-}
-
 // One row per exception and day with the summed amount.
 template <class Table>
 bool ExceptionDailyTotals(Table& table, std::int32_t fileKey, TDateTime from, TDateTime to,
@@ -32,7 +26,7 @@ bool ExceptionDailyTotals(Table& table, std::int32_t fileKey, TDateTime from, TD
   const std::string amount = table.FieldName(Col::AMOUNT);
   const std::string keys = exception + "," + table.FieldName(Col::EVENTDATE);
   return typed::GroupedListWhenSelected<TQelBaseList>(table, keys + ",SUM(" + amount + ") AS " + amount,
-                                                      ExceptionRange(table, fileKey, from, to), keys, "", list);
+                                                      typed::EventDateRange(table, fileKey, from, to), keys, "", list);
 }
 
 // One row per exception number: the number of rows in FILEKEY, the summed
@@ -45,7 +39,7 @@ bool ExceptionTotals(Table& table, std::int32_t fileKey, TDateTime from, TDateTi
   const std::string amount = table.FieldName(Col::AMOUNT);
   const std::string fields = exception + ",COUNT(" + exception + ") AS " + table.FieldName(Col::FILEKEY) + ",SUM(" +
                              amount + ") AS " + amount;
-  return typed::GroupedListWhenSelected<TQelBaseList>(table, fields, ExceptionRange(table, fileKey, from, to),
+  return typed::GroupedListWhenSelected<TQelBaseList>(table, fields, typed::EventDateRange(table, fileKey, from, to),
                                                       exception, "", list);
 }
 
@@ -124,7 +118,7 @@ bool TQelExHistEntry::IsSameAs(IQelExHistEntry& other) { return SameExHist(*this
 
 bool TQelExHistTable::ListForEmployeeInRange(std::int32_t fileKey, TDateTime fromDate, TDateTime toDate,
                                              std::shared_ptr<IQelBaseList>& list) {
-  return typed::ListWhenSelected<TQelBaseList>(*this, ExceptionRange(*this, fileKey, fromDate, toDate),
+  return typed::ListWhenSelected<TQelBaseList>(*this, typed::EventDateRange(*this, fileKey, fromDate, toDate),
                                                FieldName(Col::EVENTDATE), list);
 }
 
@@ -140,7 +134,7 @@ bool TQelExHistTable::TotalsByException(std::int32_t fileKey, TDateTime fromDate
 
 bool TQelExHistTable::ReplaceForEmployeeInRange(std::int32_t fileKey, IQelBaseList& rows, TDateTime fromDate,
                                                 TDateTime toDate) {
-  return typed::ReplaceRowsInTransaction(*this, ExceptionRange(*this, fileKey, fromDate, toDate), rows);
+  return typed::ReplaceRowsInTransaction(*this, typed::EventDateRange(*this, fileKey, fromDate, toDate), rows);
 }
 
 bool TQelExHistTable::GetDateRangeForWorkgroup(const TWorkgroupLevels& workgroup, TDateTime& firstDate,
@@ -163,14 +157,14 @@ bool TQelShfExEntry::IsSameAs(IQelShfExEntry& other) { return SameShfEx(*this, o
 
 bool TQelShfExTable::ListForEmployeeInRange(std::int32_t fileKey, std::shared_ptr<IQelBaseList>& list,
                                             TDateTime fromDate, TDateTime toDate) {
-  return typed::ListWhenSelected<TQelBaseList>(*this, ExceptionRange(*this, fileKey, fromDate, toDate),
+  return typed::ListWhenSelected<TQelBaseList>(*this, typed::EventDateRange(*this, fileKey, fromDate, toDate),
                                                FieldName(Col::EVENTDATE), list);
 }
 
 bool TQelShfExTable::ReplaceForEmployeeInRange(std::int32_t fileKey, IQelBaseList& rows, TDateTime fromDate,
                                                TDateTime toDate) {
   // A commit that fails answers false, like every replace of the family.
-  return typed::ReplaceRowsInTransaction(*this, ExceptionRange(*this, fileKey, fromDate, toDate), rows);
+  return typed::ReplaceRowsInTransaction(*this, typed::EventDateRange(*this, fileKey, fromDate, toDate), rows);
 }
 
 bool TQelShfExTable::DailyTotals(std::int32_t fileKey, std::shared_ptr<IQelBaseList>& list, TDateTime fromDate,

@@ -73,6 +73,12 @@ KORVANE_API bool InsertWithIdentity(IQelDBTable& table, const std::function<std:
 KORVANE_API std::string EmployeeRange(IQelDBTable& table, std::int32_t fileKeyColumn, std::int32_t dateColumn,
                                       std::int32_t fileKey, TDateTime from, TDateTime to);
 
+/// EmployeeRange over the table's FILEKEY and EVENTDATE columns.
+template <class Table>
+std::string EventDateRange(Table& table, std::int32_t fileKey, TDateTime from, TDateTime to) {
+  return EmployeeRange(table, Table::Col::FILEKEY, Table::Col::EVENTDATE, fileKey, from, to);
+}
+
 /// The first and last day of the date column among all rows in a workgroup,
 /// looking at levels 1 to levels whose code is not 0 ("(WGn=c)" joined by
 /// " AND "): false without a query when no such level is set, false when

@@ -11,15 +11,6 @@
 
 namespace korvane {
 
-namespace {
-
-std::string TransferRange(TQelWGTransTable& table, std::int32_t fileKey, TDateTime from, TDateTime to) {
-  using Col = TQelWGTransTable::Col;
-  return typed::EmployeeRange(table, Col::FILEKEY, Col::EVENTDATE, fileKey, from, to);
-}
-
-}  // namespace
-
 bool TQelWGTransEntry::IsSameAs(IQelWGTransEntry& other) {
   if (GetFILEKEY() != other.GetFILEKEY() || !typed::IsSameDay(GetEVENTDATE(), other.GetEVENTDATE())) return false;
   // The spans compare by time of day only: their dates may be stored apart.
@@ -35,12 +26,12 @@ bool TQelWGTransEntry::IsSameAs(IQelWGTransEntry& other) {
 }
 
 bool TQelWGTransTable::DeleteForEmployeeInRange(std::int32_t fileKey, TDateTime fromDate, TDateTime toDate) {
-  return DeleteWhere(TransferRange(*this, fileKey, fromDate, toDate));
+  return DeleteWhere(typed::EventDateRange(*this, fileKey, fromDate, toDate));
 }
 
 bool TQelWGTransTable::ListForEmployeeInRange(std::int32_t fileKey, TDateTime fromDate, TDateTime toDate,
                                               std::shared_ptr<IQelBaseList>& list) {
-  return typed::ListWhenSelected<TQelBaseList>(*this, TransferRange(*this, fileKey, fromDate, toDate),
+  return typed::ListWhenSelected<TQelBaseList>(*this, typed::EventDateRange(*this, fileKey, fromDate, toDate),
                                                FieldName(Col::EVENTDATE), list);
 }
 

@@ -38,12 +38,7 @@ class ComputedTables : public ::testing::Test {
 
   template <class Table, class... Levels>
   std::shared_ptr<Table> Made(Levels... levels) {
-    auto table = std::make_shared<Table>(levels...);
-    table->SetConnection(connection_);
-    if (!table->TableExists()) {
-      EXPECT_TRUE(table->CreateTable());
-    }
-    return table;
+    return testing::TableOn<Table>(connection_, levels...);
   }
 
   // Every column but the key, of every row, in the order given.

@@ -35,14 +35,9 @@ class ScheduleTables : public ::testing::Test {
     schedules_ = Made<TQelEmpSchTable>(0);
   }
 
-  template <class Table>
-  std::shared_ptr<Table> Made(int levels) {
-    auto table = std::make_shared<Table>(levels);
-    table->SetConnection(connection_);
-    if (!table->TableExists()) {
-      EXPECT_TRUE(table->CreateTable());
-    }
-    return table;
+  template <class Table, class... Levels>
+  std::shared_ptr<Table> Made(Levels... levels) {
+    return testing::TableOn<Table>(connection_, levels...);
   }
 
   std::shared_ptr<IQelEmpSchEntry> Shift(int fileKey, int day, TDateTime start, TDateTime end, int type = 0,

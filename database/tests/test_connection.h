@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -81,5 +82,15 @@ std::shared_ptr<IQelDBConnection> Connected(const TempDatabase& database);
 
 /// Every row of a query, cells joined by "|", NULL for null, bytes as 0x hex.
 std::vector<std::string> Rows(IQelDBConnection& connection, const std::string& sql);
+
+/// A typed table made with its constructor's arguments (the extra workgroup
+/// levels) on the connection, its SQL table created when it is not there.
+template <class Table, class... Arguments>
+std::shared_ptr<Table> TableOn(const std::shared_ptr<IQelDBConnection>& connection, Arguments... arguments) {
+  auto table = std::make_shared<Table>(arguments...);
+  table->SetConnection(connection);
+  if (!table->TableExists() && !table->CreateTable()) throw std::runtime_error("the table could not be created");
+  return table;
+}
 
 }  // namespace korvane::testing
