@@ -132,10 +132,10 @@ HRESULT CConnector::DoCloseStream() {
   writeQueue_.reset();
   if (readTimer_ != kNoTimer) TimerDelete(timerQueue_, readTimer_, TimerCompletion::Synchronous());
   readTimer_ = kNoTimer;
-  readTimerEvent_.reset();
   if (timerQueue_ != kNoTimerQueue) TimerQueueDelete(timerQueue_, TimerCompletion::Synchronous());
   timerQueue_ = kNoTimerQueue;
-  cancelEvent_.reset();
+  // The cancel and read-timer events stay until the next open: a read or
+  // write still waiting on another thread holds on to them while it ends.
   if (window_) {
     window_->SetState(4);
     window_.reset();

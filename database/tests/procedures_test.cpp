@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <chrono>
-#include <latch>
 #include <memory>
 #include <set>
 #include <string>
@@ -330,24 +329,12 @@ class QueueDrainTest : public ProceduresTest {
 };
 
 TEST_F(QueueDrainTest, TwoConnectionsOnTwoThreadsNeverTakeOneRow) {
-  std::string failures[2];
-  std::latch connected(2);  // both start once both are connected
-  auto work = [&](int worker) {
-    try {
-      auto connection = database_.Connect();
-      connected.arrive_and_wait();
-      failures[worker - 1] = DrainEventQueue(*connection, worker);
-    } catch (const std::exception& e) {
-      connected.count_down();
-      failures[worker - 1] = e.what();
-    }
-  };
-  std::thread first(work, 1);
-  std::thread second(work, 2);
-  first.join();
-  second.join();
-  EXPECT_EQ(failures[0], "");
-  EXPECT_EQ(failures[1], "");
+  EXPECT_EQ(testing::RunOnTwoThreads([&](int worker) {
+              std::shared_ptr<ado::Connection> connection = database_.Connect();
+              return std::function<std::string()>(
+                  [connection, worker] { return DrainEventQueue(*connection, worker); });
+            }),
+            "");
   ExpectEachRowTakenOnce();
 }
 

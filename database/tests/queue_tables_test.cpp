@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <latch>
 #include <memory>
 #include <string>
 #include <thread>
@@ -374,19 +373,11 @@ class QueueDraining : public QueueTables {
 };
 
 TEST_F(QueueDraining, TwoConnectionsNeverTakeOneRowTwice) {
-  std::string failures[2];
-  std::latch connected(2);
-  auto work = [&](int worker) {
-    auto connection = testing::Connected(database_);
-    connected.arrive_and_wait();
-    failures[worker - 1] = Drain(connection, worker);
-  };
-  std::thread first(work, 1);
-  std::thread second(work, 2);
-  first.join();
-  second.join();
-  EXPECT_EQ(failures[0], "");
-  EXPECT_EQ(failures[1], "");
+  EXPECT_EQ(testing::RunOnTwoThreads([&](int worker) {
+              auto connection = testing::Connected(database_);
+              return std::function<std::string()>([connection, worker] { return Drain(connection, worker); });
+            }),
+            "");
   ExpectEachRowTakenOnce();
 }
 

@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <latch>
+#include <thread>
+
 #include "database/db_connection.h"
 #include "database/result_set_intf.h"
 #include "foundation/core/format.h"
@@ -114,6 +117,31 @@ std::string RunInTwoProcesses(const PreparedWork& prepare) {
   if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     if (failure.empty()) failure = "the child failed";
   return failure;
+}
+
+std::string RunOnTwoThreads(const PreparedWork& prepare) {
+  std::string failures[2];
+  std::latch prepared(2);
+  auto run = [&](int worker) {
+    std::function<std::string()> work;
+    try {
+      work = prepare(worker);
+    } catch (const std::exception& e) {
+      failures[worker - 1] = e.what();
+    }
+    prepared.arrive_and_wait();
+    if (!work) return;
+    try {
+      failures[worker - 1] = work();
+    } catch (const std::exception& e) {
+      failures[worker - 1] = e.what();
+    }
+  };
+  std::thread first(run, 1);
+  std::thread second(run, 2);
+  first.join();
+  second.join();
+  return failures[0].empty() ? failures[1] : failures[0];
 }
 
 std::shared_ptr<IQelDBConnection> Connected(const TempDatabase& database) {

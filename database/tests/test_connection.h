@@ -77,6 +77,10 @@ using PreparedWork = std::function<std::function<std::string()>(int worker)>;
 /// child failed ("the child failed" when it failed without a text).
 std::string RunInTwoProcesses(const PreparedWork& prepare);
 
+/// The same on two threads of this process (workers 1 and 2): both start
+/// once both are prepared. The first failure's text, empty when none failed.
+std::string RunOnTwoThreads(const PreparedWork& prepare);
+
 /// A connection object with a holder of its own, connected to the database.
 std::shared_ptr<IQelDBConnection> Connected(const TempDatabase& database);
 

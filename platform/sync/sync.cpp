@@ -40,6 +40,7 @@ Event::~Event() { close(fd_); }
 
 void Event::Set() {
   const std::uint64_t one = 1;
+  sets_.fetch_add(1, std::memory_order_release);
   // A full counter (EAGAIN) is still set: nothing is lost.
   [[maybe_unused]] auto written = write(fd_, &one, sizeof one);
 }
@@ -52,12 +53,16 @@ void Event::Reset() {
 bool Event::TryTake() {
   if (kind_ == Kind::ManualReset) return IsSet();
   std::uint64_t value;
-  return read(fd_, &value, sizeof value) == static_cast<ssize_t>(sizeof value);
+  const bool taken = read(fd_, &value, sizeof value) == static_cast<ssize_t>(sizeof value);
+  if (taken) Observe();
+  return taken;
 }
 
 bool Event::IsSet() const {
   pollfd p{fd_, POLLIN, 0};
-  return poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
+  const bool set = poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
+  if (set) Observe();
+  return set;
 }
 
 std::shared_ptr<Thread> Thread::Start(std::function<void()> body) {
@@ -122,7 +127,10 @@ int WaitAll(std::span<const WaitItem> items, std::uint32_t timeoutMs) {
     for (;;) {
       pollfd p{item.event->Descriptor(), POLLIN, 0};
       const int ready = poll(&p, 1, RemainingMs(infinite, deadline));
-      if (ready > 0) break;
+      if (ready > 0) {
+        item.event->Observe();
+        break;
+      }
       if (ready < 0 && errno != EINTR) return kWaitFailed;
       if (ready == 0 && !infinite && Clock::now() >= deadline) return kWaitTimeout;
     }

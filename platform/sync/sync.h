@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,11 +61,16 @@ class KORVANE_API Event {
   bool IsManualReset() const { return kind_ == Kind::ManualReset; }
   /// Polls readable while the event is set.
   int Descriptor() const { return fd_; }
+  /// Called by a waiter that saw the descriptor ready: what the setter wrote
+  /// before Set() is visible after this (the kernel's counter alone orders
+  /// nothing for the language's memory model or the thread sanitizer).
+  void Observe() const { (void)sets_.load(std::memory_order_acquire); }
 
  private:
   Event(Kind kind, int fd) : kind_(kind), fd_(fd) {}
   Kind kind_;
   int fd_;
+  std::atomic<std::uint64_t> sets_{0};
 };
 
 /// A thread that signals a manual-reset event when its body has returned.

@@ -17,17 +17,8 @@ using testing::Concat;
 using testing::Hex;
 using testing::ToHex;
 
-std::vector<std::uint8_t> Plain(CMultiValues& bag) {
-  std::vector<std::uint8_t> out;
-  EXPECT_TRUE(bag.SaveToBuffer(false, out));
-  return out;
-}
-
-std::vector<std::uint8_t> Container(CMultiValues& bag) {
-  std::vector<std::uint8_t> out;
-  EXPECT_TRUE(bag.SaveToBuffer(true, out));
-  return out;
-}
+std::vector<std::uint8_t> Plain(CMultiValues& bag) { return testing::Saved(bag, false); }
+std::vector<std::uint8_t> Container(CMultiValues& bag) { return testing::Saved(bag, true); }
 
 std::vector<std::string> Names(CMultiValues& bag) {
   std::shared_ptr<IDataRegistryEnumerator> names;

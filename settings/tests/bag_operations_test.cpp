@@ -16,11 +16,7 @@ namespace {
 using testing::Hex;
 using testing::ToHex;
 
-std::vector<std::uint8_t> PlainBytes(CMultiValues& bag) {
-  std::vector<std::uint8_t> out;
-  EXPECT_TRUE(bag.SaveToBuffer(false, out));
-  return out;
-}
+std::vector<std::uint8_t> PlainBytes(CMultiValues& bag) { return testing::Saved(bag, false); }
 
 TEST(BagValues, WriteReplacesTypeAndDataAndReadCutsToTheBuffer) {
   auto bag = CMultiValues::Create();

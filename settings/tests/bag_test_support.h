@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "settings/multi_values.h"
+
 namespace korvane::testing {
 
 /// "43 6F 75" -> bytes; spaces are ignored.
@@ -46,6 +50,13 @@ inline std::string ToHex(const std::vector<std::uint8_t>& bytes) {
 inline std::vector<std::uint8_t> Concat(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
+}
+
+/// The bag's byte image, plain (false) or in its container (true).
+inline std::vector<std::uint8_t> Saved(CMultiValues& bag, bool container) {
+  std::vector<std::uint8_t> out;
+  EXPECT_TRUE(bag.SaveToBuffer(container, out));
+  return out;
 }
 
 }  // namespace korvane::testing

@@ -217,9 +217,10 @@ TEST_F(BaseFixture, StateTypeNameAndNotConnected) {
 
 TEST_F(BaseFixture, ManyShortWritesAgainstASlowWriterNeverHang) {
   connector->delayMs = 2;
-  std::thread drain([&] {
+  const int peer = connector->peer;
+  std::thread drain([peer] {
     char sink[256];
-    while (recv(connector->peer, sink, sizeof sink, 0) > 0) {
+    while (recv(peer, sink, sizeof sink, 0) > 0) {
     }
   });
   int completed = 0, timedOut = 0;
@@ -231,6 +232,8 @@ TEST_F(BaseFixture, ManyShortWritesAgainstASlowWriterNeverHang) {
     (hr == S_OK ? completed : timedOut)++;
   }
   EXPECT_GT(completed + timedOut, 0);
-  connector->CloseStream();
+  // The drain ends before the descriptor it reads is closed.
+  shutdown(peer, SHUT_RDWR);
   drain.join();
+  connector->CloseStream();
 }
