@@ -116,6 +116,21 @@ bool BulkInsertRows(IQelDBTable& table, std::int32_t fileKey, IQelBaseList& rows
   return table.ExecuteBulkInsertProc(fileKey, valuesPerRow, from, to, text.Text());
 }
 
+bool HighestNumber(IQelDBTable& table, std::int32_t column, std::int32_t& number) {
+  number = 0;
+  const std::string name = table.FieldName(column);
+  std::shared_ptr<IQelDBResultSet> rows;
+  if (!table.Select("MAX(" + name + ") AS " + name, "", rows) || !rows) return false;
+  Variant value;
+  if (!FirstValue(rows, value) || value.IsEmptyOrNull()) return true;
+  try {
+    number = value.AsInteger();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 bool DateRangeForWorkgroup(IQelDBTable& table, std::int32_t dateColumn, const std::int16_t* workgroup,
                            std::int32_t levels, TDateTime& firstDate, TDateTime& lastDate) {
   std::string where;
