@@ -85,14 +85,10 @@ void DefaultTimesAndLevels(IQelSupEditEntry& edit, std::int32_t extraLevels) {
   }
 }
 
-std::string DatePart(TDateTime value) { return FormatCanonicalDate(DateOf(value)).substr(0, 10); }
+std::string DatePart(TDateTime value) { return FormatCanonicalDay(value); }
 std::string TimePart(TDateTime value) { return FormatCanonicalDate(TimeOf(value)).substr(11); }
 
-TDateTime ReadDateTime(const std::string& text) {
-  TDateTime value = 0;
-  if (!ParseCanonicalDate(text, value)) throw EConvertError(Format("'%s' is not a valid date and time", text.c_str()));
-  return value;
-}
+TDateTime ReadDateTime(const std::string& text) { return ReadCanonicalDate(text); }
 
 TDateTime ReadDate(const std::string& text) { return ReadDateTime(text + " 00:00:00.000"); }
 TDateTime ReadTime(const std::string& text) { return ReadDateTime("1899-12-30 " + text); }

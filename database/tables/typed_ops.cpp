@@ -116,11 +116,11 @@ bool BulkInsertRows(IQelDBTable& table, std::int32_t fileKey, IQelBaseList& rows
   return table.ExecuteBulkInsertProc(fileKey, valuesPerRow, from, to, text.Text());
 }
 
-bool HighestNumber(IQelDBTable& table, std::int32_t column, std::int32_t& number) {
+bool HighestNumber(IQelDBTable& table, std::int32_t column, std::int32_t& number, std::string_view where) {
   number = 0;
   const std::string name = table.FieldName(column);
   std::shared_ptr<IQelDBResultSet> rows;
-  if (!table.Select("MAX(" + name + ") AS " + name, "", rows) || !rows) return false;
+  if (!table.Select("MAX(" + name + ") AS " + name, where, rows) || !rows) return false;
   Variant value;
   if (!FirstValue(rows, value) || value.IsEmptyOrNull()) return true;
   try {

@@ -57,7 +57,8 @@ KORVANE_API bool CountWhere(IQelDBTable& table, std::string_view where, std::int
 /// false when the select fails or its value cannot be read as a number (a
 /// number that is no number would be handed out again); true with 0 when
 /// the table holds none.
-KORVANE_API bool HighestNumber(IQelDBTable& table, std::int32_t column, std::int32_t& number);
+KORVANE_API bool HighestNumber(IQelDBTable& table, std::int32_t column, std::int32_t& number,
+                               std::string_view where = {});
 /// The highest stored number of the column plus 1, through the field list
 /// "(IsNull(max(<column>),0)+1) as Next<column>"; 1 when the select fails or
 /// gives no value.

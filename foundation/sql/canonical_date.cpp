@@ -125,4 +125,13 @@ bool ParseCanonicalDate(std::string_view text, TDateTime& value) {
   return true;
 }
 
+TDateTime ReadCanonicalDate(std::string_view text) {
+  TDateTime value = 0;
+  if (!ParseCanonicalDate(text, value))
+    throw EConvertError(Format("'%.*s' is not a valid date and time", static_cast<int>(text.size()), text.data()));
+  return value;
+}
+
+std::string FormatCanonicalDay(TDateTime value) { return FormatCanonicalDate(DateOf(value)).substr(0, 10); }
+
 }  // namespace korvane

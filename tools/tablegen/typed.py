@@ -307,8 +307,8 @@ def parse_default_row(table, rest, line):
         table.defaults.append((prop, 'literal', cxx_string(tokens[0][1])))
     else:
         m = re.match(r'zero-bytes ([0-9]+)\Z', value)
-        if not m or not prop.bytes:
-            raise TableError(line, "a binary default is 'zero-bytes <N>' on a property with 'bytes'")
+        if not m or not (prop.bytes or prop.blob):
+            raise TableError(line, "a binary default is 'zero-bytes <N>' on a property with 'bytes' or 'blob'")
         count = parse_int(m.group(1), line)
         if count < 1:
             raise TableError(line, "'zero-bytes' needs a count above 0")
@@ -717,7 +717,8 @@ def default_statement(prop, how, value):
     if how == 'hand':
         return '  entry->Set%s(%s());' % (prop.name, value)
     if how == 'zero-bytes':
-        return '  entry->Set%sBytes(std::array<std::uint8_t, %d>{});' % (prop.name, value)
+        writer = 'Write%s' if prop.blob else 'Set%sBytes'
+        return '  entry->%s(std::array<std::uint8_t, %d>{});' % (writer % prop.name, value)
     return '  entry->Set%s(%s);' % (prop.name, value)
 
 
