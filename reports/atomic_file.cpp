@@ -58,6 +58,19 @@ void CAtomicFile::Abandon() {
   temp_.clear();
 }
 
+bool CommitText(std::unique_ptr<CAtomicFile>& file, std::string& text) {
+  if (!file) {
+    errno = EBADF;
+    return false;
+  }
+  const bool ok = file->Write(text.data(), text.size()) && file->Commit();
+  const int error = errno;
+  file.reset();
+  text.clear();
+  errno = error;
+  return ok;
+}
+
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size) {
   CAtomicFile file;
   return file.Open(path) && file.Write(data, size) && file.Commit();

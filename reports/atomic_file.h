@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace korvane {
@@ -28,6 +29,10 @@ class CAtomicFile {
   std::string target_;
   std::string temp_;
 };
+
+/// Writes text to the open file, puts it in place and releases file and text;
+/// false (errno set, EBADF without a file) when it could not.
+bool CommitText(std::unique_ptr<CAtomicFile>& file, std::string& text);
 
 /// Writes bytes to path through a CAtomicFile.
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size);

@@ -21,9 +21,6 @@ struct TCanvasPicture {
   std::vector<std::uint8_t> Jpeg;
 };
 
-/// Text styles of a font instance.
-inline constexpr int kStyleBold = 1, kStyleItalic = 2, kStyleUnderline = 4, kStyleStrikeOut = 128;
-
 /// The drawing surface of the report engine, in the page description's device
 /// units (600 dpi). Implementations: a cairo PDF or image surface here; a
 /// later desktop viewer draws on the same interface.

@@ -35,6 +35,15 @@ struct TPageSetup {
   KORVANE_API static TPageSetup LegalLandscape();
 };
 
+/// Page margins in inches, in the order Top, Left, Right, Bottom.
+struct TReportMargins {
+  double Top = 0.5, Left = 0.5, Right = 0.5, Bottom = 0.5;
+};
+
+/// Text style bits of cells and font instances.
+inline constexpr int kStyleBold = 1, kStyleItalic = 2, kStyleUnderline = 4, kStyleSubscript = 8,
+                     kStyleSuperscript = 16, kStyleSmallCaps = 32, kStyleShadow = 64, kStyleStrikeOut = 128;
+
 /// Colours are 24-bit values with red in the low byte.
 using TColour = std::uint32_t;
 inline constexpr int RedOf(TColour c) { return static_cast<int>(c & 0xFF); }

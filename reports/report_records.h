@@ -91,6 +91,11 @@ struct TPictureInfo {
   std::int16_t VertAlign = 0;
 };
 
+/// The 1-based number of a picture that an earlier picture cell stored.
+struct TPictureNumber {
+  int Number = 0;
+};
+
 /// Bar-code parameters of a cell; lengths in 1/10000 inch.
 struct TBarCodeInfo {
   static constexpr std::size_t kSize = 32;

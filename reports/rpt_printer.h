@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/core/api.h"
+#include "reports/report_geometry.h"
 #include "reports/report_records.h"
 
 namespace korvane {
@@ -23,18 +24,8 @@ struct CFontEntry {
 };
 }  // namespace RptFile
 
-/// The 1-based number of a picture that an earlier AddPictureCell stored.
-struct TPictureNumber {
-  int Number = 0;
-};
-
 /// Picture of a picture cell: none, bytes to store (copied), or a stored picture's number.
 using TPictureData = std::variant<std::monostate, std::span<const std::uint8_t>, TPictureNumber>;
-
-/// Page margins in inches.
-struct TReportMargins {
-  double Top = 0.5, Left = 0.5, Right = 0.5, Bottom = 0.5;
-};
 
 /// Collects the cells of a report into page header, page footer and body and
 /// writes them as a report file. Equal texts and equal cell descriptions are

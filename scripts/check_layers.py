@@ -60,7 +60,8 @@ LAYERS: dict[str, Layer] = {
     "database": layer(*_CORE),
     "system": layer(*_CORE, "database"),
     "engine": layer(*_DATA),
-    "reports": layer("foundation", "platform"),
+    # The spreadsheet-style report reads the system object and persistent sheets.
+    "reports": layer("foundation", "platform", "system"),
     "components": layer("foundation", "settings", "components/core", qt=True),
     # The controls' arithmetic, kept free of Qt so it builds and tests alone.
     "components/core": layer("foundation"),
@@ -78,7 +79,7 @@ LAYERS: dict[str, Layer] = {
     "workstation": layer(*_SERVICES, "frame", "views", qt=True),
     "apps/vqaccruals": layer("foundation"),
     "apps/z85viewer": layer("reports", "foundation", "platform", qt=True),
-    "bench": layer(*_SERVICES, "telephony", "web", "frame", "views", "workstation"),
+    "bench": layer(*_SERVICES, "telephony", "web", "frame", "views", "workstation", qt=True),
 }
 
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".cxx", ".inc"}

@@ -12,7 +12,7 @@ packages=(
   libcurl4-openssl-dev
   qt6-base-dev xvfb xauth
   libcairo2-dev libpango1.0-dev fonts-liberation2 fonts-dejavu-core cups-client
-  libpoppler-cpp-dev poppler-utils qpdf zbar-tools clang libclang-rt-14-dev
+  libpoppler-cpp-dev poppler-utils qpdf zbar-tools clang libclang-rt-14-dev libxml2-dev
   libpam0g-dev libpam-modules
   python3
   locales tzdata

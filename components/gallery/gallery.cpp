@@ -22,6 +22,11 @@
 using namespace korvane;
 using namespace korvane::components;
 
+namespace korvane::components {
+/// The grids' pictures, saved through `save`.
+bool GridGallery(const QDir& dir, const std::function<bool(QWidget&, const QDir&, const QString&)>& save);
+}
+
 namespace {
 
 bool Save(QWidget& widget, const QDir& dir, const QString& name) {
@@ -184,5 +189,6 @@ int main(int argc, char** argv) {
   ok &= PopupShot(dir, "workgroup-tree", workgroup, host);
   workgroup->WorkgroupType = TWBWorkgroupType::wbwtList;
   ok &= PopupShot(dir, "workgroup-list", workgroup, host);
+  ok &= GridGallery(dir, Save);
   return ok ? 0 : 1;
 }

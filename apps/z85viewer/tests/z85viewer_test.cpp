@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "apps/z85viewer/tests/pdf_pages.h"
 #include "reports/rpt_file.h"
 #include "reports/rpt_printer.h"
 
@@ -67,16 +68,6 @@ class Z85ViewerTest : public ::testing::Test {
     return lines;
   }
 
-  // Page count of a PDF read back through a report-independent reader.
-  static int PdfPages(const fs::path& pdf) {
-    FILE* p = popen(("pdfinfo " + pdf.string() + " 2>/dev/null").c_str(), "r");
-    char line[256];
-    int pages = -1;
-    while (fgets(line, sizeof line, p)) std::sscanf(line, "Pages: %d", &pages);
-    pclose(p);
-    return pages;
-  }
-
   fs::path dir_;
 };
 
@@ -92,7 +83,7 @@ TEST_F(Z85ViewerTest, OpenWithTemporaryFileHandsThePdfToTheOpenCommand) {
   struct stat st {};
   ASSERT_EQ(stat(args[0].c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_EQ(PdfPages(dir_ / "open.pdf"), 2);
+  EXPECT_EQ(testing::PdfPages(dir_ / "open.pdf"), 2);
   EXPECT_FALSE(fs::exists(report));
 }
 
@@ -104,7 +95,7 @@ TEST_F(Z85ViewerTest, PrintToHandsThePrinterAndAReadablePdfToThePrintCommand) {
   ASSERT_EQ(args.size(), 3u);
   EXPECT_EQ(args[0], "-d");
   EXPECT_EQ(args[1], "Office Laser");
-  EXPECT_EQ(PdfPages(dir_ / "print.pdf"), 3);
+  EXPECT_EQ(testing::PdfPages(dir_ / "print.pdf"), 3);
   EXPECT_FALSE(fs::exists(args[2]));  // the spooled PDF is removed
   EXPECT_TRUE(fs::exists(report));    // not temporary
 }
@@ -115,7 +106,7 @@ TEST_F(Z85ViewerTest, WithoutADisplayOpenPrintsThePdfPath) {
   ASSERT_EQ(Run({"Open", report}, false, out), 0);
   ASSERT_FALSE(out.empty());
   const std::string path = out.substr(0, out.find('\n'));
-  EXPECT_EQ(PdfPages(path), 1);
+  EXPECT_EQ(testing::PdfPages(path), 1);
   EXPECT_FALSE(fs::exists(dir_ / "open.args"));
 }
 
