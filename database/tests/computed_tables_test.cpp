@@ -227,13 +227,7 @@ TEST_F(ComputedTables, TheStandardExceptionsAndTheListPastItsEnd) {
   ASSERT_TRUE(table->GetExceptionList(list));
   EXPECT_EQ(IntfCast<IQelExceptionEntry>(list->GetItem(4))->GetABB(), "E05");
 
-  struct Names : IQelNameNumberList {
-    void Clear() override { items.clear(); }
-    void Add(std::string_view text, std::int32_t number) override {
-      items.push_back(std::string(text) + "=" + std::to_string(number));
-    }
-    std::vector<std::string> items{"stale"};
-  } names;
+  testing::TextNumberList names;
   ASSERT_TRUE(table->CreateDefaults());
   ASSERT_TRUE(table->LoadNames(true, &names));
   ASSERT_EQ(names.items.size(), 29u);

@@ -24,14 +24,6 @@ using testing::TempDatabase;
 
 const TDateTime kNewYear = EncodeDate(2015, 1, 1);
 
-// Texts and numbers as a caller's name list receives them.
-struct NameList : IQelNameNumberList {
-  void Clear() override { items.clear(); }
-  void Add(std::string_view text, std::int32_t number) override {
-    items.push_back(std::string(text) + "=" + std::to_string(number));
-  }
-  std::vector<std::string> items{"stale"};
-};
 
 class HolidayAndTaskTables : public ::testing::Test {
  protected:
@@ -100,7 +92,7 @@ TEST_F(HolidayAndTaskTables, HolidayDatesAreListedOncePerDescription) {
   Holiday(1, kNewYear, 0, "New Year");
   Holiday(2, kNewYear, 0, "New Year");
   Holiday(3, kNewYear, 0, "Jour de l'an");
-  NameList dates;
+  testing::TextNumberList dates;
   EXPECT_FALSE(holidays_->LoadDates(nullptr));
   ASSERT_TRUE(holidays_->LoadDates(&dates));
   const std::string day = std::to_string(static_cast<int>(kNewYear));
@@ -140,7 +132,7 @@ TEST_F(HolidayAndTaskTables, TasksBySetOfTypes) {
 TEST_F(HolidayAndTaskTables, TasksByNameAndTheirData) {
   auto report = Task(4, "Report");
   Task(1, "Export");
-  NameList names;
+  testing::TextNumberList names;
   ASSERT_TRUE(tasks_->LoadNames(&names));
   EXPECT_EQ(names.items, (std::vector<std::string>{"Export=" + std::to_string(report->GetUniqueID() + 1),
                                                    "Report=" + std::to_string(report->GetUniqueID())}))

@@ -53,13 +53,7 @@ TEST_F(LookupTables, EachTableHoldsItsBuiltInRowsExactly) {
 
 TEST_F(LookupTables, NamesComeInNameOrderAndTypeListsCarryNoKey) {
   auto payTypes = testing::TableOn<TQelPayTypesTable>(connection_);
-  struct Names : IQelNameNumberList {
-    void Clear() override { items.clear(); }
-    void Add(std::string_view text, std::int32_t number) override {
-      items.push_back(std::string(text) + "=" + std::to_string(number));
-    }
-    std::vector<std::string> items{"stale"};
-  } names;
+  testing::TextNumberList names;
   EXPECT_FALSE(payTypes->LoadNames(&names));
   EXPECT_TRUE(names.items.empty());
   ASSERT_TRUE(payTypes->CreateDefaults());

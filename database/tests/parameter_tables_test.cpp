@@ -87,13 +87,7 @@ TEST_F(ParameterTables, NumbersFillTheFirstGapOrFollowTheHighest) {
   }
   EXPECT_EQ(classes->NextClassNum(4), 5);
 
-  struct Names : IQelNameNumberList {
-    void Clear() override { items.clear(); }
-    void Add(std::string_view text, std::int32_t number) override {
-      items.push_back(std::string(text) + "=" + std::to_string(number));
-    }
-    std::vector<std::string> items{"stale"};
-  } names;
+  testing::TextNumberList names;
   ASSERT_TRUE(parameters_->LoadClassNameList(4, &names));
   EXPECT_EQ(names.items, (std::vector<std::string>{"Class 1=1", "Class 2=2", "Class 4=4"}));
   EXPECT_FALSE(parameters_->LoadClassNameList(12, &names));

@@ -74,17 +74,10 @@ TEST_F(PayClassTables, AGapIsReusedWhileTheNewNamedRowFollowsTheHighest) {
   EXPECT_NE(MessageOf([&] { classes_->NextPayClassNum(); }), "(nothing raised)");
 }
 
-struct Names : IQelNameNumberList {
-  void Clear() override { items.clear(); }
-  void Add(std::string_view text, std::int32_t number) override {
-    items.push_back(std::string(text) + "=" + std::to_string(number));
-  }
-  std::vector<std::string> items;
-};
 
 TEST_F(PayClassTables, NamesComeInNumberOrder) {
   StoreClasses({2, 1});
-  Names names;
+  testing::TextNumberList names;
   ASSERT_TRUE(classes_->LoadNames(&names));
   EXPECT_EQ(names.items, (std::vector<std::string>{"Class Y=1", "Class X=2"}));
 }
