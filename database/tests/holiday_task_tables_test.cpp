@@ -24,7 +24,6 @@ using testing::TempDatabase;
 
 const TDateTime kNewYear = EncodeDate(2015, 1, 1);
 
-
 class HolidayAndTaskTables : public ::testing::Test {
  protected:
   void SetUp() override {
