@@ -3,8 +3,8 @@
 #include "database/bulk_insert.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>

@@ -69,15 +69,33 @@ void TQelPayPeriodInfo::FromText(std::string_view text) {
       continue;
     }
     switch (position) {
-      case 7: posted_ = (ReadNumber(token) & 0xFF) != 0; break;
-      case 8: payPeriodLength_ = static_cast<std::int16_t>(ReadNumber(token)); break;
-      case 9: timeCardSecure_ = (ReadNumber(token) & 0xFF) != 0; break;
-      case 10: thisStart_ = ReadCanonicalDate(token); break;
-      case 11: thisEnd_ = ReadCanonicalDate(token); break;
-      case 12: wasApproved_ = (ReadNumber(token) & 0xFF) != 0; break;
-      case 13: wasEmployeeApproved_ = (ReadNumber(token) & 0xFF) != 0; break;
-      case 14: payClassNum_ = static_cast<std::int16_t>(ReadNumber(token)); break;
-      default: compType_ = static_cast<std::int16_t>(ReadNumber(token)); break;
+      case 7:
+        posted_ = (ReadNumber(token) & 0xFF) != 0;
+        break;
+      case 8:
+        payPeriodLength_ = static_cast<std::int16_t>(ReadNumber(token));
+        break;
+      case 9:
+        timeCardSecure_ = (ReadNumber(token) & 0xFF) != 0;
+        break;
+      case 10:
+        thisStart_ = ReadCanonicalDate(token);
+        break;
+      case 11:
+        thisEnd_ = ReadCanonicalDate(token);
+        break;
+      case 12:
+        wasApproved_ = (ReadNumber(token) & 0xFF) != 0;
+        break;
+      case 13:
+        wasEmployeeApproved_ = (ReadNumber(token) & 0xFF) != 0;
+        break;
+      case 14:
+        payClassNum_ = static_cast<std::int16_t>(ReadNumber(token));
+        break;
+      default:
+        compType_ = static_cast<std::int16_t>(ReadNumber(token));
+        break;
     }
   }
 }

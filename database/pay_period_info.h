@@ -107,8 +107,8 @@ class KORVANE_API TQelPayPeriodInfo : public IQelPayPeriodInfo {
   void SetCompType(std::int16_t value) override { compType_ = value; }
 
  private:
-  TDateTime prevStart_ = 0, prevEnd_ = 0, currStart_ = 0, currEnd_ = 0, nextStart_ = 0, nextEnd_ = 0,
-            nextPost_ = 0, thisStart_ = 0, thisEnd_ = 0;
+  TDateTime prevStart_ = 0, prevEnd_ = 0, currStart_ = 0, currEnd_ = 0, nextStart_ = 0, nextEnd_ = 0, nextPost_ = 0,
+            thisStart_ = 0, thisEnd_ = 0;
   bool posted_ = false, timeCardSecure_ = false, wasApproved_ = false, wasEmployeeApproved_ = false;
   std::int32_t payClassOption_ = 0;
   std::int16_t payPeriodLength_ = 0, payClassNum_ = 0, compType_ = 0;

@@ -158,8 +158,8 @@ bool TQelArchiveTable::BulkInsertWithTransactions(std::int32_t fileKey, IQelBase
     }
     // A count that differs would shift every later row: nothing is sent.
     if (sent != archive->GetTRANSCOUNT()) {
-      typed::TraceLine(Format("BulkInsertWithTransactions [archive %d has TRANSCOUNT %d and %d transactions]",
-                              position, archive->GetTRANSCOUNT(), sent));
+      typed::TraceLine(Format("BulkInsertWithTransactions [archive %d has TRANSCOUNT %d and %d transactions]", position,
+                              archive->GetTRANSCOUNT(), sent));
       return false;
     }
   }
@@ -235,11 +235,11 @@ bool TQelArcTransTable::ListForEmployeeInRangeByEffDate(std::int32_t fileKey, TD
 }
 
 bool TQelArcTransTable::DeleteForArchivedRange(std::int32_t fileKey, TDateTime fromDate, TDateTime toDate) {
-  return DeleteWhere(Format(
-      "(ownerid in (select uniqueid from archives a where (a.filekey=%d) and (a.eventdate>=%s) and "
-      "(a.eventdate<=%s)))",
-      fileKey, typed::QuotedDate(*this, Col::EFFDATE, fromDate).c_str(),
-      typed::QuotedDate(*this, Col::EFFDATE, toDate).c_str()));
+  return DeleteWhere(
+      Format("(ownerid in (select uniqueid from archives a where (a.filekey=%d) and (a.eventdate>=%s) and "
+             "(a.eventdate<=%s)))",
+             fileKey, typed::QuotedDate(*this, Col::EFFDATE, fromDate).c_str(),
+             typed::QuotedDate(*this, Col::EFFDATE, toDate).c_str()));
 }
 
 }  // namespace korvane

@@ -37,8 +37,8 @@ bool ExceptionTotals(Table& table, std::int32_t fileKey, TDateTime from, TDateTi
   using Col = typename Table::Col;
   const std::string exception = table.FieldName(Col::EXCEPTION);
   const std::string amount = table.FieldName(Col::AMOUNT);
-  const std::string fields = exception + ",COUNT(" + exception + ") AS " + table.FieldName(Col::FILEKEY) + ",SUM(" +
-                             amount + ") AS " + amount;
+  const std::string fields =
+      exception + ",COUNT(" + exception + ") AS " + table.FieldName(Col::FILEKEY) + ",SUM(" + amount + ") AS " + amount;
   return typed::GroupedListWhenSelected<TQelBaseList>(table, fields, typed::EventDateRange(table, fileKey, from, to),
                                                       exception, "", list);
 }
@@ -57,9 +57,8 @@ bool SameExHist(IQelExHistEntry& a, IQelExHistEntry& b) {
 
 bool SameShfEx(IQelShfExEntry& a, IQelShfExEntry& b) {
   return a.GetFILEKEY() == b.GetFILEKEY() && std::floor(a.GetEVENTDATE()) == std::floor(b.GetEVENTDATE()) &&
-         a.GetEXCEPTION() == b.GetEXCEPTION() && a.GetPAYPER() == b.GetPAYPER() &&
-         a.GetSHIFTNUM() == b.GetSHIFTNUM() && a.GetSUPCODE() == b.GetSUPCODE() && a.GetAMOUNT() == b.GetAMOUNT() &&
-         SameWorkgroup(a, b);
+         a.GetEXCEPTION() == b.GetEXCEPTION() && a.GetPAYPER() == b.GetPAYPER() && a.GetSHIFTNUM() == b.GetSHIFTNUM() &&
+         a.GetSUPCODE() == b.GetSUPCODE() && a.GetAMOUNT() == b.GetAMOUNT() && SameWorkgroup(a, b);
 }
 
 template <class Entry, class Same>
@@ -172,8 +171,8 @@ bool TQelShfExTable::DailyTotals(std::int32_t fileKey, std::shared_ptr<IQelBaseL
   return ExceptionDailyTotals(*this, fileKey, fromDate, toDate, list);
 }
 
-bool TQelShfExTable::TotalsByException(std::int32_t fileKey, std::shared_ptr<IQelBaseList>& list,
-                                       TDateTime fromDate, TDateTime toDate) {
+bool TQelShfExTable::TotalsByException(std::int32_t fileKey, std::shared_ptr<IQelBaseList>& list, TDateTime fromDate,
+                                       TDateTime toDate) {
   return ExceptionTotals(*this, fileKey, fromDate, toDate, list);
 }
 

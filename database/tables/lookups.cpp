@@ -27,18 +27,24 @@ constexpr BuiltIn kStatusTypes[] = {{0, "Full Time"}, {1, "Part Time"}};
 constexpr BuiltIn kActiveStatusTypes[] = {{1, " Normal"}, {2, "Probation"}, {3, "Training"}};
 constexpr BuiltIn kTerminatedStatusTypes[] = {{1, "Permanent"}, {2, "On Leave"}, {3, "Disciplinary Action"}};
 // "Disiplinary Action" is spelt as stored databases have it.
-constexpr BuiltIn kActivationConditions[] = {{1, "Normal", 0},    {2, "Probation", 0}, {3, "Training", 0},
-                                             {0, "Undefined", 1}, {4, "Permanent", 1}, {5, "On Leave", 1},
-                                             {6, "Disiplinary Action", 1}};
+constexpr BuiltIn kActivationConditions[] = {
+    {1, "Normal", 0},    {2, "Probation", 0}, {3, "Training", 0},          {0, "Undefined", 1},
+    {4, "Permanent", 1}, {5, "On Leave", 1},  {6, "Disiplinary Action", 1}};
 constexpr BuiltIn kActivationTypes[] = {{0, "Active"}, {1, "Terminated"}};
 constexpr BuiltIn kPayTypes[] = {{0, "Hourly"}, {1, "Salaried"}};
 
 template <class Entry>
-concept HasCreated = requires(Entry& entry) { entry.SetCREATED(TDateTime{}); };
+concept HasCreated = requires(Entry& entry) {
+  entry.SetCREATED(TDateTime{});
+};
 template <class Entry>
-concept HasStatus = requires(Entry& entry) { entry.SetSTATUS(std::int16_t{}); };
+concept HasStatus = requires(Entry& entry) {
+  entry.SetSTATUS(std::int16_t{});
+};
 template <class Entry>
-concept HasAbbreviation = requires(Entry& entry) { entry.SetABB(std::string_view{}); };
+concept HasAbbreviation = requires(Entry& entry) {
+  entry.SetABB(std::string_view{});
+};
 
 // Empties the table and inserts its built-in rows: stopping at the first
 // insert that fails, or (allRows) inserting every row and answering whether
@@ -115,9 +121,7 @@ bool FindLookup(Table& table, std::int32_t number, std::shared_ptr<Entry>& entry
 bool TQelStatusTypesTable::CreateDefaults() { return InsertBuiltIns(*this, kStatusTypes); }
 bool TQelStatusTypesTable::LoadNames(IQelNameNumberList* names) { return LoadLookupNames(*this, names); }
 bool TQelStatusTypesTable::LoadAll(std::shared_ptr<IQelBaseList>& list) { return LoadLookupRows(*this, list); }
-bool TQelStatusTypesTable::GetMaxNum(std::int32_t& number) {
-  return typed::HighestNumber(*this, Col::NUM, number);
-}
+bool TQelStatusTypesTable::GetMaxNum(std::int32_t& number) { return typed::HighestNumber(*this, Col::NUM, number); }
 std::shared_ptr<IQelStatusTypeEntry> TQelStatusTypesTable::NewNamedEntry() {
   return NamedLookupRow(*this, "New Status Type");
 }
@@ -178,9 +182,7 @@ bool TQelTerminatedStatusTypesTable::FindByNum(std::int32_t number,
 
 // ---- ACTIVECONDITIONS ----
 
-bool TQelActivationConditionsTable::LoadAll(std::shared_ptr<IQelBaseList>& list) {
-  return LoadLookupRows(*this, list);
-}
+bool TQelActivationConditionsTable::LoadAll(std::shared_ptr<IQelBaseList>& list) { return LoadLookupRows(*this, list); }
 bool TQelActivationConditionsTable::CreateDefaults() { return InsertBuiltIns(*this, kActivationConditions, true); }
 
 // ---- ACTIVATIONTYPES ----

@@ -82,7 +82,8 @@ bool AllClasses(Table& table, std::shared_ptr<IQelBaseList>& list) {
 }
 
 // "(USERNAME=u) AND (STATICPATH=p) ..." over the columns given.
-std::string StaticWhere(TQelStaticTable& table, std::initializer_list<std::pair<std::int32_t, std::string_view>> terms) {
+std::string StaticWhere(TQelStaticTable& table,
+                        std::initializer_list<std::pair<std::int32_t, std::string_view>> terms) {
   std::string where;
   for (const auto& [column, value] : terms) {
     if (!where.empty()) where += " AND ";
@@ -136,8 +137,7 @@ bool TQelParameterTable::LoadPayPeriodClasses(std::shared_ptr<IQelSimpleList>& l
   auto made = std::make_shared<TQelSimpleList>();
   list = made;
   std::shared_ptr<IQelDBResultSet> rows;
-  if (!Select("", typed::Equals(*this, Col::CLASSTYPE, Variant(kPayPeriodClassType)), rows,
-              FieldName(Col::CLASSNUM)) ||
+  if (!Select("", typed::Equals(*this, Col::CLASSTYPE, Variant(kPayPeriodClassType)), rows, FieldName(Col::CLASSNUM)) ||
       !rows || rows->RecordCount() < 1)
     return false;
   for (std::int32_t i = 0; i < rows->RecordCount(); ++i) {
@@ -154,8 +154,8 @@ bool TQelParameterTable::LoadClassesOfType(std::int32_t classType, std::shared_p
 std::int32_t TQelParameterTable::NextClassNumForClassType(std::int32_t classType) {
   const std::string column = FieldName(Col::CLASSNUM);
   for (std::int32_t number = 1;; ++number) {
-    const std::string where = Format("(%s=%d) and (%s=%d)", column.c_str(), number,
-                                     FieldName(Col::CLASSTYPE).c_str(), classType);
+    const std::string where =
+        Format("(%s=%d) and (%s=%d)", column.c_str(), number, FieldName(Col::CLASSTYPE).c_str(), classType);
     std::shared_ptr<IQelDBResultSet> rows;
     if (!Select(column, where, rows) || !rows) throw Exception(ChainMessage("NextClassNumForClassType", where));
     if (rows->RecordCount() < 1) return number;
@@ -183,8 +183,7 @@ std::int32_t TQelClassParamTable::NextClassNum(std::int32_t classType) {
   // A highest number that cannot be read is an error: 1 would be a number in use.
   std::int32_t highest = 0;
   const std::string where = typed::EqualsNumber(*this, Col::CLASSTYPE, classType);
-  if (!typed::HighestNumber(*this, Col::CLASSNUM, highest, where))
-    throw Exception(ChainMessage("NextClassNum", where));
+  if (!typed::HighestNumber(*this, Col::CLASSNUM, highest, where)) throw Exception(ChainMessage("NextClassNum", where));
   return highest + 1;
 }
 
@@ -235,11 +234,11 @@ bool TQelStaticTable::DeleteForUserAndCategoryFrom(std::string_view userName, st
   // The path holds a day as text: compared as text with the day's fixed form.
   // The text is in brackets: the layer refuses a bare compared literal that
   // looks like a date in a shape other than its own, which this text is not.
-  return DeleteWhere(Format(
-      "(%s=%s) and (%s=%s) and (%s>=(%s))", FieldName(Col::USERNAME).c_str(),
-      DataItemForField(Col::USERNAME, Variant(std::string(userName)), true).c_str(), FieldName(Col::CATEGORY).c_str(),
-      DataItemForField(Col::CATEGORY, Variant(std::string(category)), true).c_str(),
-      FieldName(Col::STATICPATH).c_str(), typed::QuotedText(FormatCanonicalDay(date)).c_str()));
+  return DeleteWhere(Format("(%s=%s) and (%s=%s) and (%s>=(%s))", FieldName(Col::USERNAME).c_str(),
+                            DataItemForField(Col::USERNAME, Variant(std::string(userName)), true).c_str(),
+                            FieldName(Col::CATEGORY).c_str(),
+                            DataItemForField(Col::CATEGORY, Variant(std::string(category)), true).c_str(),
+                            FieldName(Col::STATICPATH).c_str(), typed::QuotedText(FormatCanonicalDay(date)).c_str()));
 }
 
 bool TQelStaticTable::FindByPath(std::string_view path, std::shared_ptr<IQelStaticEntry>& entry) {

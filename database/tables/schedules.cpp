@@ -154,8 +154,7 @@ bool TQelEmpSchTable::ListForEmployees(std::span<const std::int32_t> fileKeys, T
     keys += Format("(FILEKEY=%d)", key);
   }
   if (!keys.empty()) where += " AND (" + keys + ")";
-  return typed::ListWhenSelected<TQelEmpSchList>(*this, where, FieldName(Col::FILEKEY) + "," + ShiftOrder(*this),
-                                                 list);
+  return typed::ListWhenSelected<TQelEmpSchList>(*this, where, FieldName(Col::FILEKEY) + "," + ShiftOrder(*this), list);
 }
 
 bool TQelEmpSchTable::SetRateFrom(std::int32_t fileKey, float rate, TDateTime date) {
@@ -182,17 +181,15 @@ bool TQelEmpSchTable::MoveToWorkgroupWithRateFrom(std::int32_t fileKey, const TW
 
 bool TQelEmpSchTable::ReplaceRateFrom(std::int32_t fileKey, float oldRate, float newRate, TDateTime date) {
   // Benefit schedules keep their rate.
-  return UpdateWhere("RATE=" + RateValue(*this, newRate), FromDay(*this, fileKey, date) + " AND (RATE=" +
-                                                              RateValue(*this, oldRate) +
+  return UpdateWhere("RATE=" + RateValue(*this, newRate), FromDay(*this, fileKey, date) +
+                                                              " AND (RATE=" + RateValue(*this, oldRate) +
                                                               ") AND (SCHTYPE <> 2) AND (SCHTYPE <> 3)");
 }
 
-bool TQelEmpSchTable::ListOutsideWorkgroup(std::int32_t fileKey, const TWorkgroupLevels& workgroup,
-                                           TDateTime fromDate, TDateTime toDate,
-                                           std::shared_ptr<IQelEmpSchList>& list) {
+bool TQelEmpSchTable::ListOutsideWorkgroup(std::int32_t fileKey, const TWorkgroupLevels& workgroup, TDateTime fromDate,
+                                           TDateTime toDate, std::shared_ptr<IQelEmpSchList>& list) {
   return typed::ListWhenSelected<TQelEmpSchList>(
-      *this,
-      ScheduleRange(*this, fileKey, fromDate, toDate) + " AND (not (" + WorkgroupTerms(*this, workgroup) + "))",
+      *this, ScheduleRange(*this, fileKey, fromDate, toDate) + " AND (not (" + WorkgroupTerms(*this, workgroup) + "))",
       ShiftOrder(*this), list);
 }
 
@@ -201,11 +198,10 @@ bool TQelEmpSchTable::FindByStart(std::int32_t fileKey, TDateTime date, TDateTim
   int hour = 0, minute = 0, second = 0, msec = 0;
   DecodeTime(startTime, hour, minute, second, msec);
   const std::string start = FieldName(Col::STARTTIME);
-  const std::string where = typed::Equals(*this, Col::FILEKEY, Variant(fileKey)) + " AND " +
-                            typed::Equals(*this, Col::SCHDATE, Variant::FromDate(date)) + " AND (" +
-                            Format("(datepart(hour,%s)=%d) and (datepart(minute,%s)=%d)", start.c_str(), hour,
-                                   start.c_str(), minute) +
-                            ")";
+  const std::string where =
+      typed::Equals(*this, Col::FILEKEY, Variant(fileKey)) + " AND " +
+      typed::Equals(*this, Col::SCHDATE, Variant::FromDate(date)) + " AND (" +
+      Format("(datepart(hour,%s)=%d) and (datepart(minute,%s)=%d)", start.c_str(), hour, start.c_str(), minute) + ")";
   return typed::FindFirst(*this, where, entry);
 }
 

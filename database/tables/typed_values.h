@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "foundation/core/api.h"
-#include "foundation/time/datetime.h"
 #include "foundation/core/variant.h"
+#include "foundation/time/datetime.h"
 
 namespace korvane {
 

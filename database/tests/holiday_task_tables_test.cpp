@@ -114,7 +114,14 @@ TEST_F(HolidayAndTaskTables, TasksBySetOfTypes) {
     std::vector<std::int32_t> want;  // the types listed, in name order
   };
   const Case cases[] = {
-      {1, {0}}, {2, {2}}, {4, {5}}, {8, {1}}, {16, {4}}, {32, {3}}, {63, {5, 4, 3, 2, 1, 0}}, {0, {5, 4, 3, 2, 1, 0}},
+      {1, {0}},
+      {2, {2}},
+      {4, {5}},
+      {8, {1}},
+      {16, {4}},
+      {32, {3}},
+      {63, {5, 4, 3, 2, 1, 0}},
+      {0, {5, 4, 3, 2, 1, 0}},
       {192, {5, 4, 3, 2, 1, 0}},
   };
   for (const Case& c : cases) {

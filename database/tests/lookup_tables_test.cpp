@@ -43,8 +43,8 @@ TEST_F(LookupTables, EachTableHoldsItsBuiltInRowsExactly) {
   EXPECT_EQ(Defaults<TQelTerminatedStatusTypesTable>("NUM, NAME"),
             (std::vector<std::string>{"1|Permanent", "2|On Leave", "3|Disciplinary Action"}));
   EXPECT_EQ(Defaults<TQelActivationConditionsTable>("NUM, NAME, STATUS"),
-            (std::vector<std::string>{"1|Normal|0", "2|Probation|0", "3|Training|0", "0|Undefined|1",
-                                      "4|Permanent|1", "5|On Leave|1", "6|Disiplinary Action|1"}));
+            (std::vector<std::string>{"1|Normal|0", "2|Probation|0", "3|Training|0", "0|Undefined|1", "4|Permanent|1",
+                                      "5|On Leave|1", "6|Disiplinary Action|1"}));
   EXPECT_EQ(Defaults<TQelActivationTypesTable>("NUM, NAME"), (std::vector<std::string>{"0|Active", "1|Terminated"}));
   EXPECT_EQ(Defaults<TQelPayTypesTable>("NUM, NAME"), (std::vector<std::string>{"0|Hourly", "1|Salaried"}));
   EXPECT_EQ(Rows(*connection_, "SELECT COUNT(*) FROM STATUSTYPES WHERE CREATED IS NULL"),

@@ -56,8 +56,8 @@ class ParameterTables : public ::testing::Test {
 TEST_F(ParameterTables, TheFifteenDefaultClasses) {
   StoreClass(9, 9, "old");
   ASSERT_TRUE(parameters_->CreateDefaults());
-  const std::vector<std::string> rows = Rows(
-      *connection_, "SELECT CLASSTYPE, CLASSNUM, CLASSNAME, RECLEN FROM PARAMETERS ORDER BY CLASSTYPE");
+  const std::vector<std::string> rows =
+      Rows(*connection_, "SELECT CLASSTYPE, CLASSNUM, CLASSNAME, RECLEN FROM PARAMETERS ORDER BY CLASSTYPE");
   ASSERT_EQ(rows.size(), 15u);
   EXPECT_EQ(rows[0], "1|0|A New Class|4096");
   EXPECT_EQ(rows[1], "2|0|A New Class|4096");
@@ -109,7 +109,12 @@ constexpr const char* kBiweekly =
     "25500200"   // current end    2015-01-14
     "26500200"   // next start     2015-01-15
     "33500200";  // next end       2015-01-28
-constexpr const char* kShort = "0000000000000000" "25500200" "00000000" "00000000" "18500200";
+constexpr const char* kShort =
+    "0000000000000000"
+    "25500200"
+    "00000000"
+    "00000000"
+    "18500200";
 
 TEST_F(ParameterTables, PayPeriodClassesComeFromTheirRecords) {
   std::vector<std::uint8_t> whole = FromHex(kBiweekly);

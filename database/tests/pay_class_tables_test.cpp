@@ -74,7 +74,6 @@ TEST_F(PayClassTables, AGapIsReusedWhileTheNewNamedRowFollowsTheHighest) {
   EXPECT_NE(MessageOf([&] { classes_->NextPayClassNum(); }), "(nothing raised)");
 }
 
-
 TEST_F(PayClassTables, NamesComeInNumberOrder) {
   StoreClasses({2, 1});
   testing::TextNumberList names;
@@ -104,8 +103,7 @@ TEST_F(PayClassTables, ClassBenefitsAreReplacedAsAWhole) {
     second.Add(benefits->NewEntry());
     second.Add(missing->NewEntry());
     EXPECT_NE(MessageOf([&] { benefits->ReplaceForClass(2, second); }), "(nothing raised)");
-    EXPECT_EQ(Rows(*connection_, "SELECT COUNT(*) FROM CLASSBENEFITS WHERE CLASS = 2"),
-              std::vector<std::string>{"2"});
+    EXPECT_EQ(Rows(*connection_, "SELECT COUNT(*) FROM CLASSBENEFITS WHERE CLASS = 2"), std::vector<std::string>{"2"});
   }
   TQelBaseList none;
   ASSERT_TRUE(benefits->ReplaceForClass(2, none));

@@ -159,8 +159,8 @@ TEST_F(ScheduleTables, RatesAndWorkgroupsChangeFromADay) {
   ASSERT_TRUE(schedules_->ReplaceRateFrom(42, 1.0f, 1.5f, kDay + 1));
   std::shared_ptr<IQelEmpSchList> list;
   ASSERT_TRUE(schedules_->ListForEmployeeInRange(42, kDay, kDay + 9, list));
-  EXPECT_EQ(Shifts(*list), (std::vector<std::string>{"42/0/480/1", "42/1/480/1.5", "42/2/480/1", "42/3/480/1",
-                                                     "42/4/480/1.5"}))
+  EXPECT_EQ(Shifts(*list),
+            (std::vector<std::string>{"42/0/480/1", "42/1/480/1.5", "42/2/480/1", "42/3/480/1", "42/4/480/1.5"}))
       << "benefit schedules keep their rate";
   ASSERT_TRUE(schedules_->SetRateFrom(42, 2.0f, kDay + 2));
   ASSERT_TRUE(schedules_->ListForEmployeeInRange(42, kDay + 2, kDay + 3, list));
@@ -168,8 +168,8 @@ TEST_F(ScheduleTables, RatesAndWorkgroupsChangeFromADay) {
 
   ASSERT_TRUE(schedules_->ListOutsideWorkgroup(42, TWorkgroupLevels{1, 1, 1}, kDay, kDay + 9, list));
   EXPECT_EQ(Shifts(*list), std::vector<std::string>{"42/4/480/2"});
-  ASSERT_TRUE(schedules_->MoveToWorkgroupWithRateFrom(42, TWorkgroupLevels{1, 1, 1}, TWorkgroupLevels{1, 4, 1},
-                                                      3.0f, kDay + 3));
+  ASSERT_TRUE(schedules_->MoveToWorkgroupWithRateFrom(42, TWorkgroupLevels{1, 1, 1}, TWorkgroupLevels{1, 4, 1}, 3.0f,
+                                                      kDay + 3));
   ASSERT_TRUE(schedules_->ListOutsideWorkgroup(42, TWorkgroupLevels{1, 4, 1}, kDay, kDay + 9, list));
   EXPECT_EQ(Shifts(*list), (std::vector<std::string>{"42/0/480/1", "42/1/480/1.5", "42/2/480/2"}));
   ASSERT_TRUE(schedules_->SetRateFromInWorkgroup(42, TWorkgroupLevels{1, 4, 1}, 4.0f, kDay));

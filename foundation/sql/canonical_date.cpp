@@ -65,9 +65,9 @@ bool FormatCanonicalDate(std::int64_t linearMSecs, std::string& out) {
   int year = 0, month = 0, dayOfMonth = 0;
   if (!DayNumberToDate(day + DateDelta, year, month, dayOfMonth)) return false;
   if (year < 0 || year > 9999) {
-    out = Format("%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, dayOfMonth, static_cast<int>(rest / 3'600'000),
-                 static_cast<int>(rest / 60'000 % 60), static_cast<int>(rest / 1000 % 60),
-                 static_cast<int>(rest % 1000));
+    out =
+        Format("%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, dayOfMonth, static_cast<int>(rest / 3'600'000),
+               static_cast<int>(rest / 60'000 % 60), static_cast<int>(rest / 1000 % 60), static_cast<int>(rest % 1000));
     return true;
   }
   // Every bound value and bulk text goes through here: digits by hand, no
