@@ -7,6 +7,7 @@
 #include "comms/tickline/connector.h"
 #include "comms/tickline/connector_status.h"
 #include "comms/tickline/guarded.h"
+#include "comms/tickline/novell_connector.h"
 #include "comms/tickline/result_codes.h"
 #include "comms/tickline/socket_connector.h"
 #include "comms/tickline/serial_connector.h"
@@ -36,8 +37,8 @@ struct ConnectorRow {
 };
 
 constexpr ConnectorRow kConnectorTable[] = {
-    {"IPX", nullptr, 1000, 2, 2},
-    {"SPX", nullptr, 1001, 2, 2},
+    {"IPX", &Make<CIPXConnector>, 1000, 2, 2},
+    {"SPX", &Make<CSPXConnector>, 1001, 2, 2},
     {"UDP", &Make<CUDPConnector>, 1002, 2, 2},
     {"TCP", &Make<CTCPConnector>, 1003, 2, 2},
     {"RS232", &Make<CRS232Connector>, 1005, 0, 1},

@@ -1,0 +1,73 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "comms/tickline/socket_connector.h"
+#include "foundation/core/api.h"
+
+namespace korvane::tickline {
+
+/// An IPX address: network, 48-bit node and socket.
+struct IpxAddress {
+  std::uint32_t network = 0;
+  std::uint64_t node = 0;  // the low 48 bits
+  std::uint16_t socket = 0;
+};
+
+inline constexpr std::size_t kIpxSocketAddressSize = 14;
+inline constexpr std::uint16_t kAddressFamilyIpx = 4;  // AF_IPX
+
+/// The 14-byte socket address: family (host order), network, node and socket,
+/// each most significant byte first.
+KORVANE_API std::array<std::uint8_t, kIpxSocketAddressSize> EncodeIpxAddress(const IpxAddress& address);
+/// The inverse; none for another size or family.
+KORVANE_API std::optional<IpxAddress> DecodeIpxAddress(const std::uint8_t* bytes, std::size_t size);
+/// GetAddress's text: two backslashes, the network as a signed decimal, a
+/// backslash, the node as a decimal, a backslash, the socket.
+KORVANE_API std::string FormatIpxAddress(const IpxAddress& address);
+
+/// The socket engine over IPX. Linux has no IPX address family: opening fails
+/// with the mapped WinSock error of socket(), as where the protocol is not
+/// installed.
+class KORVANE_API CNovellConnector : public CSocketConnector {
+ public:
+  const IpxAddress& Address() const { return address_; }
+
+ protected:
+  HRESULT ConfigureProperties(WindowHandle parent) override;
+  HRESULT ConfigureWizard(WindowHandle parent) override;
+  HRESULT DoSetConfiguration(const Bag& bag) override;
+  HRESULT DoGetConfiguration(const Bag& bag) override;
+  HRESULT ConnectSocket(int& socket) override;
+  HRESULT LocalInterface(in_addr& address) override;
+  HRESULT LocalAddressText(std::string& text) override;
+  const sockaddr* Destination(socklen_t& length) const override;
+  /// Makes the socket, bound to any local IPX address (and connected, SPX).
+  virtual HRESULT CreateSocket(int& socket) = 0;
+  HRESULT OpenIpxSocket(int& socket, int type, int protocol, bool connect);
+
+  IpxAddress address_;
+  std::array<std::uint8_t, kIpxSocketAddressSize> destination_{};
+
+ private:
+  HRESULT RunPages(std::uint32_t kind, WindowHandle parent);
+};
+
+class KORVANE_API CIPXConnector : public CNovellConnector {
+ public:
+  CIPXConnector();
+
+ protected:
+  const char* GetTypeName() const override { return "IPX"; }
+  HRESULT CreateSocket(int& socket) override;
+};
+
+class KORVANE_API CSPXConnector : public CNovellConnector {
+ protected:
+  const char* GetTypeName() const override { return "SPX"; }
+  HRESULT CreateSocket(int& socket) override;
+};
+
+}  // namespace korvane::tickline
