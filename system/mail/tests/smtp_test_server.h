@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -95,6 +97,12 @@ class SmtpTestServer {
 
  private:
   void Serve() {
+    // OpenSSL writes to a peer that may have gone: the signal that would
+    // raise stays blocked (and pending) on this thread alone.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     Connection c;
     c.fd = accept(listener_, nullptr, nullptr);
     if (c.fd < 0) return;
