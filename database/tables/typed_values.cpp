@@ -6,6 +6,7 @@
 
 #include "database/base_entry_intf.h"
 #include "foundation/text/text.h"
+#include "foundation/time/datetime.h"
 
 namespace korvane::typed {
 
@@ -80,5 +81,21 @@ std::int32_t GetSize(IQelBaseEntry& entry, std::string_view column) {
     return 0;
   }
 }
+
+bool IsSameDay(TDateTime a, TDateTime b) {
+  int ya = 0, ma = 0, da = 0, yb = 0, mb = 0, db = 0;
+  DecodeDate(a, ya, ma, da);
+  DecodeDate(b, yb, mb, db);
+  return ya == yb && ma == mb && da == db;
+}
+
+bool SameClockTime(TDateTime a, TDateTime b) {
+  int ha = 0, na = 0, sa = 0, za = 0, hb = 0, nb = 0, sb = 0, zb = 0;
+  DecodeTime(a, ha, na, sa, za);
+  DecodeTime(b, hb, nb, sb, zb);
+  return ha == hb && na == nb && sa == sb && za == zb;
+}
+
+bool SameMoment(TDateTime a, TDateTime b) { return IsSameDay(a, b) && SameClockTime(a, b); }
 
 }  // namespace korvane::typed

@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "foundation/core/api.h"
-#include "foundation/time/datetime.h"
 #include "foundation/core/variant.h"
+#include "foundation/time/datetime.h"
 
 namespace korvane {
 
@@ -64,6 +64,13 @@ KORVANE_API bool GetBytes(IQelBaseEntry& entry, std::string_view column, std::sp
 KORVANE_API void SetBytes(IQelBaseEntry& entry, std::string_view column, std::span<const std::uint8_t> bytes);
 /// The number of bytes the column holds; 0 when it is Null or cannot be read.
 KORVANE_API std::int32_t GetSize(IQelBaseEntry& entry, std::string_view column);
+
+/// The same calendar day (year, month and day).
+KORVANE_API bool IsSameDay(TDateTime a, TDateTime b);
+/// The same time of day to the millisecond; the days are not looked at.
+KORVANE_API bool SameClockTime(TDateTime a, TDateTime b);
+/// The same day and time of day to the millisecond.
+KORVANE_API bool SameMoment(TDateTime a, TDateTime b);
 
 }  // namespace typed
 }  // namespace korvane

@@ -19,7 +19,7 @@ class BinaryContent : public ::testing::Test {
 };
 
 TEST_F(BinaryContent, APhotoKeepsItsBytes) {
-  auto photos = testing::CreatedTable<TQelEmpPhotoTable>(connection_);
+  auto photos = testing::TableOn<TQelEmpPhotoTable>(connection_);
   std::vector<std::uint8_t> bytes(1000);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
   auto row = photos->NewEntry();
@@ -39,7 +39,7 @@ TEST_F(BinaryContent, APhotoKeepsItsBytes) {
 }
 
 TEST_F(BinaryContent, ImagesAndContentAreFound) {
-  auto images = testing::CreatedTable<TQelImagesTable>(connection_);
+  auto images = testing::TableOn<TQelImagesTable>(connection_);
   for (const auto& [name, type] : {std::pair{"O'Brien logo", 2}, std::pair{"Banner", 2}, std::pair{"Icon", 3}}) {
     auto row = images->NewEntry();
     row->SetImageName(name);
@@ -54,7 +54,7 @@ TEST_F(BinaryContent, ImagesAndContentAreFound) {
   ASSERT_EQ(list->Count(), 2);
   EXPECT_EQ(IntfCast<IQelImagesEntry>(list->GetItem(0))->GetImageName(), "Banner");
 
-  auto content = testing::CreatedTable<TQelExtContentTable>(connection_);
+  auto content = testing::TableOn<TQelExtContentTable>(connection_);
   for (const int day : {1, 5, 9}) {
     auto row = content->NewEntry();
     row->SetFileKey(4);

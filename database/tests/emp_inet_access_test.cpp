@@ -27,7 +27,7 @@ class INetAccess : public ::testing::Test {
 
   testing::TempDatabase database_;
   std::shared_ptr<IQelDBConnection> connection_ = testing::Connected(database_);
-  std::shared_ptr<TQelEmpINetAccessTable> table_ = testing::CreatedTable<TQelEmpINetAccessTable>(connection_);
+  std::shared_ptr<TQelEmpINetAccessTable> table_ = testing::TableOn<TQelEmpINetAccessTable>(connection_);
 };
 
 TEST_F(INetAccess, NewRowsTakeTheSiteDefaults) {

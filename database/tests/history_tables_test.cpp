@@ -32,14 +32,9 @@ class HistoryTables : public ::testing::Test {
     ASSERT_TRUE(connection_->BuildNextProcs());
   }
 
-  template <class Table>
-  std::shared_ptr<Table> Made(int levels) {
-    auto table = std::make_shared<Table>(levels);
-    table->SetConnection(connection_);
-    if (!table->TableExists()) {
-      EXPECT_TRUE(table->CreateTable());
-    }
-    return table;
+  template <class Table, class... Levels>
+  std::shared_ptr<Table> Made(Levels... levels) {
+    return testing::TableOn<Table>(connection_, levels...);
   }
 
   // A history row of the day, pay designation and hours; levels above the
@@ -180,7 +175,6 @@ TEST_F(HistoryTables, SynchronizeWritesOnlyTheDifferencesAndLeavesTheRowsAlone) 
 }
 
 TEST_F(HistoryTables, AReplaceRollsBackAsAWholeWhenAnInsertFails) {
-  if (ado::testing::OnPostgres()) GTEST_SKIP() << "a failed insert inside the replace leaves the PostgreSQL transaction aborted";
   auto table = Made<TQelPDHistTable>(0);
   TQelBaseList first;
   first.Add(Row(*table, 0, 1, 8));

@@ -36,7 +36,7 @@ class Memos : public ::testing::Test {
 
   testing::TempDatabase database_;
   std::shared_ptr<IQelDBConnection> connection_ = testing::Connected(database_);
-  std::shared_ptr<TQelMemoDataTable> memos_ = testing::CreatedTable<TQelMemoDataTable>(connection_);
+  std::shared_ptr<TQelMemoDataTable> memos_ = testing::TableOn<TQelMemoDataTable>(connection_);
 };
 
 TEST_F(Memos, AreFoundByEmployeeTypeCategoryAndPeriod) {

@@ -40,7 +40,7 @@ class Operators : public ::testing::Test {
  protected:
   template <class Table, class... Args>
   std::shared_ptr<Table> Created(Args... args) {
-    return testing::CreatedTable<Table>(connection_, args...);
+    return testing::TableOn<Table>(connection_, args...);
   }
 
   std::int32_t IdOf(std::string_view name) {

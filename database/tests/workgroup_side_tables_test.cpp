@@ -22,7 +22,7 @@ class WorkgroupSideTables : public ::testing::Test {
 };
 
 TEST_F(WorkgroupSideTables, ValidationZerosMatchAnyNumber) {
-  auto validation = testing::CreatedTable<TQelWGValidationTable>(connection_, 0);
+  auto validation = testing::TableOn<TQelWGValidationTable>(connection_, 0);
   for (const auto& [user, levels] : {std::pair{5, Levels(1, 0, 3)}, std::pair{0, Levels(1, 2, 4)},
                                      std::pair{0, Levels(4, 2, 9)}, std::pair{0, Levels(1, 7, 9)}}) {
     auto row = validation->NewEntry();
@@ -53,7 +53,7 @@ TEST_F(WorkgroupSideTables, ValidationZerosMatchAnyNumber) {
 }
 
 TEST_F(WorkgroupSideTables, LabelsAreFoundByTheirWholeWorkgroup) {
-  auto labels = testing::CreatedTable<TQelWGLabelTable>(connection_, 1);
+  auto labels = testing::TableOn<TQelWGLabelTable>(connection_, 1);
   for (const auto& [caption, levels] : {std::pair{"Night", Levels(1, 2, 3, 4)}, std::pair{"Day", Levels(1, 2, 3, 0)}}) {
     auto row = labels->NewEntry();
     row->SetCaption(caption);
@@ -71,7 +71,7 @@ TEST_F(WorkgroupSideTables, LabelsAreFoundByTheirWholeWorkgroup) {
 }
 
 TEST_F(WorkgroupSideTables, HolidayRulesApplyWithWildcards) {
-  auto holidays = testing::CreatedTable<TQelWgHolidaysTable>(connection_, 0);
+  auto holidays = testing::TableOn<TQelWgHolidaysTable>(connection_, 0);
   auto fresh = holidays->NewEntry();
   EXPECT_EQ(fresh->GetStatus(), 255);
   EXPECT_EQ(fresh->GetActiveCondition(), 255);
@@ -103,7 +103,7 @@ TEST_F(WorkgroupSideTables, HolidayRulesApplyWithWildcards) {
     classes.push_back(IntfCast<IQelWgHolidaysEntry>(list->GetItem(i))->GetPayClass());
   EXPECT_EQ(classes, (std::vector<std::int32_t>{2, 0}));
 
-  auto rates = testing::CreatedTable<TQelWgRatesTable>(connection_);
+  auto rates = testing::TableOn<TQelWgRatesTable>(connection_);
   EXPECT_EQ(rates->NewEntry()->GetDescr(), "New Rule");
   EXPECT_EQ(rates->NewEntry()->GetWGLevel(), 1);
 }

@@ -21,7 +21,7 @@ class Workgroups : public ::testing::Test {
  protected:
   template <class Table>
   std::shared_ptr<Table> Created() {
-    return testing::CreatedTable<Table>(connection_);
+    return testing::TableOn<Table>(connection_);
   }
 
   static void Store(TQelWGTable& table, std::int32_t number, std::string code = {}, TDateTime expires = 0) {
