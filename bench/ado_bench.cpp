@@ -2,7 +2,8 @@
 // throw-away PostgreSQL cluster, on the same schema: 100,000 inserts in one
 // transaction and 100,000 indexed point selects each way. Prints the layer's
 // time over the raw time, then the claims per second of 8 processes draining
-// a queue of 10,000 rows.
+// a queue of 10,000 rows, and the longest call of 8 processes writing to one
+// SQLite file.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "bench/ado_bench_postgresql.h"
+#include "bench/ado_bench_writers.h"
 #include "foundation/core/variant.h"
 #include "platform/ado/command.h"
 #include "platform/ado/connection.h"
@@ -235,8 +237,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatio("SQLite: 100,000 inserts in one transaction", "LayerInsert", "RawInsert");
   reporter.PrintRatio("SQLite: 100,000 indexed point selects", "LayerSelect", "RawSelect");
+  korvane::bench::RunWriterWaitBenchmark(8, 1, 3, 10.0);
   if (postgres) {
     reporter.PrintRatio("PostgreSQL: 100,000 inserts in one transaction", "PgLayerInsert", "PgRawInsert");
+    reporter.PrintRatio("PostgreSQL: the same under XACT_ABORT ON", "PgLayerInsertXactAbort", "PgRawInsert");
     reporter.PrintRatio("PostgreSQL: 100,000 indexed point selects", "PgLayerSelect", "PgRawSelect");
     korvane::bench::RunClaimBenchmark(8, 10'000);
     korvane::bench::StopPostgres();

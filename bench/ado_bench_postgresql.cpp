@@ -87,6 +87,19 @@ void PgLayerInsert(benchmark::State& state) {
   }
 }
 
+// Statements that need no savepoint of their own: a failure rolls back the
+// whole transaction, as it does on the raw side.
+void PgLayerInsertXactAbort(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto connection = std::make_shared<Connection>();
+    connection->Open(ConnectionString(FreshDatabase("bench_layer_insert")));
+    connection->Execute("SET XACT_ABORT ON");
+    state.ResumeTiming();
+    InsertThroughLayer(connection, kRows, state);
+  }
+}
+
 void PgRawInsert(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
@@ -185,7 +198,9 @@ void StopPostgres() {
 }
 
 void RegisterPostgresBenchmarks() {
-  for (auto [name, function] : {std::pair{"PgLayerInsert", &PgLayerInsert}, std::pair{"PgRawInsert", &PgRawInsert},
+  for (auto [name, function] : {std::pair{"PgLayerInsert", &PgLayerInsert},
+                                std::pair{"PgLayerInsertXactAbort", &PgLayerInsertXactAbort},
+                                std::pair{"PgRawInsert", &PgRawInsert},
                                 std::pair{"PgLayerSelect", &PgLayerSelect}, std::pair{"PgRawSelect", &PgRawSelect}})
     benchmark::RegisterBenchmark(name, function)
         ->Iterations(1)

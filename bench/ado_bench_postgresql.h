@@ -20,7 +20,7 @@ void SelectThroughLayer(const std::shared_ptr<ado::Connection>& connection, int 
 /// Starts the throw-away cluster; false when it cannot.
 bool StartPostgres();
 void StopPostgres();
-/// PgLayerInsert, PgRawInsert, PgLayerSelect, PgRawSelect.
+/// PgLayerInsert, PgLayerInsertXactAbort, PgRawInsert, PgLayerSelect, PgRawSelect.
 void RegisterPostgresBenchmarks();
 /// Processes claiming queued rows through the claim routine until none is
 /// left; prints whether each row was claimed exactly once and the claims per second.

@@ -32,9 +32,11 @@ constexpr ClaimQueue kExpiringQueues[] = {
 
 constexpr ClaimQueue kProcessQueue = {"NEXTPROCESSQUE", "PROCESSQUE", "ACTION", "DTTMSTAMPADD"};
 
-// The row a claim takes: the smallest key among the claimable rows.
+// The row a claim takes: the smallest key among the claimable rows that no
+// other claim holds at the moment, locked until the claim commits.
 std::string PickStatement(const ClaimQueue& queue, const std::string& claimable) {
-  return std::string("SELECT MIN(UNIQUEID) FROM ") + queue.Table + " WHERE " + claimable;
+  return std::string("SELECT TOP 1 UNIQUEID FROM ") + queue.Table + " WITH (UPDLOCK, READPAST) WHERE " + claimable +
+         " ORDER BY UNIQUEID";
 }
 
 std::string ClaimStatement(const ClaimQueue& queue) {
@@ -55,8 +57,10 @@ std::string ClaimedRowQuery(const ClaimQueue& queue) {
   return std::string("SELECT * FROM ") + queue.Table + " WHERE UNIQUEID = ?";
 }
 
-// The choice and the write run under the database's write lock (the routine
-// is ReadWrite), so no second caller can pick the same row in between.
+// The choice and the write run in one transaction: the embedded database's
+// write lock, or the lock a server takes on the picked row, keeps a second
+// caller from picking the same row in between; a server's other callers pass
+// over that row to the next one.
 ado::ProcedureRoutine ClaimRoutine(std::string pick, std::string claim, std::string claimedRow, bool bindsGuid) {
   return [pick = std::move(pick), claim = std::move(claim), claimedRow = std::move(claimedRow),
           bindsGuid](ado::ProcedureCall& call) {
@@ -78,7 +82,7 @@ void Register(const ClaimQueue& queue, ado::ProcedureParameter parameter, const 
   definition.Parameters = {std::move(parameter)};
   definition.Routine =
       ClaimRoutine(PickStatement(queue, claimable), ClaimStatement(queue), ClaimedRowQuery(queue), bindsGuid);
-  definition.Access = ado::ProcedureAccess::ReadWrite;
+  definition.Access = ado::ProcedureAccess::LocksItsRows;
   ado::RegisterProcedure(std::move(definition));
 }
 

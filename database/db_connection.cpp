@@ -31,6 +31,15 @@ std::string ComputerName() {
   return name;
 }
 
+// A command for the connection's own transaction statements: it waits for
+// locks as long as the connection's time-out says, not a new command's default.
+void SetUpCommand(ado::Command& command, const std::shared_ptr<ado::Connection>& connection, const std::string& text) {
+  command.SetActiveConnection(connection);
+  command.SetCommandText(text);
+  command.SetCommandType(ado::adCmdText);
+  command.SetCommandTimeout(connection->CommandTimeout());
+}
+
 }  // namespace
 
 IThreadConnection::~IThreadConnection() = default;
@@ -280,9 +289,7 @@ bool TQelDBConnection::BeginTransaction() {
   const std::string statement = "BEGIN TRANSACTION " + GetTransactionName();
   try {
     ado::Command command;
-    command.SetActiveConnection(ADO());
-    command.SetCommandText(statement);
-    command.SetCommandType(ado::adCmdText);
+    SetUpCommand(command, ADO(), statement);
     command.Execute(nullptr, ado::adExecuteNoRecords);
   } catch (...) {
     throw Exception(
@@ -300,9 +307,7 @@ bool TQelDBConnection::BeginTransaction() {
 bool TQelDBConnection::RunTransactionStatement(const char* verb, std::string& statement) {
   auto connection = ADO();
   ado::Command count;
-  count.SetActiveConnection(connection);
-  count.SetCommandText("select @@TRANCOUNT");
-  count.SetCommandType(ado::adCmdText);
+  SetUpCommand(count, connection, "select @@TRANCOUNT");
   auto rows = count.Execute();
   long open = 0;
   if (rows && rows->State() == ado::adStateOpen && !rows->Eof()) {
@@ -322,9 +327,7 @@ bool TQelDBConnection::RunTransactionStatement(const char* verb, std::string& st
   --transactionDepth_;
   statement = Format("%s TRANSACTION %s", verb, GetTransactionName().c_str());
   ado::Command command;
-  command.SetActiveConnection(connection);
-  command.SetCommandText(statement);
-  command.SetCommandType(ado::adCmdText);
+  SetUpCommand(command, connection, statement);
   command.Execute(nullptr, ado::adExecuteNoRecords);
   return true;
 }

@@ -1,6 +1,10 @@
 #include "comms/tickline/connector.h"
 
+#include <poll.h>
 #include <strings.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include <cstring>
 #include <string>
@@ -10,6 +14,7 @@
 #include "comms/tickline/queues.h"
 #include "comms/tickline/result_codes.h"
 #include "comms/tickline/ui_provider.h"
+#include "platform/serial/serial_port.h"
 #include "platform/sync/sync.h"
 #include "settings/multi_value.h"
 
@@ -428,6 +433,34 @@ HRESULT CNullConnector::DoCloseStream() {
   if (connected && window_) window_->SetState(3);
   const HRESULT hr = CConnector::DoCloseStream();
   return connected ? hr : TL_E_NOTCONNECTED;
+}
+
+}  // namespace korvane::tickline
+
+namespace korvane::tickline {
+
+bool CConnector::PumpSerialPort(win::SerialPort& port, const win::Event& stopEvent, std::uint32_t bufferSize,
+                                std::vector<std::uint16_t> (*marks)(std::uint32_t errors)) {
+  const WaitItem waitData[] = {WaitItem::Of(stopEvent), WaitItem::Of(*cancelEvent_),
+                               WaitItem::Descriptor(port.Descriptor(), POLLIN)};
+  std::vector<std::uint8_t> data;
+  for (;;) {
+    // Take no more than the ring can hold: the port's flow control then holds
+    // the sender back instead of losing data.
+    if (!WaitForRoom(stopEvent)) return false;
+    const std::uint32_t room = std::min(bufferSize, receiveQueue_->Room());
+    if (win::WaitAny(waitData, win::kInfinite) != 2) return false;
+    std::uint32_t errors = 0;
+    const long n = port.ReadBatch(room, data, errors);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    // An I/O error or a hang-up: the device is gone; stop instead of polling
+    // a dead descriptor for ever.
+    if (n <= 0) return true;
+    receiveQueue_->PushBytes(data.data(), static_cast<std::uint32_t>(data.size()));
+    window_->CountTraffic(1, static_cast<std::uint32_t>(data.size()));
+    for (const std::uint16_t mark : marks(errors))
+      if (!PushMark(mark, stopEvent)) return false;
+  }
 }
 
 }  // namespace korvane::tickline

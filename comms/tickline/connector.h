@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "comms/tickline/interfaces.h"
 #include "comms/tickline/timer_queue.h"
@@ -10,6 +11,7 @@
 
 namespace korvane::win {
 class Thread;
+class SerialPort;
 }
 
 namespace korvane::tickline {
@@ -45,16 +47,17 @@ class KORVANE_API CConnector : public IConnector, public ISupportErrorInfo {
   CConnector();
   ~CConnector() override;
 
-  // IConnector: each call is guarded and dispatches to the operations below.
+  // IConnector: each call is guarded and dispatches to the operations below;
+  // a connector that passes its stream on (dial-up) overrides the stream calls.
   HRESULT SetConfiguration(const Bag& bag) final;
   HRESULT GetConfiguration(const Bag& bag) final;
   HRESULT Configure(std::uint32_t kind, WindowHandle parent) final;
   HRESULT OpenStream(const EventHandle& cancelEvent, const std::shared_ptr<IConnectorProgressWindow>& window) final;
-  HRESULT WriteStream(const void* buffer, std::uint32_t& count, std::uint32_t timeoutMs) final;
-  HRESULT ReadStream(void* buffer, std::uint32_t& count, std::uint16_t* status, std::uint32_t timeoutMs) final;
+  HRESULT WriteStream(const void* buffer, std::uint32_t& count, std::uint32_t timeoutMs) override;
+  HRESULT ReadStream(void* buffer, std::uint32_t& count, std::uint16_t* status, std::uint32_t timeoutMs) override;
   HRESULT ReadStreamPacket(void* buffer, std::uint32_t& count, const TerminatorDescriptor* terminators,
-                           std::uint32_t& terminatorCount, std::uint16_t* status, std::uint32_t timeoutMs) final;
-  HRESULT FlushStream(std::uint32_t reserved) final;
+                           std::uint32_t& terminatorCount, std::uint16_t* status, std::uint32_t timeoutMs) override;
+  HRESULT FlushStream(std::uint32_t reserved) override;
   HRESULT CloseStream() final;
   HRESULT GetConnectorType(char* buffer, std::uint32_t* size) final;
   HRESULT InterfaceSupportsErrorInfo(const Guid&) final { return S_OK; }
@@ -93,6 +96,11 @@ class KORVANE_API CConnector : public IConnector, public ISupportErrorInfo {
   bool WaitForRoom(const win::Event& stopEvent);
   /// Queues a mark once there is room (a refused push would count as a loss).
   bool PushMark(std::uint16_t mark, const win::Event& stopEvent);
+  /// A reader's loop over a serial port: takes what the queue has room for,
+  /// queues the bytes and the marks of the port's error flags, and returns
+  /// when stopped or cancelled (false) or when the port failed (true).
+  bool PumpSerialPort(win::SerialPort& port, const win::Event& stopEvent, std::uint32_t bufferSize,
+                      std::vector<std::uint16_t> (*marks)(std::uint32_t errors));
 
   /// The writer's contract: takes requests until the stop event, skips those
   /// the caller gave up on, writes the rest through write (which answers the

@@ -7,6 +7,9 @@
 #include "comms/tickline/connector.h"
 #include "comms/tickline/connector_status.h"
 #include "comms/tickline/guarded.h"
+#include "comms/tickline/novell_connector.h"
+#include "comms/tickline/ras_connector.h"
+#include "comms/tickline/tapi_connector.h"
 #include "comms/tickline/result_codes.h"
 #include "comms/tickline/socket_connector.h"
 #include "comms/tickline/serial_connector.h"
@@ -29,21 +32,21 @@ std::shared_ptr<CConnector> Make() {
 
 struct ConnectorRow {
   const char* name;
-  Factory factory;  // null: the class comes with the dial-up and telephony connectors
+  Factory factory;
   std::uint32_t description;
   std::uint32_t icon;  // 0 serial, 1 telephone, 2 network
   std::uint32_t type;
 };
 
 constexpr ConnectorRow kConnectorTable[] = {
-    {"IPX", nullptr, 1000, 2, 2},
-    {"SPX", nullptr, 1001, 2, 2},
+    {"IPX", &Make<CIPXConnector>, 1000, 2, 2},
+    {"SPX", &Make<CSPXConnector>, 1001, 2, 2},
     {"UDP", &Make<CUDPConnector>, 1002, 2, 2},
     {"TCP", &Make<CTCPConnector>, 1003, 2, 2},
     {"RS232", &Make<CRS232Connector>, 1005, 0, 1},
     {"RS485", &Make<CRS485Connector>, 1006, 0, 1},
-    {"RAS", nullptr, 1004, 1, 6},
-    {"TAPI", nullptr, 1004, 1, 5},
+    {"RAS", &Make<CRASConnector>, 1004, 1, 6},
+    {"TAPI", &Make<CTAPIConnector>, 1004, 1, 5},
     {"NULL", &Make<CNullConnector>, 1025, 2, 8},
 };
 constexpr std::uint32_t kConnectorCount = std::size(kConnectorTable);

@@ -125,6 +125,13 @@ bool ParseInt64InRange(std::string_view text, std::int64_t& value, std::int64_t 
   return true;
 }
 
+bool ParseHexInRange(std::string_view text, std::uint64_t maximum, std::uint64_t& value) {
+  std::int64_t parsed = 0;
+  if (!ParseHex(text.substr(0, 14), parsed) || static_cast<std::uint64_t>(parsed) > maximum) return false;
+  value = static_cast<std::uint64_t>(parsed);
+  return true;
+}
+
 bool IsHexEditCharacter(char c, bool control, bool alt) {
   if (control || alt) return false;
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == '\b';

@@ -55,6 +55,9 @@ KORVANE_API void SpinHexItem(std::string& text, int digits, std::int64_t maximum
 /// hexadecimal) within the range; the value is left alone otherwise.
 KORVANE_API bool ParseInt64InRange(std::string_view text, std::int64_t& value, std::int64_t minimum,
                                    std::int64_t maximum);
+/// True and the value when the text (its first 14 characters) is a
+/// hexadecimal number from 0 to the maximum.
+KORVANE_API bool ParseHexInRange(std::string_view text, std::uint64_t maximum, std::uint64_t& value);
 /// The character test of a hexadecimal edit field: digits, a-f, A-F and
 /// backspace, typed without Ctrl or Alt.
 KORVANE_API bool IsHexEditCharacter(char character, bool control, bool alt);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "comms/tickline/interfaces.h"
+#include "comms/tickline/novell_connector.h"
 #include "comms/tickline/page_helpers.h"
 #include "foundation/core/api.h"
 
@@ -50,6 +51,48 @@ class KORVANE_API TcpIpPages : public ConfigurationPages {
 
  private:
   bool StorePort();
+};
+
+/// The network, node and socket edits of an IPX address, as typed and as
+/// accepted. Shared by the Novell pages and the dial-up protocol page.
+struct KORVANE_API IpxFields {
+  std::string network, node, socket;
+  IpxAddress stored;
+  bool networkStored = false, nodeStored = false, socketStored = false;
+
+  /// Fills the edits: lower-case hexadecimal of 8, 12 and 4 digits.
+  void Show(const IpxAddress& address);
+  /// A typed character: appended when the edit takes it (hexadecimal, within
+  /// the edit's limit), else refused (the edit beeps).
+  static bool Type(std::string& edit, std::size_t limit, char character, bool control = false, bool alt = false);
+  void SpinNetwork(int delta) { SpinHexItem(network, 8, 0xFFFFFFFF, delta); }
+  void SpinNode(int delta) { SpinHexItem(node, 12, 0xFFFFFFFFFFFF, delta); }
+  void SpinSocket(int delta) { SpinHexItem(socket, 4, 0xFFFF, delta); }
+  /// Validate and store one field: 0, or the number of the message to show.
+  std::uint32_t StoreNetwork();
+  std::uint32_t StoreNode();
+  std::uint32_t StoreSocket();
+  /// Copies what was stored into the address.
+  void StoreInto(IpxAddress& address) const;
+};
+
+/// The Novell connectors' property page and wizard. Focus names the edit
+/// that a refusal focused.
+class KORVANE_API NovellPages : public ConfigurationPages {
+ public:
+  enum class Field { None, Network, Node, Socket };
+  IpxFields fields;
+  Field focus = Field::None;
+
+  bool Apply() override;
+  /// The wizard's network page: Next is enabled while the edit holds text.
+  bool NextEnabled() const { return !fields.network.empty(); }
+  bool Next();
+  bool Finish() override;
+  bool FinishEnabled() const override { return !fields.node.empty() && !fields.socket.empty(); }
+
+ private:
+  bool Store(std::uint32_t message, Field field);
 };
 
 /// The null connector's pages: nothing to set.

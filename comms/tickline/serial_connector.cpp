@@ -206,29 +206,8 @@ void CSerialConnector::WriteThread(Event& started) {
 
 void CSerialConnector::ReadThread(Event& started) {
   started.Set();
-  const WaitItem waitData[] = {WaitItem::Of(*stopEvent_), WaitItem::Of(*cancelEvent_),
-                               WaitItem::Descriptor(device_->Descriptor(), POLLIN)};
-  std::vector<std::uint8_t> data;
-  for (;;) {
-    // Take no more than the ring can hold: the port's flow control then holds
-    // the sender back instead of losing data.
-    if (!WaitForRoom(*stopEvent_)) return;
-    const std::uint32_t room = std::min(kReadBuffer, receiveQueue_->Room());
-    if (win::WaitAny(waitData, win::kInfinite) != 2) return;
-    std::uint32_t errors = 0;
-    const long n = device_->ReadBatch(room, data, errors);
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-    if (n <= 0) {
-      // The device vanished (an I/O error or a hang-up): say so behind the
-      // data and stop, instead of polling a dead descriptor for ever.
-      PushMark(rmIOError, *stopEvent_);
-      return;
-    }
-    receiveQueue_->PushBytes(data.data(), static_cast<std::uint32_t>(data.size()));
-    window_->CountTraffic(1, static_cast<std::uint32_t>(data.size()));
-    for (std::uint16_t mark : MarksOfCommErrors(errors))
-      if (!PushMark(mark, *stopEvent_)) return;
-  }
+  // A vanished device is said behind the data.
+  if (PumpSerialPort(*device_, *stopEvent_, kReadBuffer, &MarksOfCommErrors)) PushMark(rmIOError, *stopEvent_);
 }
 
 HRESULT CSerialConnector::DoCloseStream() {

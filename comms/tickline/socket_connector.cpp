@@ -33,6 +33,11 @@ std::atomic<std::uint32_t> threadsCloseWaitMs{30000};
 HRESULT LastSocketError() { return HResultFromWinSock(winsock::ErrorFromErrno(errno)); }
 }  // namespace
 
+HRESULT LocalNameError() {
+  const int error = winsock::ErrorFromErrno(errno);
+  return error == winsock::WSAEINVAL ? TL_E_ADDRESSNOTAVAILABLE : HResultFromWinSock(error);
+}
+
 void SetSocketCloseWaitsForTests(std::uint32_t peerMs, std::uint32_t threadsMs) {
   peerCloseWaitMs = peerMs;
   threadsCloseWaitMs = threadsMs;
@@ -67,9 +72,9 @@ void CSocketConnector::WriteThread(Event& started) {
       const int woke = win::WaitAny(items, win::kInfinite);
       if (woke == 0 || woke == 1) return E_ABORT;
       if (woke != 2) return HResultFromWin32(win::GetLastError());
-      const long sent = datagram ? winsock::SendNoSignal(socket_, request.Data(), request.Length(),
-                                                         reinterpret_cast<const sockaddr*>(&destination_),
-                                                         sizeof destination_)
+      socklen_t toLength = 0;
+      const sockaddr* to = Destination(toLength);
+      const long sent = datagram ? winsock::SendNoSignal(socket_, request.Data(), request.Length(), to, toLength)
                                  : winsock::SendNoSignal(socket_, request.Data() + written, request.Length() - written);
       if (sent < 0) {
         if (errno == EWOULDBLOCK || errno == EINTR) continue;
@@ -167,17 +172,8 @@ HRESULT CSocketConnector::GetAddress(char* buffer, std::uint32_t* size) {
   return Guarded([&]() -> HRESULT {
     if (!size) return E_INVALIDARG;
     if (!TestState(csConnected) || TestState(csLineDropped)) return TL_E_NOTCONNECTED;
-    in_addr interface{};
-    if (const HRESULT hr = LocalInterface(interface); Failed(hr)) return hr;
-    sockaddr_in local{};
-    socklen_t length = sizeof local;
-    if (getsockname(socket_, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
-      const int error = winsock::ErrorFromErrno(errno);
-      return error == winsock::WSAEINVAL ? TL_E_ADDRESSNOTAVAILABLE : HResultFromWinSock(error);
-    }
-    char dotted[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &interface, dotted, sizeof dotted);
-    const std::string text = Format("\\\\%s\\%d", dotted, ntohs(local.sin_port));
+    std::string text;
+    if (const HRESULT hr = LocalAddressText(text); Failed(hr)) return hr;
     const auto needed = static_cast<std::uint32_t>(text.size() + 1);
     if (*size < needed) {
       *size = needed;
@@ -187,6 +183,23 @@ HRESULT CSocketConnector::GetAddress(char* buffer, std::uint32_t* size) {
     if (buffer) std::memcpy(buffer, text.c_str(), needed);
     return S_OK;
   });
+}
+
+HRESULT CSocketConnector::LocalAddressText(std::string& text) {
+  in_addr interface{};
+  if (const HRESULT hr = LocalInterface(interface); Failed(hr)) return hr;
+  sockaddr_in local{};
+  socklen_t length = sizeof local;
+  if (getsockname(socket_, reinterpret_cast<sockaddr*>(&local), &length) != 0) return LocalNameError();
+  char dotted[INET_ADDRSTRLEN] = {};
+  inet_ntop(AF_INET, &interface, dotted, sizeof dotted);
+  text = Format("\\\\%s\\%d", dotted, ntohs(local.sin_port));
+  return S_OK;
+}
+
+const sockaddr* CSocketConnector::Destination(socklen_t& length) const {
+  length = sizeof destination_;
+  return reinterpret_cast<const sockaddr*>(&destination_);
 }
 
 HRESULT CIPConnector::DoSetConfiguration(const Bag& bag) {

@@ -24,6 +24,10 @@ class KORVANE_API CSocketConnector : public CConnector, public IConnectorAddress
   virtual HRESULT ConnectSocket(int& socket) = 0;
   /// The local interface address towards the destination.
   virtual HRESULT LocalInterface(in_addr& address) = 0;
+  /// GetAddress's text of the open socket (for IP, two backslashes, the interface, a backslash, the port).
+  virtual HRESULT LocalAddressText(std::string& text);
+  /// Where datagrams go.
+  virtual const sockaddr* Destination(socklen_t& length) const;
 
   void WriteThread(win::Event& started);
   void ReadThread(win::Event& started);
@@ -76,6 +80,10 @@ class KORVANE_API CTCPConnector : public CIPConnector {
   HRESULT CreateSocket(int& socket, const sockaddr_in& destination) override;
   HRESULT LocalInterface(in_addr& address) override;
 };
+
+/// The result of a failed getsockname (errno): "address not available" for
+/// a socket without a local name, else the WinSock result.
+KORVANE_API HRESULT LocalNameError();
 
 /// Shortens the waits of a socket connector's close (the peer's answer to the
 /// shutdown, 5000 ms, and the threads' end, 30000 ms): tests only.

@@ -23,13 +23,12 @@ using namespace korvane;
 using namespace korvane::components;
 
 namespace korvane::components {
+bool DesktopSheet(const QDir& dir);  // gallery/desktop_gallery.cpp
 /// The grids' pictures, saved through `save`.
 bool GridGallery(const QDir& dir, const std::function<bool(QWidget&, const QDir&, const QString&)>& save);
-}
 
-namespace {
-
-bool Save(QWidget& widget, const QDir& dir, const QString& name) {
+// Saves the widget as name.png in dir and prints the path.
+bool SaveShot(QWidget& widget, const QDir& dir, const QString& name) {
   const QString path = dir.filePath(name + ".png");
   if (!widget.grab().save(path)) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -38,6 +37,9 @@ bool Save(QWidget& widget, const QDir& dir, const QString& name) {
   std::printf("%s\n", qPrintable(path));
   return true;
 }
+}  // namespace korvane::components
+
+namespace {
 
 // A sheet of every editor kind: framed and flat, empty with its cue, disabled and read-only.
 bool EditorSheet(const QDir& dir) {
@@ -95,7 +97,7 @@ bool EditorSheet(const QDir& dir) {
     return editor;
   }, "001-002");
   sheet.adjustSize();
-  return Save(sheet, dir, "editors");
+  return SaveShot(sheet, dir, "editors");
 }
 
 // Opens an editor's drop-down over a backdrop and saves the editor with its popup.
@@ -111,7 +113,7 @@ bool PopupShot(const QDir& dir, const QString& name, TWBCustomComboEditor* edito
   }
   if (prepare) prepare(*popup);
   QApplication::processEvents();
-  bool ok = Save(*popup->Window(), dir, name);
+  bool ok = SaveShot(*popup->Window(), dir, name);
   popup->CloseDropDown(true);
   QApplication::processEvents();
   return ok;
@@ -126,6 +128,7 @@ int main(int argc, char** argv) {
   const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery"));
   QDir().mkpath(dir.path());
   bool ok = EditorSheet(dir);
+  ok &= DesktopSheet(dir);
 
   QWidget host;
   host.resize(400, 60);
@@ -189,6 +192,6 @@ int main(int argc, char** argv) {
   ok &= PopupShot(dir, "workgroup-tree", workgroup, host);
   workgroup->WorkgroupType = TWBWorkgroupType::wbwtList;
   ok &= PopupShot(dir, "workgroup-list", workgroup, host);
-  ok &= GridGallery(dir, Save);
+  ok &= GridGallery(dir, SaveShot);
   return ok ? 0 : 1;
 }

@@ -356,7 +356,6 @@ TEST_F(SupervisorEdits, AFailedSaveAcceptsNothingAndARetrySucceeds) {
 }
 
 TEST_F(SupervisorEdits, DeleteBeforeComparesTheEffectiveMoment) {
-  if (ado::testing::OnPostgres()) GTEST_SKIP() << "its day arithmetic is not translated for PostgreSQL yet";
   for (int hour : {8, 12, 16}) ASSERT_TRUE(Edit(*edits_, hour)->Insert());
   auto other = Edit(*edits_, 6);
   other->SetFILEKEY(8);

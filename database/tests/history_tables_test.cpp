@@ -180,7 +180,6 @@ TEST_F(HistoryTables, SynchronizeWritesOnlyTheDifferencesAndLeavesTheRowsAlone) 
 }
 
 TEST_F(HistoryTables, AReplaceRollsBackAsAWholeWhenAnInsertFails) {
-  if (ado::testing::OnPostgres()) GTEST_SKIP() << "a failed insert inside the replace leaves the PostgreSQL transaction aborted";
   auto table = Made<TQelPDHistTable>(0);
   TQelBaseList first;
   first.Add(Row(*table, 0, 1, 8));

@@ -14,6 +14,7 @@ const char* Exception::what() const noexcept { return message_.c_str(); }
 
 KORVANE_DEFINE_EXCEPTION(EConvertError);
 KORVANE_DEFINE_EXCEPTION(EIntfCastError);
+KORVANE_DEFINE_EXCEPTION(ERangeError);
 
 EInOutError::EInOutError(std::string message, int errorCode) : Exception(std::move(message)), errorCode_(errorCode) {}
 EInOutError::~EInOutError() = default;

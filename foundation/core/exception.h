@@ -36,6 +36,8 @@ class KORVANE_API Exception : public std::exception {
 // Stand-ins for the platform's exception kinds that the system relies on.
 KORVANE_DECLARE_EXCEPTION(EConvertError, Exception);
 KORVANE_DECLARE_EXCEPTION(EIntfCastError, Exception);
+/// An index or count outside what a container holds.
+KORVANE_DECLARE_EXCEPTION(ERangeError, Exception);
 
 /// A file or device error; carries the operating system's error number.
 class KORVANE_API EInOutError : public Exception {

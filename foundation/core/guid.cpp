@@ -1,5 +1,11 @@
 #include "foundation/core/guid.h"
 
+#include <sys/random.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
 #include "foundation/core/exception.h"
 #include "foundation/core/format.h"
 
@@ -26,6 +32,36 @@ Guid Guid::FromBytes(const std::array<std::uint8_t, 16>& bytes) {
   g.Data3 = static_cast<std::uint16_t>(bytes[6] | (bytes[7] << 8));
   for (size_t i = 0; i < 8; ++i) g.Data4[i] = bytes[8 + i];
   return g;
+}
+
+namespace {
+
+void KernelRandom(std::array<std::uint8_t, 16>& bytes) {
+  size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t got = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw Exception(Format("Guid::New [getrandom: %s]", std::strerror(errno)));
+    }
+    filled += static_cast<size_t>(got);
+  }
+}
+
+std::atomic<Guid::RandomSource> randomSource{&KernelRandom};
+
+}  // namespace
+
+Guid::RandomSource Guid::SetRandomSource(RandomSource source) {
+  return randomSource.exchange(source ? source : &KernelRandom);
+}
+
+Guid Guid::New() {
+  std::array<std::uint8_t, 16> bytes{};
+  randomSource.load()(bytes);
+  bytes[7] = static_cast<std::uint8_t>((bytes[7] & 0x0F) | 0x40);  // version 4 (high nibble of Data3)
+  bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // variant 1
+  return FromBytes(bytes);
 }
 
 void Guid::ThrowMalformed(std::string_view text) {

@@ -59,6 +59,16 @@ struct Guid {
 
   bool IsNull() const { return *this == Guid{}; }
 
+  /// A new random identifier (version 4, variant 1) from the installed
+  /// source: the kernel's random bytes unless a test replaced it. Raises
+  /// Exception when no random bytes can be had.
+  KORVANE_API static Guid New();
+
+  /// Fills 16 bytes with randomness; New() sets the version and variant bits.
+  using RandomSource = void (*)(std::array<std::uint8_t, 16>& bytes);
+  /// Installs a source (null restores the kernel's) and answers the previous one.
+  KORVANE_API static RandomSource SetRandomSource(RandomSource source);
+
   friend constexpr bool operator==(const Guid&, const Guid&) = default;
   friend constexpr auto operator<=>(const Guid&, const Guid&) = default;
 

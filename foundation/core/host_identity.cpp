@@ -1,12 +1,9 @@
 #include "foundation/core/host_identity.h"
 
 #include <pwd.h>
-#include <sys/random.h>
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
-#include <cstdint>
 #include <vector>
 
 #include "foundation/core/exception.h"
@@ -39,22 +36,6 @@ std::string EffectiveUserName() {
   return found->pw_name;
 }
 
-std::string NewGuidText() {
-  std::array<std::uint8_t, 16> bytes{};
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t got = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw EInOutError("The system's random source cannot be read", errno);
-    }
-    filled += static_cast<std::size_t>(got);
-  }
-  // Version 4, variant 10xx, in the platform's byte order of the three first fields.
-  Guid guid = Guid::FromBytes(bytes);
-  guid.Data3 = static_cast<std::uint16_t>((guid.Data3 & 0x0FFF) | 0x4000);
-  guid.Data4[0] = static_cast<std::uint8_t>((guid.Data4[0] & 0x3F) | 0x80);
-  return guid.ToString();
-}
+std::string NewGuidText() { return Guid::New().ToString(); }
 
 }  // namespace korvane

@@ -22,9 +22,8 @@ KORVANE_API std::string ComputerName();
 /// The name of the effective user of the process; "Unknown" when it cannot
 /// be read.
 KORVANE_API std::string EffectiveUserName();
-/// A new random (version 4) GUID from the system's random source, as the
-/// 38-character text "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" in upper
-/// case. Raises EInOutError when the random source cannot be read.
+/// A new random (version 4) GUID (Guid::New) as the 38-character text
+/// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" in upper case.
 KORVANE_API std::string NewGuidText();
 
 }  // namespace korvane

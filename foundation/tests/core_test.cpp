@@ -70,6 +70,21 @@ TEST(HostIdentity, NewGuidTextsAreDistinctUpperCaseVersion4) {
   }
 }
 
+TEST(Guid, NewIdentifiersAreRandomVersion4) {
+  const Guid a = Guid::New(), b = Guid::New();
+  EXPECT_NE(a, b);
+  for (const Guid& g : {a, b}) {
+    const std::string text = g.ToString();
+    EXPECT_EQ(text[15], '4') << text;  // version
+    EXPECT_NE(std::string("89AB").find(text[20]), std::string::npos) << text;  // variant
+  }
+  // A replaced source gives its bytes with the version and variant bits set.
+  const auto previous = Guid::SetRandomSource([](std::array<std::uint8_t, 16>& bytes) { bytes.fill(0xFF); });
+  EXPECT_EQ(Guid::New().ToString(), "{FFFFFFFF-FFFF-4FFF-BFFF-FFFFFFFFFFFF}");
+  Guid::SetRandomSource(previous);
+  EXPECT_NE(Guid::New().ToString(), "{FFFFFFFF-FFFF-4FFF-BFFF-FFFFFFFFFFFF}");
+}
+
 TEST(Exception, ChainsOperationNamesAroundTheInnerMessage) {
   try {
     try {

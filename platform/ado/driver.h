@@ -20,6 +20,9 @@ namespace korvane::ado::detail {
 /// What T-SQL reads of its session, shared by the engine and the backend.
 struct SessionState {
   bool NoCount = false;
+  /// SET XACT_ABORT ON: a failed statement rolls back the whole transaction,
+  /// so statements need no savepoint of their own.
+  bool XactAbort = false;
   std::string IdentityInsertTable;  ///< the table with IDENTITY_INSERT ON, if any
   Variant LastIdentity = Variant::Null();
   long TranCount = 0;
@@ -101,6 +104,9 @@ class IDriverSession {
   virtual void RollbackTo(const std::string& name) = 0;
   /// Whether the database holds an open transaction.
   virtual bool InTransaction() const = 0;
+  /// Whether the open transaction can only be rolled back (a server that
+  /// aborts a transaction at a failed statement it did not guard).
+  virtual bool TransactionDoomed() const { return false; }
   /// Makes the writing procedures of every session take turns until the
   /// transaction ends. The embedded database has one writer at a time already;
   /// a server takes a lock of its own.

@@ -155,8 +155,12 @@ void Engine::RunBatch(CompiledBatch& batch, const std::vector<Variant>& params, 
 
 void Engine::AfterFailure(const EOleException& error) {
   if (!driver_) return;
-  if (error.NativeError() == kNativeDeadlock && !levels_.empty()) {
-    // A deadlock victim loses its whole transaction, as the server does it.
+  const bool wholeTransaction =
+      error.NativeError() == kNativeDeadlock || state_.XactAbort || driver_->TransactionDoomed();
+  if (wholeTransaction && !levels_.empty()) {
+    // A deadlock victim loses its whole transaction, as the server does it;
+    // so does any failure under XACT_ABORT, and one that left the
+    // transaction fit only for a rollback: the connection stays usable.
     try {
       driver_->Rollback();
     } catch (const EOleException&) {
@@ -191,6 +195,9 @@ void Engine::RunControl(const Step& step, const std::vector<Variant>& params, co
       break;
     case K::SetNoCount:
       state_.NoCount = st.On;
+      break;
+    case K::SetXactAbort:
+      state_.XactAbort = st.On;
       break;
     case K::SetIdentityInsert:
       if (!driver_->TableHasIdentity(name))
@@ -341,7 +348,7 @@ ProcedureResult Engine::CallProcedure(std::string_view name, std::vector<Variant
   // The call runs in a savepoint of its own; outside a transaction it begins one.
   const size_t first = levels_.size();
   try {
-    if (levels_.empty()) PushLevel("", false, definition->Access == ProcedureAccess::ReadWrite);
+    if (levels_.empty()) PushLevel("", false, definition->Access != ProcedureAccess::ReadOnly);
     PushLevel("", false, true);
     if (definition->Access == ProcedureAccess::ReadWrite) driver_->SerializeWriters();
   } catch (const EOleException& e) {

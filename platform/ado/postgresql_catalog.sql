@@ -1,7 +1,8 @@
 -- What the layer keeps in a PostgreSQL database: its own tables, the server
 -- catalogue the system's T-SQL reads (as views), and the korv_ functions the
 -- rewritten statements call. Run once per database, under an advisory lock,
--- when a connection finds korv_catalogue_1 missing.
+-- when a connection finds korv_catalogue_2 missing (the number grows with
+-- each change, so that an older database is brought up to date).
 
 CREATE EXTENSION IF NOT EXISTS citext;
 
@@ -144,6 +145,41 @@ CREATE OR REPLACE FUNCTION korv_datepart(part text, t timestamp(3)) RETURNS inte
 CREATE OR REPLACE FUNCTION korv_dateplus(t timestamp(3), days timestamp(3), sign integer) RETURNS timestamp(3)
   LANGUAGE sql IMMUTABLE AS $$ SELECT t + sign * (days - timestamp '1900-01-01') $$;
 
+-- A datetime as a number, as T-SQL converts it: days since 1900-01-01 with
+-- the time of day as the fraction. A text is a number or a date.
+CREATE OR REPLACE FUNCTION korv_tofloat(value float8) RETURNS float8
+  LANGUAGE sql IMMUTABLE AS $$ SELECT value $$;
+CREATE OR REPLACE FUNCTION korv_tofloat(value timestamp(3)) RETURNS float8
+  LANGUAGE sql IMMUTABLE AS $$ SELECT (extract(epoch FROM value - timestamp '1900-01-01') / 86400)::float8 $$;
+CREATE OR REPLACE FUNCTION korv_tofloat(value text) RETURNS float8
+  LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN value ~ '^\s*\d{4}-\d' THEN korv_tofloat(korv_datetime(value)) ELSE value::float8 END $$;
+
+CREATE OR REPLACE FUNCTION korv_floor(value float8) RETURNS float8
+  LANGUAGE sql IMMUTABLE AS $$ SELECT floor(value) $$;
+
+-- a plus or minus b, where a number counts days: numbers alone give a
+-- number, anything with a date a date, as T-SQL's datetime arithmetic does.
+-- A text (a literal, a bound value) stands for a date.
+CREATE OR REPLACE FUNCTION korv_daysum(a float8, b float8, sign integer) RETURNS float8
+  LANGUAGE sql IMMUTABLE AS $$ SELECT a + sign * b $$;
+CREATE OR REPLACE FUNCTION korv_daysum(a timestamp(3), b float8, sign integer) RETURNS timestamp(3)
+  LANGUAGE sql IMMUTABLE AS $$ SELECT korv_dateplus(a, korv_datetime(b), sign) $$;
+CREATE OR REPLACE FUNCTION korv_daysum(a float8, b timestamp(3), sign integer) RETURNS timestamp(3)
+  LANGUAGE sql IMMUTABLE AS $$ SELECT korv_dateplus(korv_datetime(a), b, sign) $$;
+CREATE OR REPLACE FUNCTION korv_daysum(a timestamp(3), b timestamp(3), sign integer) RETURNS timestamp(3)
+  LANGUAGE sql IMMUTABLE AS $$ SELECT korv_dateplus(a, b, sign) $$;
+CREATE OR REPLACE FUNCTION korv_daysum(a float8, b text, sign integer) RETURNS timestamp(3)
+  LANGUAGE sql STABLE AS $$ SELECT korv_dateplus(korv_datetime(a), korv_datetime(b), sign) $$;
+CREATE OR REPLACE FUNCTION korv_daysum(a text, b float8, sign integer) RETURNS timestamp(3)
+  LANGUAGE sql STABLE AS $$ SELECT korv_dateplus(korv_datetime(a), korv_datetime(b), sign) $$;
+CREATE OR REPLACE FUNCTION korv_daysum(a timestamp(3), b text, sign integer) RETURNS timestamp(3)
+  LANGUAGE sql STABLE AS $$ SELECT korv_dateplus(a, korv_datetime(b), sign) $$;
+CREATE OR REPLACE FUNCTION korv_daysum(a text, b timestamp(3), sign integer) RETURNS timestamp(3)
+  LANGUAGE sql STABLE AS $$ SELECT korv_dateplus(korv_datetime(a), b, sign) $$;
+CREATE OR REPLACE FUNCTION korv_daysum(a text, b text, sign integer) RETURNS timestamp(3)
+  LANGUAGE sql STABLE AS $$ SELECT korv_dateplus(korv_datetime(a), korv_datetime(b), sign) $$;
+
 -- After an explicit value went into an identity column, the column's next
 -- number follows the largest one.
 CREATE OR REPLACE FUNCTION korv_sync_identity(tablename text, columnname text) RETURNS void
@@ -162,4 +198,4 @@ BEGIN
   END IF;
 END $$;
 
-CREATE OR REPLACE FUNCTION korv_catalogue_1() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 1 $$;
+CREATE OR REPLACE FUNCTION korv_catalogue_2() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 1 $$;

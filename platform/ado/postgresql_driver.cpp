@@ -25,6 +25,8 @@ constexpr const char* kSource = "Korvane PostgreSQL";
 // free exactly when the session holding it ends, however it ends.
 constexpr int kSessionLockClass = 0x4B525653;
 constexpr int kCatalogueLockClass = 0x4B525643;
+// The catalogue's last function; its number grows with each change.
+constexpr const char* kCatalogueMarker = "korv_catalogue_2";
 constexpr int kWriterLockClass = 0x4B525657;
 constexpr int kFirstSessionId = 51;
 constexpr int kLastSessionId = 32767;
@@ -309,6 +311,7 @@ class PgSession final : public IDriverSession, private ISchema {
     const auto status = PQtransactionStatus(conn_);
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
   }
+  bool TransactionDoomed() const override { return PQtransactionStatus(conn_) == PQTRANS_INERROR; }
 
   std::optional<std::string> InstalledProcedure(const std::string& name) override {
     return TextFor("SELECT definition FROM korvane_procedures WHERE name = $1", {name});
@@ -362,7 +365,8 @@ class PgSession final : public IDriverSession, private ISchema {
   void ForgetSchema();
   Variant SessionValue(const std::string& name) const;
   ResultPtr Execute(Prepared& prepared, size_t text, const std::vector<const char*>& values, bool guarded);
-  ResultPtr ExecuteInSavepoint(const std::string& name, int count, const char* const* params);
+  ResultPtr ExecuteInSavepoint(const std::string& name, const std::string* text, int count, const char* const* params,
+                               bool& madeStatement);
   std::shared_ptr<const ResultTable> ReadRows(Prepared& prepared, const PGresult* result);
   void Describe(Prepared& prepared, const PGresult* result);
   StepOutcome RunTexts(Prepared& prepared, const std::vector<const char*>& values, bool guarded);
@@ -452,19 +456,21 @@ std::optional<std::string> PgSession::TextFor(const char* sql, const std::vector
 
 // The layer's tables, views and functions, made once per database.
 void PgSession::InstallCatalogue() {
-  if (TextFor("SELECT 'x' FROM pg_proc WHERE proname = 'korv_catalogue_1'", {})) return;
+  if (TextFor("SELECT 'x' FROM pg_proc WHERE proname = $1", {kCatalogueMarker})) return;
   Exec("BEGIN");
   try {
     Query("SELECT pg_advisory_xact_lock($1::integer, 0)", {std::to_string(kCatalogueLockClass)});
-    if (!TextFor("SELECT 'x' FROM pg_proc WHERE proname = 'korv_catalogue_1'", {})) {
+    if (!TextFor("SELECT 'x' FROM pg_proc WHERE proname = $1", {kCatalogueMarker})) {
       Exec(kPostgresCatalogue);
       for (const auto& [property, types] : ObjectProperties())
         Query("INSERT INTO korvane_object_properties VALUES ($1, $2) ON CONFLICT DO NOTHING", {property, types});
     }
     Exec("COMMIT");
-  } catch (...) {
+  } catch (const EOleException& e) {
     PQclear(PQexec(conn_, "ROLLBACK"));
-    throw;
+    RaiseConnectError(Format("The database lacks this program's catalogue or holds an older one; a login that may "
+                             "create objects in it must connect once first: %s",
+                             e.what()));
   }
 }
 
@@ -544,11 +550,16 @@ StepOutcome PgSession::Run(const CompiledBatch& batch, const Step& step, const s
   }
 
   // A failed statement inside a transaction would abort all of it here; its
-  // own savepoint lets it fail alone, as on the other backends.
-  // One statement sends its savepoint with it, in one round trip.
-  const bool guarded = InTransaction() || info.Texts.size() > 1;
-  const bool began = guarded && !InTransaction();
-  const bool together = guarded && !began && info.Texts.size() == 1 && !info.SchemaChange;
+  // own savepoint lets it fail alone, as on the other backends. Under
+  // XACT_ABORT a failure rolls back the whole transaction anyway, and the
+  // statement runs bare. One statement sends its savepoint with it, in one
+  // round trip; a statement of several texts outside a transaction runs in
+  // one of its own.
+  const bool inTransaction = InTransaction();
+  const bool several = info.Texts.size() > 1;
+  const bool began = !inTransaction && several;
+  const bool guarded = inTransaction && !state_.XactAbort;
+  const bool together = guarded && !several && !info.SchemaChange;
   if (began) Exec("BEGIN");
   if (guarded && !together) Exec("SAVEPOINT korvane_statement");
   StepOutcome outcome;
@@ -579,33 +590,46 @@ ResultPtr PgSession::Execute(Prepared& prepared, size_t text, const std::vector<
   const char* const* params = count ? values.data() : nullptr;
   if (prepared.Info.SchemaChange)
     return Wrap(PQexecParams(conn_, prepared.Info.Texts[text].c_str(), count, nullptr, params, nullptr, nullptr, 0));
+  // A statement is prepared on its first run, inside the savepoint that
+  // guards the run: a text the server refuses fails alone as well.
   std::string& name = prepared.Names[text];
-  if (name.empty()) {
-    std::string fresh = Format("korvane_%u", ++statementCounter_);
-    auto made = Wrap(PQprepare(conn_, fresh.c_str(), prepared.Info.Texts[text].c_str(), count, nullptr));
-    if (!Succeeded(made.get())) RaiseResultError(made.get(), conn_);
-    name = std::move(fresh);
+  const bool fresh = name.empty();
+  const std::string statement = fresh ? Format("korvane_%u", ++statementCounter_) : name;
+  const std::string* sql = fresh ? &prepared.Info.Texts[text] : nullptr;
+  if (guarded) {
+    bool made = false;
+    auto result = ExecuteInSavepoint(statement, sql, count, params, made);
+    if (made) name = statement;
+    return result;
   }
-  if (guarded) return ExecuteInSavepoint(name, count, params);
+  if (fresh) {
+    auto made = Wrap(PQprepare(conn_, statement.c_str(), sql->c_str(), count, nullptr));
+    if (!Succeeded(made.get())) RaiseResultError(made.get(), conn_);
+    name = statement;
+  }
   return Wrap(PQexecPrepared(conn_, name.c_str(), count, params, nullptr, nullptr, 0));
 }
 
-// SAVEPOINT, the statement and RELEASE sent as one pipeline: the statement's
-// result, or the first failure.
-ResultPtr PgSession::ExecuteInSavepoint(const std::string& name, int count, const char* const* params) {
+// SAVEPOINT, the statement (prepared first when text is given) and RELEASE
+// sent as one pipeline: the statement's result, or the first failure.
+ResultPtr PgSession::ExecuteInSavepoint(const std::string& name, const std::string* text, int count,
+                                        const char* const* params, bool& madeStatement) {
   if (PQenterPipelineMode(conn_) != 1) RaiseResultError(nullptr, conn_);
   const bool sent =
       PQsendQueryParams(conn_, "SAVEPOINT korvane_statement", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+      (!text || PQsendPrepare(conn_, name.c_str(), text->c_str(), count, nullptr) == 1) &&
       PQsendQueryPrepared(conn_, name.c_str(), count, params, nullptr, nullptr, 0) == 1 &&
       PQsendQueryParams(conn_, "RELEASE SAVEPOINT korvane_statement", 0, nullptr, nullptr, nullptr, nullptr, 0) ==
           1 &&
       PQpipelineSync(conn_) == 1;
-  ResultPtr results[3] = {Wrap(nullptr), Wrap(nullptr), Wrap(nullptr)};
+  // savepoint, [prepare,] statement, release: each one's first result.
+  const size_t steps = text ? 4 : 3;
+  ResultPtr results[4] = {Wrap(nullptr), Wrap(nullptr), Wrap(nullptr), Wrap(nullptr)};
   if (sent) {
-    for (auto& result : results)
+    for (size_t k = 0; k < steps; ++k)
       while (PGresult* next = PQgetResult(conn_)) {
-        if (!result)
-          result = Wrap(next);
+        if (!results[k])
+          results[k] = Wrap(next);
         else
           PQclear(next);
       }
@@ -617,9 +641,14 @@ ResultPtr PgSession::ExecuteInSavepoint(const std::string& name, int count, cons
   }
   PQexitPipelineMode(conn_);
   if (!sent) RaiseResultError(nullptr, conn_);
-  if (!Succeeded(results[0].get())) RaiseResultError(results[0].get(), conn_);
-  if (Succeeded(results[1].get()) && !Succeeded(results[2].get())) RaiseResultError(results[2].get(), conn_);
-  return std::move(results[1]);
+  for (size_t k = 0; k + 2 < steps; ++k) {
+    if (!Succeeded(results[k].get())) RaiseResultError(results[k].get(), conn_);
+    if (k == 1) madeStatement = true;
+  }
+  ResultPtr& result = results[steps - 2];
+  if (Succeeded(result.get()) && !Succeeded(results[steps - 1].get()))
+    RaiseResultError(results[steps - 1].get(), conn_);
+  return std::move(result);
 }
 
 StepOutcome PgSession::RunTexts(Prepared& prepared, const std::vector<const char*>& values, bool guarded) {

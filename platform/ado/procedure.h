@@ -28,8 +28,11 @@ struct KORVANE_API ProcedureParameter {
 };
 
 /// ReadOnly procedures called outside a transaction read one snapshot without
-/// taking the write lock; ReadWrite ones take it for the whole call.
-enum class ProcedureAccess { ReadOnly, ReadWrite };
+/// taking the write lock; ReadWrite ones take it for the whole call (on a
+/// server, the writing procedures of all sessions take turns). LocksItsRows
+/// procedures write too, but lock the rows they take themselves (UPDLOCK,
+/// READPAST), so that on a server their callers run side by side.
+enum class ProcedureAccess { ReadOnly, ReadWrite, LocksItsRows };
 
 /// The routine behind a procedure: reads its arguments from the call, runs
 /// its statements through it and answers the procedure's RETURN value.

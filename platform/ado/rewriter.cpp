@@ -197,6 +197,7 @@ class Rewriter {
         result_.Hints = SelectListHints(b, e);
         result_.ReturnsRows = true;
         result_.Texts.push_back(Expression(b, e));
+        result_.Texts.back() += RowLockClause();  // known once the text is written
         break;
       case StatementKind::Insert:
         RewriteInsert(b, e);
@@ -449,8 +450,8 @@ class Rewriter {
           const bool date = IsDateCall(i, e);
           const bool days = !date && IsDayCountCall(i, e);
           i = Word(i, e, out, limit);
-          if (date) i = DateArithmetic(i, e, out, mark);
-          if (days) i = DateArithmetic(i, e, out, mark, "korv_daysum");
+          if (date) i = DateArithmetic(i, e, out, mark, DaySum::DatePlusDays);
+          if (days) i = DateArithmetic(i, e, out, mark, DaySum::DaysOrDate);
           break;
         }
         case TokenKind::Punct:
@@ -512,11 +513,21 @@ class Rewriter {
     return false;
   }
 
+  // What stands left of the + or -: a date, or a number of days that turns
+  // into a date when a date joins it.
+  enum class DaySum { DatePlusDays, DaysOrDate };
+
   // A date plus or minus days (or a date standing for days since 1900-01-01):
-  // "DATEADD(hour,h,0) + DATEADD(minute,m,0)", "GETDATE() - 1". The date
-  // written from mark on becomes the first argument of korv_dateplus.
-  size_t DateArithmetic(size_t i, size_t e, std::string& out, size_t mark,
-                        const char* function = "korv_dateplus") {
+  // "DATEADD(hour,h,0) + DATEADD(minute,m,0)", "GETDATE() - 1". What was
+  // written from mark on becomes the first argument of korv_dateplus, or of
+  // korv_daysum after a day count ("FLOOR(x) + t"), whose result is a date
+  // only when one side is.
+  size_t DateArithmetic(size_t i, size_t e, std::string& out, size_t mark, DaySum sum) {
+    const bool dates = sum == DaySum::DatePlusDays;
+    // PostgreSQL's korv_dateplus takes dates: texts and day counts convert first.
+    const auto operand = [&](const std::string& text) {
+      return pg_ && dates ? "korv_datetime(" + text + ")" : text;
+    };
     for (;;) {
       const size_t op = NextSig(i, e);
       if (op >= e || !(IsPunct(tokens_[op], "+") || IsPunct(tokens_[op], "-"))) return i;
@@ -543,8 +554,8 @@ class Rewriter {
       const std::string left = out.substr(mark);
       out.resize(mark);
       const std::string right = Expression(begin, end);
-      out += std::string(function) + "(" + (pg_ ? "korv_datetime(" + left + ")" : left) + "," +
-             (pg_ ? "korv_datetime(" + right + ")" : right) + "," + (IsPunct(tokens_[op], "-") ? "-1" : "1") + ")";
+      out += std::string(dates ? "korv_dateplus(" : "korv_daysum(") + operand(left) + "," + operand(right) + "," +
+             (IsPunct(tokens_[op], "-") ? "-1" : "1") + ")";
       i = end;
     }
   }
@@ -648,8 +659,24 @@ class Rewriter {
         continue;
       }
       if (!IsTableHint(hint)) NotSupported("the table hint " + AsciiUpperCase(hint.Text));
+      NoteRowLock(hint);
     }
     return close + 1;
+  }
+
+  // UPDLOCK (XLOCK) on a table of the outermost query locks the rows it
+  // reads until the transaction ends; READPAST passes over rows another
+  // transaction holds. The embedded database has one writer at a time, which
+  // covers both; a server locks the rows.
+  void NoteRowLock(const Token& hint) {
+    if (!pg_ || depth_ > 0 || statement_.Kind != StatementKind::Select) return;
+    if (IsWord(hint, "UPDLOCK") || IsWord(hint, "XLOCK")) lockRows_ = true;
+    if (IsWord(hint, "READPAST")) skipLocked_ = true;
+  }
+
+  std::string RowLockClause() const {
+    if (!lockRows_) return {};
+    return skipLocked_ ? " FOR UPDATE SKIP LOCKED" : " FOR UPDATE";
   }
 
   size_t Punct(size_t i, size_t e, std::string& out) {
@@ -660,9 +687,14 @@ class Rewriter {
       const size_t inner = NextSig(i + 1, close);
       if (inner < close && NextSig(inner + 1, close) == close && IsTableHint(tokens_[inner])) {
         const size_t before = PrevSig(i, statement_.Begin);
-        if (before != SIZE_MAX && IsName(tokens_[before])) return close + 1;
+        if (before != SIZE_MAX && IsName(tokens_[before])) {
+          NoteRowLock(tokens_[inner]);
+          return close + 1;
+        }
       }
+      ++depth_;
       out += "(" + Expression(i + 1, close) + ")";
+      --depth_;
       return close + 1;
     }
     if (IsPunct(t, ")")) SyntaxError("Incorrect syntax near ')'.");
@@ -777,7 +809,11 @@ class Rewriter {
     if (typeToken >= typeEnd) SyntaxError("Incorrect syntax near 'AS'.");
     const std::string value = Expression(valueBegin, valueEnd);
     if (IsDateType(IdentifierText(tokens_[typeToken]))) return "korv_datetime(" + value + ")";
-    if (!pg_ && IsFloatType(IdentifierText(tokens_[typeToken]))) return "korv_tofloat(" + value + ")";
+    if (IsFloatType(IdentifierText(tokens_[typeToken]))) {
+      // A date as a number counts days since 1900-01-01.
+      if (!pg_) return "korv_tofloat(" + value + ")";
+      return "CAST(korv_tofloat(" + value + ") AS " + Expression(typeBegin, typeEnd) + ")";
+    }
     return "CAST(" + value + " AS " + Expression(typeBegin, typeEnd) + ")";
   }
 
@@ -1438,6 +1474,9 @@ class Rewriter {
   int ordinal_ = 0;
   RewrittenStatement result_;
   bool ddl_ = false;  // writing a schema statement
+  int depth_ = 0;     // parentheses around what is being written
+  bool lockRows_ = false;
+  bool skipLocked_ = false;
 };
 
 }  // namespace

@@ -507,6 +507,11 @@ class BatchParser {
       if (s + 3 != end || !ReadOnOff(Peek(s + 2), st.On)) SyntaxError("Incorrect syntax near 'NOCOUNT'.");
       return;
     }
+    if (option && IsWord(*option, "XACT_ABORT")) {
+      st.Kind = StatementKind::SetXactAbort;
+      if (s + 3 != end || !ReadOnOff(Peek(s + 2), st.On)) SyntaxError("Incorrect syntax near 'XACT_ABORT'.");
+      return;
+    }
     if (option && IsWord(*option, "IDENTITY_INSERT")) {
       st.Kind = StatementKind::SetIdentityInsert;
       size_t k = s + 2;

@@ -65,6 +65,7 @@ enum class StatementKind {
   CommitTran,
   RollbackTran,
   SetNoCount,
+  SetXactAbort,
   SetIdentityInsert,
   Exec,
   CreateProcedure,

@@ -6,6 +6,7 @@ module of its own that parses its data file and renders its C++:
     descriptor.py   value tables of foundation/tables/*.tbl (--form descriptors, the default)
     schema.py       the database schema of database/schema/schema.tbl (--form schema)
     typed.py        typed table and row classes of database/tables/*.tbl (--form typed)
+    config.py       configuration classes of system/config/*.cfg (--form config)
 
 Run as `python3 tools/tablegen --form <form> ...` (or `python3 -m tablegen`
 with tools/ on the path). The type rules live once, in the schema's

@@ -10,10 +10,10 @@ if __package__ in (None, ''):
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     __package__ = 'tablegen'
 
-from tablegen import descriptor, schema, typed  # noqa: E402
+from tablegen import config, descriptor, schema, typed  # noqa: E402
 from tablegen.reader import TableError  # noqa: E402
 
-FORMS = {'descriptors': descriptor, 'schema': schema, 'typed': typed}
+FORMS = {'descriptors': descriptor, 'schema': schema, 'typed': typed, 'config': config}
 
 
 def main(argv):
@@ -28,12 +28,15 @@ def main(argv):
     parser.add_argument('--include', help='how the source includes the header')
     parser.add_argument('--lookups', help='descriptor form: the header of the lookup functions to write')
     parser.add_argument('--schema', help='typed form: the schema the declarations are checked against')
-    parser.add_argument('--out-dir', help='typed form: the directory of the generated files')
-    parser.add_argument('--root', help='typed form: the directory file names in the output are relative to')
+    parser.add_argument('--out-dir', help='typed and config forms: the directory of the generated files')
+    parser.add_argument('--root', help='typed and config forms: the directory file names in the output are relative to')
     args = parser.parse_args(argv)
     if args.form == 'typed':
         if not args.schema or not args.out_dir:
             parser.error('the typed form needs --schema and --out-dir')
+    elif args.form == 'config':
+        if not args.out_dir:
+            parser.error('the config form needs --out-dir')
     else:
         if len(args.input) != 1 or not (args.header and args.source and args.include):
             parser.error('this form needs one --input, --header, --source and --include')

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/../../.."
 build=${1:-build-fuzz-tickline}
 cmake -S comms/tickline/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j"$(nproc)"
-for target in line_errors receive_queue connector_message; do
+for target in line_errors receive_queue connector_message stored_password ipx_address modem_lines; do
   mkdir -p "$build/corpus_$target"
   "$build/fuzz_$target" -max_total_time="${FUZZ_SECONDS:-30}" -artifact_prefix="$build/" \
     "$build/corpus_$target" "comms/tickline/fuzz/seeds/$target"

@@ -19,6 +19,8 @@ class FakeUiProvider : public IConnectorUiProvider {
   std::vector<CConnectorStatus*> dialogs;
   std::function<HRESULT(std::uint32_t kind, ConfigurationPages& pages)> pages;
   std::vector<std::string> messages;
+  std::vector<std::string> captions;
+  int answer = 1;  // the button every message box answers
   bool loopRan = false;
   std::thread::id loopThread;
 
@@ -38,9 +40,10 @@ class FakeUiProvider : public IConnectorUiProvider {
     return true;
   }
   void CloseProgressDialog(CConnectorStatus& model) override { std::erase(dialogs, &model); }
-  int MessageBox(WindowHandle, const std::string& text, const std::string&, std::uint32_t) override {
+  int MessageBox(WindowHandle, const std::string& text, const std::string& caption, std::uint32_t) override {
     messages.push_back(text);
-    return 1;
+    captions.push_back(caption);
+    return answer;
   }
   HRESULT ShowPages(std::uint32_t kind, WindowHandle, ConfigurationPages& p) override {
     return pages ? pages(kind, p) : S_FALSE;

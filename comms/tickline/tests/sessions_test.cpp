@@ -53,8 +53,9 @@ TEST(Exports, CreateConnectorByNameOrBag) {
     HRESULT hr;
   } cases[] = {
       {"Bogus", IConnector::IID, TL_E_UNKNOWNCONNECTOR},
-      {"IPX", IConnector::IID, TL_E_UNKNOWNCONNECTOR},
-      {"TAPI", IConnector::IID, TL_E_UNKNOWNCONNECTOR},
+      {"spx", IConnectorAddress::IID, S_OK},
+      {"tapi", IID_IConnectorAlias1, S_OK},
+      {"ras", IConnectorAddress::IID, S_OK},
       {"udp", IID_IConnectorAlias1, S_OK},
       {"rs485", IID_IConnectorAlias2, S_OK},
       {"TCP", IConnectorAddress::IID, S_OK},
@@ -154,7 +155,7 @@ TEST(Sessions, StepsAndResults) {
     EXPECT_EQ(CreateSession(0, numeric, "s", &Recorder::Callback, &r), TL_E_INVALIDCONFIG);
     EXPECT_TRUE(r.steps.empty());
     Bag unknown = NewBag();
-    unknown->WriteString("Connector", "IPX");
+    unknown->WriteString("Connector", "Bogus");
     EXPECT_EQ(CreateSession(0, unknown, "s", &Recorder::Callback, &r), TL_E_UNKNOWNCONNECTOR);
     EXPECT_EQ(CreateSession(0, nullptr, "s", &Recorder::Callback, &r), E_INVALIDARG);
     EXPECT_TRUE(r.steps.empty());
