@@ -31,6 +31,16 @@ std::string AddedSince(IQelDBTable& table, std::int32_t afterUniqueId, std::int3
                 QuotedDateTime(table, column, since).c_str());
 }
 
+std::int32_t NumberOrZero(IQelDBTable& table, std::string_view fields) {
+  try {
+    Variant value;
+    if (!SelectValue(table, fields, "", value) || value.IsEmptyOrNull()) return 0;
+    return value.AsInteger();
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
 TDateTime StampOrNow(TDateTime timeStamp) { return timeStamp == 0 ? Now() : timeStamp; }
 
 void FlushRowsBefore(IQelDBTable& table, std::int32_t column, TDateTime before, const char* message) {

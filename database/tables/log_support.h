@@ -34,6 +34,10 @@ KORVANE_API TDateTime StampOrNow(TDateTime timeStamp);
 /// replaced by FixedShortDate of the moment.
 KORVANE_API void FlushRowsBefore(IQelDBTable& table, std::int32_t column, TDateTime before, const char* message);
 
+/// The first value of a select of the field list as an integer; 0 when the
+/// select fails or raises, gives no row or Null, or the value cannot be read.
+KORVANE_API std::int32_t NumberOrZero(IQelDBTable& table, std::string_view fields);
+
 enum class ListKind : std::uint8_t {
   WhenSelected,  // no list when the select fails
   Always,        // the list is handed out before the select: empty when it fails
