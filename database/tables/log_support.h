@@ -71,4 +71,21 @@ bool FindFirstNotNull(Table& table, std::string_view fields, std::string_view wh
   return table.EntryFromResultSet(0, rows, entry);
 }
 
+/// Replaces every row of the table by default rows, all or nothing: in one
+/// transaction EmptyTable, then for each row in order NewEntry, fill(entry,
+/// row) and InsertFast (the database assigns UNIQUEID). False, with the
+/// table as it was, when a step fails; an error rolls back and goes on.
+template <class Table, class Rows, class Fill>
+bool RefillInTransaction(Table& table, const Rows& rows, Fill fill) {
+  return InTransaction(table, [&] {
+    if (!table.EmptyTable()) return false;
+    for (const auto& row : rows) {
+      auto entry = table.NewEntry();
+      fill(*entry, row);
+      if (!entry->InsertFast()) return false;
+    }
+    return true;
+  });
+}
+
 }  // namespace korvane::typed

@@ -148,22 +148,15 @@ bool TQelEmpNoticeConditionsTable::GetNoticeConditionList(std::shared_ptr<IQelBa
 }
 
 bool TQelEmpNoticeConditionsTable::BuildDefaults() {
-  // All or nothing: emptying and every insert in one transaction, so a failed
-  // step leaves the conditions as they were instead of a partial table.
   return typed::Wrapped("BuildDefaults", [&] {
-    return typed::InTransaction(*this, [&] {
-      if (!EmptyTable()) return false;
-      for (const auto& row : tables::TQelEmployeeSoAConditionDescrDefRec.Rows()) {
-        auto entry = NewEntry();
-        entry->SetNum(row.value);
-        entry->SetName(row.text);
-        entry->SetAbb(row.shortText);
-        entry->SetCreated(Now());
-        entry->SetUseFields(row.flag);
-        if (!entry->InsertFast()) return false;
-      }
-      return true;
-    });
+    return typed::RefillInTransaction(*this, tables::TQelEmployeeSoAConditionDescrDefRec.Rows(),
+                                      [](IQelEmpNoticeConditionEntry& entry, const auto& row) {
+                                        entry.SetNum(row.value);
+                                        entry.SetName(row.text);
+                                        entry.SetAbb(row.shortText);
+                                        entry.SetCreated(Now());
+                                        entry.SetUseFields(row.flag);
+                                      });
   });
 }
 
