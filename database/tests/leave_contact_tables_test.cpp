@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "database/tables/employee_dialogs.h"
 #include "database/tables/leave_requests.h"
 #include "database/tables/preauth_contacts.h"
 #include "database/tests/test_connection.h"
@@ -228,6 +229,59 @@ TEST_F(LeaveAndContacts, ContactsAreFoundByTheirConnectionData) {
   std::shared_ptr<IQelUserContactsEntry> user;
   ASSERT_TRUE(users->FindPreferredPhoneContact(3, user));
   EXPECT_EQ(user->GetConnData(), "555-0300");
+}
+
+TEST_F(LeaveAndContacts, DialogProfilesReplaceTheStates) {
+  auto states = Created<TQelEmpDialogStatesTable>();
+  const auto abbreviations = [&] {
+    std::shared_ptr<IQelBaseList> list;
+    EXPECT_TRUE(states->GetStatesList(list));
+    std::vector<std::string> out;
+    for (std::int32_t i = 0; list && i < list->Count(); ++i)
+      out.push_back(IntfCast<IQelEmpDialogStateEntry>(list->GetItem(i))->GetAbb());
+    return out;
+  };
+  struct Case {
+    std::int32_t profile;
+    std::vector<std::string> abbs;
+  } cases[] = {
+      {1, {"NewEmpMess", "SupReply", "NewSupMess", "EmpReply"}},
+      {0, {"NewEmpMess", "SupReply"}},
+      {2, {"NewEmpMess", "SupReply", "NewSupMess", "EmpReply", "SupClose", "EmpClose", "SupReopen", "EmpReopen",
+           "SupHold"}},
+      {5, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.profile);
+    ASSERT_TRUE(states->BuildDefaultProfile(c.profile));
+    EXPECT_EQ(abbreviations(), c.abbs);
+  }
+
+  // Messages whose state the table no longer has are purged.
+  ASSERT_TRUE(states->BuildDefaultProfile(0));
+  auto dialogs = Created<TQelEmpDialogTable>();
+  ScopedClock clock(EncodeDate(2014, 3, 3) + EncodeTime(15, 30, 0, 0));
+  for (int state : {1, 2, 3}) {
+    auto d = dialogs->NewEntry();
+    EXPECT_EQ(d->GetCreated(), EncodeDate(2014, 3, 3));
+    d->SetFileKey(4);
+    d->SetState(state);
+    d->SetSessionID("S1");
+    d->SetSubject(std::string(600, 's'));
+    ASSERT_TRUE(d->Save());
+  }
+  ASSERT_TRUE(dialogs->PurgeUndefinedStates());
+  std::shared_ptr<IQelBaseList> list;
+  ASSERT_TRUE(dialogs->GetEmpList(4, -1, list));
+  ASSERT_EQ(list->Count(), 2);
+  EXPECT_EQ(IntfCast<IQelEmpDialogEntry>(list->GetItem(0))->GetSubject().size(), 511u);
+  ASSERT_TRUE(dialogs->GetEmpSessionIDList(4, EncodeDate(2014, 3, 1), EncodeDate(2014, 3, 31), list));
+  EXPECT_EQ(list->Count(), 1) << "one row per conversation";
+
+  auto acts = Created<TQelEmpDialogActTable>();
+  acts->AddAction(4, 1, 2, 1, 0, "sup", Now(), 0, 0);
+  EXPECT_TRUE(acts->ActivityExists(1, 2));
+  EXPECT_FALSE(acts->ActivityExists(1, 3));
 }
 
 }  // namespace
