@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "database/tables/help_language_perflog.h"
 #include "database/tables/sessions_notices.h"
 #include "database/tests/test_connection.h"
 #include "foundation/core/guid.h"
@@ -168,6 +169,48 @@ TEST_F(SelfServiceTables, NoticeConditionDefaultsAreWrittenAllOrNothing) {
   EXPECT_FALSE(failing->BuildDefaults());
   ASSERT_TRUE(conditions->GetNoticeConditionList(list));
   EXPECT_EQ(list->Count(), 2) << "a failed step leaves the previous conditions";
+}
+
+TEST_F(SelfServiceTables, PerformanceLogFiltersAndPurges) {
+  auto log = Created<TQelPerfLogTable>();
+  struct Row {
+    TDateTime start;
+    const char* user;
+    float interval;
+  } rows[] = {{At(3, 5, 9, 0), "o'neil", 0.0f}, {At(3, 5, 10, 0), "smith", 2.5f}, {At(3, 5, 11, 0), "smith", 0.5f}};
+  for (const Row& r : rows) {
+    auto e = log->NewEntry();
+    e->SetStartTime(r.start);
+    e->SetUserName(r.user);
+    e->SetInterval(r.interval);
+    ASSERT_TRUE(e->Save());
+  }
+  const auto count = [&](std::string_view user, float minimum) {
+    std::shared_ptr<IQelBaseList> list;
+    log->FindPerfLog(user, At(3, 5, 9, 0), At(3, 5, 11, 0), minimum, list);
+    return list->Count();
+  };
+  EXPECT_EQ(count("   ", -1), 3) << "blanks only: no user filter; both bounds included";
+  EXPECT_EQ(count("o'n%", -1), 1);
+  EXPECT_EQ(count("", 0.5f), 2);
+  EXPECT_EQ(count("", 0), 3);
+  log->PurgePerfLog(At(3, 5, 10, 0));
+  EXPECT_EQ(count("", -1), 2) << "a row that started at the moment stays";
+
+  auto language = Created<TQelLanguageTable>();
+  for (int item : {3, 1, 2}) {
+    auto e = language->NewEntry();
+    e->SetGroupID(4);
+    e->SetItemID(item);
+    ASSERT_TRUE(e->Save());
+  }
+  std::shared_ptr<IQelBaseList> list;
+  language->GetGroupItems(1, 4, list);
+  ASSERT_EQ(list->Count(), 3);
+  EXPECT_EQ(IntfCast<IQelLanguageEntry>(list->GetItem(0))->GetItemID(), 1);
+  language->DeleteLanguageGroup(1, 4);
+  language->GetGroupItems(1, 4, list);
+  EXPECT_EQ(list->Count(), 0);
 }
 
 }  // namespace
