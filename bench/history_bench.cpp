@@ -16,7 +16,7 @@
 #include "database/database_procedures.h"
 #include "database/db_connection.h"
 #include "database/tables/designation_histories.h"
-#include "database/thread_connection.h"
+#include "database/per_thread_connection.h"
 #include "foundation/time/datetime.h"
 
 namespace korvane {

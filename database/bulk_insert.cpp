@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,25 +49,40 @@ void AppendEscaped(std::string& out, std::string_view text) {
   }
 }
 
-std::string ValueText(const Variant& value) {
-  if (value.IsEmptyOrNull()) return "\\N";
+template <class Number>
+void AppendNumber(std::string& out, Number value) {
+  char digits[32];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+}
+
+// A value and its closing "|".
+void AppendValue(std::string& out, const Variant& value) {
+  if (value.IsEmptyOrNull()) {
+    out += "\\N|";
+    return;
+  }
   switch (value.Type()) {
-    case VarType::String: {
-      std::string out;
+    case VarType::String:
       AppendEscaped(out, value.AsString());
-      return out;
-    }
+      break;
     case VarType::Date:
-      return FormatCanonicalDate(value.AsDate());
+      out += FormatCanonicalDate(value.AsDate());
+      break;
     case VarType::Boolean:
-      return value.AsBoolean() ? "1" : "0";
+      out += value.AsBoolean() ? '1' : '0';
+      break;
     case VarType::Single:
     case VarType::Double:
     case VarType::Currency:
-      return Format("%.17g", value.AsDouble());
+      // The shortest text that reads back as the same double.
+      AppendNumber(out, value.AsDouble());
+      break;
     default:
-      return Format("%lld", static_cast<long long>(value.AsInt64()));
+      AppendNumber(out, static_cast<long long>(value.AsInt64()));
+      break;
   }
+  out += '|';
 }
 
 // The values of a text, each closed by "|"; nullopt stands for Null. False
@@ -73,6 +90,7 @@ std::string ValueText(const Variant& value) {
 bool SplitValues(std::string_view text, std::vector<std::optional<std::string>>& values) {
   std::string current;
   bool escapedNull = false;
+  values.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '|')));
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\\') {
@@ -286,7 +304,8 @@ ado::ProcedureRoutine BulkRoutine(std::string tableName) {
         values.reserve(take * (count + 1));
         for (std::size_t r = first; r < first + take; ++r) {
           values.push_back(fileKey);
-          values.insert(values.end(), rows[r].Values.begin(), rows[r].Values.end());
+          values.insert(values.end(), std::make_move_iterator(rows[r].Values.begin()),
+                        std::make_move_iterator(rows[r].Values.end()));
         }
         call.Execute(InsertStatement(table, columns, count, nullptr, take), std::move(values));
       }
@@ -319,25 +338,40 @@ const char* const* BulkInsertTables(std::size_t& count) {
 
 std::string BulkInsertProcedureName(std::string_view table) { return "SPI" + std::string(table) + "_BULKINSERT"; }
 
-std::string BulkInsertText(IQelDBTable& table, IQelDBRecord& record) {
+TBulkInsertText::TBulkInsertText() = default;
+TBulkInsertText::~TBulkInsertText() = default;
+
+void TBulkInsertText::Append(IQelDBTable& table, IQelDBRecord& record) {
+  const auto columns = static_cast<std::size_t>(table.FieldCount());
+  if (&table != table_ || sent_.size() != columns) {
+    table_ = &table;
+    sent_.assign(columns, false);
+    for (std::size_t position = 0; position < columns; ++position) {
+      const auto index = static_cast<std::int32_t>(position);
+      auto column = table.GetFieldProperties(index);
+      sent_[position] = !table.IsFieldExcluded(index) && !column->IsAutoIncrement() && !LeftOut(column->GetName());
+    }
+  }
   // A column the record does not hold goes as Null, as an insert of the
   // record leaves it, so that no later value moves into its place.
-  std::vector<std::optional<std::string>> slots(static_cast<std::size_t>(table.FieldCount()));
-  for (std::int32_t position = 0; position < table.FieldCount(); ++position) {
-    auto column = table.GetFieldProperties(position);
-    if (!table.IsFieldExcluded(position) && !column->IsAutoIncrement() && !LeftOut(column->GetName()))
-      slots[static_cast<std::size_t>(position)] = "\\N";
-  }
+  fieldOf_.assign(columns, -1);
   for (std::int32_t i = 0; i < record.FieldCount(); ++i) {
-    auto field = record.GetField(i);
-    const std::int32_t position = field->GetIndex();
-    if (position < 0 || position >= table.FieldCount() || !slots[static_cast<std::size_t>(position)]) continue;
-    slots[static_cast<std::size_t>(position)] = ValueText(field->GetValue());
+    const std::int32_t position = record.GetField(i)->GetIndex();
+    if (position >= 0 && static_cast<std::size_t>(position) < columns) fieldOf_[static_cast<std::size_t>(position)] = i;
   }
-  std::string text;
-  for (const auto& slot : slots)
-    if (slot) text += *slot + "|";
-  return text;
+  for (std::size_t position = 0; position < columns; ++position) {
+    if (!sent_[position]) continue;
+    if (fieldOf_[position] < 0)
+      text_ += "\\N|";
+    else
+      AppendValue(text_, record.GetField(fieldOf_[position])->GetValue());
+  }
+}
+
+std::string BulkInsertText(IQelDBTable& table, IQelDBRecord& record) {
+  TBulkInsertText text;
+  text.Append(table, record);
+  return text.Take();
 }
 
 namespace detail {

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/core/api.h"
 
@@ -45,5 +46,28 @@ KORVANE_API std::string BulkInsertProcedureName(std::string_view table);
 /// is not the identity, FILEKEY or OWNERID; Null for one the record does not
 /// hold.
 KORVANE_API std::string BulkInsertText(IQelDBTable& table, IQelDBRecord& record);
+
+/// A text of many rows built as BulkInsertText builds one, the columns a
+/// table sends worked out once for all the rows of that table.
+class KORVANE_API TBulkInsertText {
+ public:
+  TBulkInsertText();
+  ~TBulkInsertText();
+  TBulkInsertText(const TBulkInsertText&) = delete;
+  TBulkInsertText& operator=(const TBulkInsertText&) = delete;
+
+  /// Appends the values of the record, from its table, each closed by "|".
+  void Append(IQelDBTable& table, IQelDBRecord& record);
+  /// Appends text as it stands (a closing "|" of a group).
+  void AppendRaw(std::string_view text) { text_ += text; }
+  const std::string& Text() const { return text_; }
+  std::string Take() { return std::move(text_); }
+
+ private:
+  std::string text_;
+  const IQelDBTable* table_ = nullptr;
+  std::vector<bool> sent_;             // by column position
+  std::vector<std::int32_t> fieldOf_;  // column position -> the record's field, -1 for none
+};
 
 }  // namespace korvane

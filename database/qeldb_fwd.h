@@ -23,6 +23,7 @@ class IQelEmpTransMgr;
 class IQelSupEditsList;
 class IQelSupEditsMgr;
 class IQelEmpSchList;
+class IQelSimpleList;
 
 class TQelDBConnection;
 class TSQLDialect;

@@ -14,6 +14,7 @@ packages=(
   libcairo2-dev libpango1.0-dev fonts-liberation2 fonts-dejavu-core cups-client
   libpoppler-cpp-dev poppler-utils qpdf zbar-tools clang libclang-rt-14-dev libxml2-dev
   libpam0g-dev libpam-modules
+  libkrb5-dev gss-ntlmssp media-types
   python3
   locales tzdata
 )

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/core/alignment.h"
 #include "components/core/popup_geometry.h"
 #include "foundation/core/api.h"
 
@@ -15,8 +16,6 @@ namespace korvane::components {
 inline constexpr int MaxStatusParts = 128;
 /// The part index that carries the simple text across the whole bar.
 inline constexpr int SimpleStatusPart = 255;
-
-enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 /// Right edges of the parts: running sums of the widths of every shown panel
 /// but the last, then -1 (to the right edge) for the last. No panels give one part of -1.

@@ -17,6 +17,7 @@
 #include "components/editors/custom_button_editor.h"
 #include "components/editors/typed_editors.h"
 #include "components/editors/workgroup_editor.h"
+#include "components/gallery/layout_gallery.h"
 #include "foundation/time/datetime.h"
 
 using namespace korvane;
@@ -129,6 +130,8 @@ int main(int argc, char** argv) {
   QDir().mkpath(dir.path());
   bool ok = EditorSheet(dir);
   ok &= DesktopSheet(dir);
+  ok &= LayoutSheets(dir);
+  ok &= ControlSheets(dir);
 
   QWidget host;
   host.resize(400, 60);

@@ -17,10 +17,6 @@ namespace {
 
 using Col = TQelPDHistTable::Col;
 
-std::string Range(IQelDBTable& table, std::int32_t fileKey, TDateTime from, TDateTime to) {
-  return typed::EmployeeRange(table, Col::FILEKEY, Col::EVENTDATE, fileKey, from, to);
-}
-
 // The grouped totals: keys, then the two sums.
 bool Totals(IQelDBTable& table, const std::string& keys, const std::string& where, std::shared_ptr<IQelBaseList>& list,
             TQelPDHistTable* pd, TQelSchDesHistTable* sd) {
@@ -58,7 +54,7 @@ bool TQelPDHistEntry::IsSameAs(IQelPDHistEntry& other) { return SameHistory(*thi
 
 bool TQelPDHistTable::ListForEmployeeInRange(std::int32_t fileKey, TDateTime fromDate, TDateTime toDate,
                                              std::shared_ptr<IQelBaseList>& list) {
-  return typed::ListWhenSelected<TQelBaseList>(*this, Range(*this, fileKey, fromDate, toDate),
+  return typed::ListWhenSelected<TQelBaseList>(*this, typed::EventDateRange(*this, fileKey, fromDate, toDate),
                                                FieldName(Col::EVENTDATE) + "," + FieldName(Col::PAYDESNUM), list);
 }
 
@@ -66,32 +62,18 @@ bool TQelPDHistTable::TotalsByPayDes(std::int32_t fileKey, bool byWorkgroup, boo
                                      TDateTime toDate, std::shared_ptr<IQelBaseList>& list) {
   const std::string keys =
       Keys(*this, FieldName(Col::PAYDESNUM), byWorkgroup, WorkgroupFieldList(3 + ExtraWGLevels()), byDate);
-  return Totals(*this, keys, Range(*this, fileKey, fromDate, toDate), list, this, nullptr);
+  return Totals(*this, keys, typed::EventDateRange(*this, fileKey, fromDate, toDate), list, this, nullptr);
 }
 
 bool TQelPDHistTable::ReplaceForEmployeeInRange(std::int32_t fileKey, IQelBaseList& rows, TDateTime fromDate,
                                                 TDateTime toDate) {
-  return typed::ReplaceRowsInTransaction(*this, Range(*this, fileKey, fromDate, toDate), rows);
+  return typed::ReplaceRowsInTransaction(*this, typed::EventDateRange(*this, fileKey, fromDate, toDate), rows);
 }
 
 bool TQelPDHistTable::GetDateRangeForWorkgroup(const TWorkgroupLevels& workgroup, TDateTime& firstDate,
                                                TDateTime& lastDate) {
-  std::string where;
-  for (std::int32_t level = 1; level <= 3 + ExtraWGLevels(); ++level) {
-    const std::int32_t code = workgroup[static_cast<std::size_t>(level - 1)];
-    if (code == 0) continue;
-    if (!where.empty()) where += " AND ";
-    where +=
-        Format("(WG%d=%s)", level, DataItemForField(IndexOfField(Format("WG%d", level)), Variant(code), true).c_str());
-  }
-  if (where.empty()) return false;
-  const std::string date = FieldName(Col::EVENTDATE);
-  Variant value;
-  if (!typed::SelectValue(*this, "MIN(" + date + ")", where, value) || value.IsEmptyOrNull()) return false;
-  firstDate = value.AsDate();
-  if (!typed::SelectValue(*this, "MAX(" + date + ")", where, value) || value.IsEmptyOrNull()) return false;
-  lastDate = value.AsDate();
-  return true;
+  return typed::DateRangeForWorkgroup(*this, Col::EVENTDATE, workgroup.data(), 3 + ExtraWGLevels(), firstDate,
+                                      lastDate);
 }
 
 bool TQelPDHistTable::TotalsByPayDesAndRate(std::int32_t fileKey, bool byWorkgroup, bool byDate, TDateTime fromDate,
@@ -99,7 +81,7 @@ bool TQelPDHistTable::TotalsByPayDesAndRate(std::int32_t fileKey, bool byWorkgro
   const std::string keys =
       Keys(*this, FieldName(Col::PAYDESNUM), byWorkgroup, WorkgroupFieldList(3 + ExtraWGLevels()), byDate) + "," +
       FieldName(Col::RATE);
-  return Totals(*this, keys, Range(*this, fileKey, fromDate, toDate), list, this, nullptr);
+  return Totals(*this, keys, typed::EventDateRange(*this, fileKey, fromDate, toDate), list, this, nullptr);
 }
 
 bool TQelPDHistTable::BulkInsert(std::int32_t fileKey, IQelBaseList& rows, TDateTime fromDate, TDateTime toDate) {
@@ -128,7 +110,7 @@ bool TQelPDHistTable::TotalsByWorkgroup(std::int32_t fileKey, bool byPayDes, boo
   std::string keys = WorkgroupFieldList(3 + ExtraWGLevels());
   if (byPayDes) keys += "," + FieldName(Col::PAYDESNUM);
   if (byDate) keys += "," + FieldName(Col::EVENTDATE);
-  return Totals(*this, keys, Range(*this, fileKey, fromDate, toDate), list, this, nullptr);
+  return Totals(*this, keys, typed::EventDateRange(*this, fileKey, fromDate, toDate), list, this, nullptr);
 }
 
 bool TQelPDHistTable::ListForEmployeeAndPayDes(std::int32_t fileKey, TDateTime fromDate, TDateTime toDate,
@@ -139,7 +121,7 @@ bool TQelPDHistTable::ListForEmployeeAndPayDes(std::int32_t fileKey, TDateTime f
     if (!terms.empty()) terms += " or ";
     terms += typed::EqualsNumber(*this, Col::PAYDESNUM, payDes);
   }
-  std::string where = Range(*this, fileKey, fromDate, toDate);
+  std::string where = typed::EventDateRange(*this, fileKey, fromDate, toDate);
   if (!terms.empty()) where += " and (" + terms + ")";
   return typed::ListWhenSelected<TQelBaseList>(*this, where,
                                                FieldName(Col::EVENTDATE) + "," + FieldName(Col::PAYDESNUM), list);
@@ -149,7 +131,7 @@ bool TQelPDHistTable::ListForEmployeeAndPayDes(std::int32_t fileKey, TDateTime f
 
 bool TQelSchDesHistTable::ListForEmployeeInRange(std::int32_t fileKey, TDateTime fromDate, TDateTime toDate,
                                                  std::shared_ptr<IQelBaseList>& list) {
-  return typed::ListWhenSelected<TQelBaseList>(*this, Range(*this, fileKey, fromDate, toDate),
+  return typed::ListWhenSelected<TQelBaseList>(*this, typed::EventDateRange(*this, fileKey, fromDate, toDate),
                                                FieldName(Col::EVENTDATE), list);
 }
 
@@ -157,12 +139,12 @@ bool TQelSchDesHistTable::TotalsByPayDes(std::int32_t fileKey, bool byWorkgroup,
                                          TDateTime toDate, std::shared_ptr<IQelBaseList>& list) {
   // Always the first three levels, whatever the levels in use.
   const std::string keys = Keys(*this, FieldName(Col::PAYDESNUM), byWorkgroup, "WG1,WG2,WG3", byDate);
-  return Totals(*this, keys, Range(*this, fileKey, fromDate, toDate), list, nullptr, this);
+  return Totals(*this, keys, typed::EventDateRange(*this, fileKey, fromDate, toDate), list, nullptr, this);
 }
 
 bool TQelSchDesHistTable::ReplaceForEmployeeInRange(std::int32_t fileKey, IQelBaseList& rows, TDateTime fromDate,
                                                     TDateTime toDate) {
-  return typed::ReplaceRowsInTransaction(*this, Range(*this, fileKey, fromDate, toDate), rows);
+  return typed::ReplaceRowsInTransaction(*this, typed::EventDateRange(*this, fileKey, fromDate, toDate), rows);
 }
 
 bool TQelSchDesHistTable::BulkInsert(std::int32_t fileKey, IQelBaseList& rows, TDateTime fromDate, TDateTime toDate) {

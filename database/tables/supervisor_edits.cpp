@@ -58,17 +58,9 @@ bool SameTimeToSecond(TDateTime a, TDateTime b) {
   return x.Hour == y.Hour && x.Minute == y.Minute && x.Second == y.Second;
 }
 
-bool IsSameDay(TDateTime a, TDateTime b) {
-  const Parts x = Split(a), y = Split(b);
-  return x.Year == y.Year && x.Month == y.Month && x.Day == y.Day;
-}
-
-bool SameClockTime(TDateTime a, TDateTime b) {
-  const Parts x = Split(a), y = Split(b);
-  return x.Hour == y.Hour && x.Minute == y.Minute && x.Second == y.Second && x.MSec == y.MSec;
-}
-
-bool SameMoment(TDateTime a, TDateTime b) { return IsSameDay(a, b) && SameClockTime(a, b); }
+using typed::IsSameDay;
+using typed::SameClockTime;
+using typed::SameMoment;
 
 // A date-time getter that answers 0 for a value it cannot read.
 TDateTime DateOrZero(IQelBaseEntry& row, std::string_view column) {
@@ -93,14 +85,10 @@ void DefaultTimesAndLevels(IQelSupEditEntry& edit, std::int32_t extraLevels) {
   }
 }
 
-std::string DatePart(TDateTime value) { return FormatCanonicalDate(DateOf(value)).substr(0, 10); }
+std::string DatePart(TDateTime value) { return FormatCanonicalDay(value); }
 std::string TimePart(TDateTime value) { return FormatCanonicalDate(TimeOf(value)).substr(11); }
 
-TDateTime ReadDateTime(const std::string& text) {
-  TDateTime value = 0;
-  if (!ParseCanonicalDate(text, value)) throw EConvertError(Format("'%s' is not a valid date and time", text.c_str()));
-  return value;
-}
+TDateTime ReadDateTime(const std::string& text) { return ReadCanonicalDate(text); }
 
 TDateTime ReadDate(const std::string& text) { return ReadDateTime(text + " 00:00:00.000"); }
 TDateTime ReadTime(const std::string& text) { return ReadDateTime("1899-12-30 " + text); }

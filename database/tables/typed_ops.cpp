@@ -105,15 +105,50 @@ std::string EmployeeRange(IQelDBTable& table, std::int32_t fileKeyColumn, std::i
 
 bool BulkInsertRows(IQelDBTable& table, std::int32_t fileKey, IQelBaseList& rows, std::int32_t valuesPerRow,
                     TDateTime from, TDateTime to) {
-  std::string text;
+  TBulkInsertText text;
   for (std::int32_t i = 0; i < rows.Count(); ++i) {
     auto row = rows.GetItem(i);
     auto owner = row->GetTable();
     auto record = row->GetRecord();
     if (!owner) throw Exception("BulkInsert [a row has no table]");
-    if (record) text += BulkInsertText(*owner, *record);
+    if (record) text.Append(*owner, *record);
   }
-  return table.ExecuteBulkInsertProc(fileKey, valuesPerRow, from, to, text);
+  return table.ExecuteBulkInsertProc(fileKey, valuesPerRow, from, to, text.Text());
+}
+
+bool HighestNumber(IQelDBTable& table, std::int32_t column, std::int32_t& number, std::string_view where) {
+  number = 0;
+  const std::string name = table.FieldName(column);
+  std::shared_ptr<IQelDBResultSet> rows;
+  if (!table.Select("MAX(" + name + ") AS " + name, where, rows) || !rows) return false;
+  Variant value;
+  if (!FirstValue(rows, value) || value.IsEmptyOrNull()) return true;
+  try {
+    number = value.AsInteger();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool DateRangeForWorkgroup(IQelDBTable& table, std::int32_t dateColumn, const std::int16_t* workgroup,
+                           std::int32_t levels, TDateTime& firstDate, TDateTime& lastDate) {
+  std::string where;
+  for (std::int32_t level = 1; level <= levels; ++level) {
+    const std::int32_t code = workgroup[level - 1];
+    if (code == 0) continue;
+    if (!where.empty()) where += " AND ";
+    where += Format("(WG%d=%s)", level,
+                    table.DataItemForField(table.IndexOfField(Format("WG%d", level)), Variant(code), true).c_str());
+  }
+  if (where.empty()) return false;
+  const std::string date = table.FieldName(dateColumn);
+  Variant value;
+  if (!SelectValue(table, "MIN(" + date + ")", where, value) || value.IsEmptyOrNull()) return false;
+  firstDate = value.AsDate();
+  if (!SelectValue(table, "MAX(" + date + ")", where, value) || value.IsEmptyOrNull()) return false;
+  lastDate = value.AsDate();
+  return true;
 }
 
 bool SynchronizeRows(IQelDBTable& table, IQelBaseList& desired, IQelBaseList& stored,

@@ -53,6 +53,12 @@ KORVANE_API bool SelectValue(IQelDBTable& table, std::string_view fields, std::s
 /// COUNT(*) of the rows of the condition; false (count 0) when the select
 /// fails, gives no row or gives Null.
 KORVANE_API bool CountWhere(IQelDBTable& table, std::string_view where, std::int32_t& count);
+/// The highest stored number of the column ("MAX(<column>) AS <column>"):
+/// false when the select fails or its value cannot be read as a number (a
+/// number that is no number would be handed out again); true with 0 when
+/// the table holds none.
+KORVANE_API bool HighestNumber(IQelDBTable& table, std::int32_t column, std::int32_t& number,
+                               std::string_view where = {});
 /// The highest stored number of the column plus 1, through the field list
 /// "(IsNull(max(<column>),0)+1) as Next<column>"; 1 when the select fails or
 /// gives no value.
@@ -72,6 +78,19 @@ KORVANE_API bool InsertWithIdentity(IQelDBTable& table, const std::function<std:
 /// keeping their time of day.
 KORVANE_API std::string EmployeeRange(IQelDBTable& table, std::int32_t fileKeyColumn, std::int32_t dateColumn,
                                       std::int32_t fileKey, TDateTime from, TDateTime to);
+
+/// EmployeeRange over the table's FILEKEY and EVENTDATE columns.
+template <class Table>
+std::string EventDateRange(Table& table, std::int32_t fileKey, TDateTime from, TDateTime to) {
+  return EmployeeRange(table, Table::Col::FILEKEY, Table::Col::EVENTDATE, fileKey, from, to);
+}
+
+/// The first and last day of the date column among all rows in a workgroup,
+/// looking at levels 1 to levels whose code is not 0 ("(WGn=c)" joined by
+/// " AND "): false without a query when no such level is set, false when
+/// either select fails or gives Null (firstDate may be set by then).
+KORVANE_API bool DateRangeForWorkgroup(IQelDBTable& table, std::int32_t dateColumn, const std::int16_t* workgroup,
+                                       std::int32_t levels, TDateTime& firstDate, TDateTime& lastDate);
 
 /// One call of the table's bulk-insert procedure with the rows of the list:
 /// each row's values (BulkInsertText, from the row's own table) in one text,

@@ -6,8 +6,12 @@
 
 #include "database/base_entry_intf.h"
 #include "foundation/text/text.h"
+<<<<<<< HEAD
 #include "settings/bag_helpers.h"
 #include "settings/multi_value.h"
+=======
+#include "foundation/time/datetime.h"
+>>>>>>> main
 
 namespace korvane::typed {
 
@@ -83,6 +87,7 @@ std::int32_t GetSize(IQelBaseEntry& entry, std::string_view column) {
   }
 }
 
+<<<<<<< HEAD
 std::shared_ptr<IDataRegistryMultiValue> GetMultiValue(IQelBaseEntry& entry, std::string_view column) {
   constexpr std::int32_t kNoBag = 4;  // a column of 4 bytes or fewer holds no bag
   if (GetSize(entry, column) <= kNoBag) return VariantToConfstore(Variant::Null());
@@ -93,4 +98,22 @@ void SetMultiValue(IQelBaseEntry& entry, std::string_view column, const std::sha
   SetBinary(entry, column, ConfstoreToVariant(bag));
 }
 
+=======
+bool IsSameDay(TDateTime a, TDateTime b) {
+  int ya = 0, ma = 0, da = 0, yb = 0, mb = 0, db = 0;
+  DecodeDate(a, ya, ma, da);
+  DecodeDate(b, yb, mb, db);
+  return ya == yb && ma == mb && da == db;
+}
+
+bool SameClockTime(TDateTime a, TDateTime b) {
+  int ha = 0, na = 0, sa = 0, za = 0, hb = 0, nb = 0, sb = 0, zb = 0;
+  DecodeTime(a, ha, na, sa, za);
+  DecodeTime(b, hb, nb, sb, zb);
+  return ha == hb && na == nb && sa == sb && za == zb;
+}
+
+bool SameMoment(TDateTime a, TDateTime b) { return IsSameDay(a, b) && SameClockTime(a, b); }
+
+>>>>>>> main
 }  // namespace korvane::typed

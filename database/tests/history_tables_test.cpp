@@ -32,14 +32,9 @@ class HistoryTables : public ::testing::Test {
     ASSERT_TRUE(connection_->BuildNextProcs());
   }
 
-  template <class Table>
-  std::shared_ptr<Table> Made(int levels) {
-    auto table = std::make_shared<Table>(levels);
-    table->SetConnection(connection_);
-    if (!table->TableExists()) {
-      EXPECT_TRUE(table->CreateTable());
-    }
-    return table;
+  template <class Table, class... Levels>
+  std::shared_ptr<Table> Made(Levels... levels) {
+    return testing::TableOn<Table>(connection_, levels...);
   }
 
   // A history row of the day, pay designation and hours; levels above the

@@ -5,9 +5,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "database/base_table_intf.h"
 #include "database/db_connection_intf.h"
 #include "platform/ado/tests/test_database.h"
 
@@ -85,5 +87,25 @@ std::shared_ptr<IQelDBConnection> Connected(const TempDatabase& database);
 
 /// Every row of a query, cells joined by "|", NULL for null, bytes as 0x hex.
 std::vector<std::string> Rows(IQelDBConnection& connection, const std::string& sql);
+
+/// A caller's name list that keeps each pair as "<text>=<number>"; it starts
+/// with one stale item, so that a test sees whether it was cleared.
+struct TextNumberList : IQelNameNumberList {
+  void Clear() override { items.clear(); }
+  void Add(std::string_view text, std::int32_t number) override {
+    items.push_back(std::string(text) + "=" + std::to_string(number));
+  }
+  std::vector<std::string> items{"stale"};
+};
+
+/// A typed table made with its constructor's arguments (the extra workgroup
+/// levels) on the connection, its SQL table created when it is not there.
+template <class Table, class... Arguments>
+std::shared_ptr<Table> TableOn(const std::shared_ptr<IQelDBConnection>& connection, Arguments... arguments) {
+  auto table = std::make_shared<Table>(arguments...);
+  table->SetConnection(connection);
+  if (!table->TableExists() && !table->CreateTable()) throw std::runtime_error("the table could not be created");
+  return table;
+}
 
 }  // namespace korvane::testing

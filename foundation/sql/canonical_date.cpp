@@ -26,6 +26,14 @@ bool Expect(std::string_view text, size_t& pos, char c) {
   return true;
 }
 
+// Writes value as count decimal digits, zero-padded.
+void PutDigits(char* at, int count, int value) {
+  for (int i = count - 1; i >= 0; --i) {
+    at[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+}
+
 }  // namespace
 
 std::int64_t LinearMSecs(TDateTime value) {
@@ -56,8 +64,23 @@ bool FormatCanonicalDate(std::int64_t linearMSecs, std::string& out) {
   }
   int year = 0, month = 0, dayOfMonth = 0;
   if (!DayNumberToDate(day + DateDelta, year, month, dayOfMonth)) return false;
-  out = Format("%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, dayOfMonth, static_cast<int>(rest / 3'600'000),
+  if (year < 0 || year > 9999) {
+    out =
+        Format("%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, dayOfMonth, static_cast<int>(rest / 3'600'000),
                static_cast<int>(rest / 60'000 % 60), static_cast<int>(rest / 1000 % 60), static_cast<int>(rest % 1000));
+    return true;
+  }
+  // Every bound value and bulk text goes through here: digits by hand, no
+  // format parsing.
+  char text[] = "0000-00-00 00:00:00.000";
+  PutDigits(text, 4, year);
+  PutDigits(text + 5, 2, month);
+  PutDigits(text + 8, 2, dayOfMonth);
+  PutDigits(text + 11, 2, static_cast<int>(rest / 3'600'000));
+  PutDigits(text + 14, 2, static_cast<int>(rest / 60'000 % 60));
+  PutDigits(text + 17, 2, static_cast<int>(rest / 1000 % 60));
+  PutDigits(text + 20, 3, static_cast<int>(rest % 1000));
+  out.assign(text, sizeof text - 1);
   return true;
 }
 
@@ -101,5 +124,14 @@ bool ParseCanonicalDate(std::string_view text, TDateTime& value) {
   value = FromLinearMSecs(msecs);
   return true;
 }
+
+TDateTime ReadCanonicalDate(std::string_view text) {
+  TDateTime value = 0;
+  if (!ParseCanonicalDate(text, value))
+    throw EConvertError(Format("'%.*s' is not a valid date and time", static_cast<int>(text.size()), text.data()));
+  return value;
+}
+
+std::string FormatCanonicalDay(TDateTime value) { return FormatCanonicalDate(DateOf(value)).substr(0, 10); }
 
 }  // namespace korvane

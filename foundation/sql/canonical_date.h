@@ -25,5 +25,10 @@ KORVANE_API std::string FormatCanonicalDate(TDateTime value);
 /// '.f' .. '.fff'; false for anything else or an impossible date or time.
 KORVANE_API bool ParseCanonicalDate(std::string_view text, std::int64_t& linearMSecs);
 KORVANE_API bool ParseCanonicalDate(std::string_view text, TDateTime& value);
+/// As ParseCanonicalDate, raising EConvertError for a text it does not read.
+KORVANE_API TDateTime ReadCanonicalDate(std::string_view text);
+/// The day of the value alone, 'YYYY-MM-DD': dates in texts that must read
+/// back the same under any regional settings.
+KORVANE_API std::string FormatCanonicalDay(TDateTime value);
 
 }  // namespace korvane

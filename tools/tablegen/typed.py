@@ -111,6 +111,7 @@ class TypedTable:
         self.parent = None      # the typed table a derived table subclasses
         self.row = 'own'        # 'own': declares its row class; 'shared': another table's; 'from': derived row
         self.row_parent = None  # the table whose row class a 'from' row derives from
+        self.borrowed = []      # a 'from' row's properties that its parent row declares
         self.privates = []      # member declarations written by hand
         self.row_operations = []  # declarations of the row's operations written by hand
 
@@ -135,7 +136,13 @@ class TypedTable:
 
     def row_properties(self):
         """The properties whose accessors this table's row class declares."""
+        if self.row == 'from':
+            return [p for p in self.own_properties() if p not in self.borrowed]
         return self.own_properties() if self.row == 'own' and self.parent is None else []
+
+    def overrides(self, accessor):
+        """True when the row declares the accessor again by hand (a row-operation)."""
+        return any(re.search(r' %s\(' % accessor, ' ' + d) for d in self.row_operations)
 
     @property
     def declares_row(self):
@@ -303,8 +310,8 @@ def parse_default_row(table, rest, line):
         table.defaults.append((prop, 'literal', cxx_string(tokens[0][1])))
     else:
         m = re.match(r'zero-bytes ([0-9]+)\Z', value)
-        if not m or not prop.bytes:
-            raise TableError(line, "a binary default is 'zero-bytes <N>' on a property with 'bytes'")
+        if not m or not (prop.bytes or prop.blob):
+            raise TableError(line, "a binary default is 'zero-bytes <N>' on a property with 'bytes' or 'blob'")
         count = parse_int(m.group(1), line)
         if count < 1:
             raise TableError(line, "'zero-bytes' needs a count above 0")
@@ -398,7 +405,9 @@ def parse_entry_row(table, rest, line, seen):
         row_parent = next((t for t in owners if t.entry == parts[2]), None)
         if row_parent is None:
             raise TableError(line, "unknown row '%s' to derive from (declare it first)" % parts[2])
-        table.row, table.row_parent, table.members = 'from', row_parent, row_parent.members
+        table.row, table.row_parent = 'from', row_parent
+        table.borrowed = list(row_parent.members)
+        table.members = list(row_parent.members)
     elif owner is not None:
         table.row, table.members = 'shared', owner.members
     if table.row != 'own':
@@ -406,6 +415,7 @@ def parse_entry_row(table, rest, line, seen):
         if source.base != table.base:
             raise TableError(line, "row '%s' has the %s base, table '%s' the %s base" %
                              (source.entry, source.base, table.short, table.base))
+    if table.row == 'shared':
         for prop in table.own_properties():
             if table.schema.column_index(prop.column) != prop.position:
                 raise TableError(line, "table '%s' has column '%s' elsewhere than '%s'" %
@@ -413,6 +423,16 @@ def parse_entry_row(table, rest, line, seen):
 
 
 def check_typed_table(table):
+    # A derived row reads its parent's columns by name: each must be there,
+    # unless the row answers that property by hand.
+    for prop in table.borrowed:
+        if prop.inherited or table.schema.column_index(prop.column) >= 0:
+            continue
+        if not all(table.overrides(name) for name, _ in
+                   [(d.split('(')[0].split(' ')[-1], r) for d, r in property_accessors(prop)]):
+            raise TableError(table.line, "table '%s' has no column '%s' for the property %s of row '%s'; "
+                                         "declare its accessors again by hand" %
+                             (table.sql, prop.column, prop.name, table.row_parent.entry))
     if table.parent is not None:
         for op in table.operations:
             if op[0] != 'hand':
@@ -565,8 +585,11 @@ def render_typed_interfaces(tables, source_name):
     out += ['#include "database/base_list_intf.h"', '#include "database/base_table_intf.h"']
     if bases - {'plain'}:
         out.append('#include "database/base_table_wg_intf.h"')
-    out += ['#include "foundation/core/api.h"', '#include "foundation/core/guid.h"', '#include "foundation/core/variant.h"', '',
-            'namespace korvane {', '']
+    out += ['#include "foundation/core/api.h"', '#include "foundation/core/guid.h"', '#include "foundation/core/variant.h"']
+    signatures = [d for t in tables for d in t.row_operations + table_operation_declarations(t)]
+    if not bases - {'plain'} and any('TWorkgroupLevels' in d for d in signatures):
+        out.append('#include "foundation/workgroups/workgroup.h"')
+    out += ['', 'namespace korvane {', '']
     if any(p.multivalue for t in tables for p in t.row_properties()):
         out += ['class IDataRegistryMultiValue;', '']
     for table in tables:
@@ -708,7 +731,8 @@ def default_statement(prop, how, value):
     if how == 'hand':
         return '  entry->Set%s(%s());' % (prop.name, value)
     if how == 'zero-bytes':
-        return '  entry->Set%sBytes(std::array<std::uint8_t, %d>{});' % (prop.name, value)
+        writer = 'Write%s' if prop.blob else 'Set%sBytes'
+        return '  entry->%s(std::array<std::uint8_t, %d>{});' % (writer % prop.name, value)
     return '  entry->Set%s(%s);' % (prop.name, value)
 
 
@@ -913,6 +937,8 @@ def render_complete_source(files, schema, source_name):
             'constexpr TTypedPropertyDecl kTypedPropertyDecls[] = {']
     for table in tables:
         for prop in table.own_properties():
+            if table.schema.column_index(prop.column) < 0:
+                continue  # a derived row answers it by hand
             out.append('    {"%s", "%s", "%s", %d, typed::ValueType::%s, %s},' %
                        (table.table_class, prop.name, prop.column, table.schema.column_index(prop.column),
                         prop.kind.code,

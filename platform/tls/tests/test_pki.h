@@ -80,6 +80,20 @@ inline std::vector<std::uint8_t> Pkcs12Bytes(const Identity& identity, const std
   return bytes;
 }
 
+/// A TCP socket listening on 127.0.0.1, on a free port that it answers.
+inline int ListenOnLoopback(std::uint16_t& port) {
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in where{};
+  where.sin_family = AF_INET;
+  where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(listener, reinterpret_cast<sockaddr*>(&where), sizeof where);
+  socklen_t length = sizeof where;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&where), &length);
+  port = ntohs(where.sin_port);
+  listen(listener, 4);
+  return listener;
+}
+
 /// Accepts one connection on 127.0.0.1 and runs the script on it after the
 /// handshake (tls) or on the raw socket (silent servers).
 class TestServer {
@@ -87,15 +101,7 @@ class TestServer {
   using Script = std::function<void(SSL* ssl, int fd)>;
 
   TestServer(const Identity* identity, const Identity* clientCa, Script script) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in where{};
-    where.sin_family = AF_INET;
-    where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&where), sizeof where);
-    socklen_t length = sizeof where;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&where), &length);
-    port = ntohs(where.sin_port);
-    listen(listener_, 4);
+    listener_ = ListenOnLoopback(port);
     if (!identity) return;  // accepts in the kernel's backlog only, and stays silent
     context_ = SSL_CTX_new(TLS_server_method());
     SSL_CTX_use_certificate(context_, identity->certificate.get());
