@@ -6,12 +6,9 @@
 
 #include "database/base_entry_intf.h"
 #include "foundation/text/text.h"
-<<<<<<< HEAD
+#include "foundation/time/datetime.h"
 #include "settings/bag_helpers.h"
 #include "settings/multi_value.h"
-=======
-#include "foundation/time/datetime.h"
->>>>>>> main
 
 namespace korvane::typed {
 
@@ -87,7 +84,6 @@ std::int32_t GetSize(IQelBaseEntry& entry, std::string_view column) {
   }
 }
 
-<<<<<<< HEAD
 std::shared_ptr<IDataRegistryMultiValue> GetMultiValue(IQelBaseEntry& entry, std::string_view column) {
   constexpr std::int32_t kNoBag = 4;  // a column of 4 bytes or fewer holds no bag
   if (GetSize(entry, column) <= kNoBag) return VariantToConfstore(Variant::Null());
@@ -98,7 +94,6 @@ void SetMultiValue(IQelBaseEntry& entry, std::string_view column, const std::sha
   SetBinary(entry, column, ConfstoreToVariant(bag));
 }
 
-=======
 bool IsSameDay(TDateTime a, TDateTime b) {
   int ya = 0, ma = 0, da = 0, yb = 0, mb = 0, db = 0;
   DecodeDate(a, ya, ma, da);
@@ -115,5 +110,4 @@ bool SameClockTime(TDateTime a, TDateTime b) {
 
 bool SameMoment(TDateTime a, TDateTime b) { return IsSameDay(a, b) && SameClockTime(a, b); }
 
->>>>>>> main
 }  // namespace korvane::typed

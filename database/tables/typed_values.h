@@ -67,7 +67,6 @@ KORVANE_API void SetBytes(IQelBaseEntry& entry, std::string_view column, std::sp
 /// The number of bytes the column holds; 0 when it is Null or cannot be read.
 KORVANE_API std::int32_t GetSize(IQelBaseEntry& entry, std::string_view column);
 
-<<<<<<< HEAD
 /// The column as a property bag: an empty bag when it holds 4 bytes or fewer
 /// (Null included), else the bag the settings store loads from its bytes
 /// (bounded by the store; an image it rejects raises rather than read as an
@@ -77,14 +76,12 @@ KORVANE_API std::shared_ptr<IDataRegistryMultiValue> GetMultiValue(IQelBaseEntry
 /// stream when shorter) in the column.
 KORVANE_API void SetMultiValue(IQelBaseEntry& entry, std::string_view column,
                                const std::shared_ptr<IDataRegistryMultiValue>& bag);
-=======
 /// The same calendar day (year, month and day).
 KORVANE_API bool IsSameDay(TDateTime a, TDateTime b);
 /// The same time of day to the millisecond; the days are not looked at.
 KORVANE_API bool SameClockTime(TDateTime a, TDateTime b);
 /// The same day and time of day to the millisecond.
 KORVANE_API bool SameMoment(TDateTime a, TDateTime b);
->>>>>>> main
 
 }  // namespace typed
 }  // namespace korvane
