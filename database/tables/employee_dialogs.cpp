@@ -211,7 +211,7 @@ bool TQelEmpDialogStatesTable::BuildDefaultProfile(std::int32_t profile) {
 }
 
 bool TQelEmpDialogStatesTable::GetEntry(std::int32_t uniqueId, std::shared_ptr<IQelEmpDialogStateEntry>& entry) {
-  return typed::FindFirstNotNull(*this, "", typed::Equals(*this, Col::UNIQUEID, Variant(uniqueId)), entry);
+  return typed::FindByUniqueID(*this, uniqueId, entry);
 }
 
 }  // namespace korvane

@@ -71,6 +71,13 @@ bool FindFirstNotNull(Table& table, std::string_view fields, std::string_view wh
   return table.EntryFromResultSet(0, rows, entry);
 }
 
+/// The row of a key (column 0, UNIQUEID, as DataItemForField renders it),
+/// as FindFirstNotNull finds it.
+template <class Table, class Entry>
+bool FindByUniqueID(Table& table, std::int32_t uniqueId, std::shared_ptr<Entry>& entry) {
+  return FindFirstNotNull(table, "", Equals(table, 0, Variant(uniqueId)), entry);
+}
+
 /// Replaces every row of the table by default rows, all or nothing: in one
 /// transaction EmptyTable, then for each row in order NewEntry, fill(entry,
 /// row) and InsertFast (the database assigns UNIQUEID). False, with the

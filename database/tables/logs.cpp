@@ -14,7 +14,7 @@ using typed::ListKind;
 // ---- STATIONLOGS ----
 
 bool TQelStationLogTable::GetEntry(std::int32_t uniqueId, std::shared_ptr<IQelStationLogEntry>& entry) {
-  return typed::FindFirstNotNull(*this, "", typed::Equals(*this, Col::UNIQUEID, Variant(uniqueId)), entry);
+  return typed::FindByUniqueID(*this, uniqueId, entry);
 }
 
 void TQelStationLogTable::AddEntry(std::int32_t stationNum, std::int32_t operation, std::int32_t activity,
@@ -98,7 +98,7 @@ bool TQelStationLogTable::GetNewEntriesList(std::int32_t afterId, std::int32_t a
 // ---- PROCESSLOGS ----
 
 bool TQelProcessLogTable::GetEntry(std::int32_t uniqueId, std::shared_ptr<IQelProcessLogEntry>& entry) {
-  return typed::FindFirstNotNull(*this, "", typed::Equals(*this, Col::UNIQUEID, Variant(uniqueId)), entry);
+  return typed::FindByUniqueID(*this, uniqueId, entry);
 }
 
 void TQelProcessLogTable::AddLogEntry(std::int32_t operation, std::int32_t activity, std::int32_t severity,
@@ -148,7 +148,7 @@ void TQelProcessLogTable::FindLogEntries(std::int32_t severity, std::int32_t ope
 // ---- EXECTRAIL ----
 
 bool TQelExecTrailTable::GetEntry(std::int32_t uniqueId, std::shared_ptr<IQelExecTrailEntry>& entry) {
-  return typed::FindFirstNotNull(*this, "", typed::Equals(*this, Col::UNIQUEID, Variant(uniqueId)), entry);
+  return typed::FindByUniqueID(*this, uniqueId, entry);
 }
 
 bool TQelExecTrailTable::FindByDescr(std::string_view descr, std::shared_ptr<IQelExecTrailEntry>& entry) {
@@ -179,7 +179,7 @@ void TQelEmployeeActivityTable::FinishDefaults(IQelEmployeeActivityEntry& entry)
 }
 
 bool TQelEmployeeActivityTable::GetEntry(std::int32_t uniqueId, std::shared_ptr<IQelEmployeeActivityEntry>& entry) {
-  return typed::FindFirstNotNull(*this, "", typed::Equals(*this, Col::UNIQUEID, Variant(uniqueId)), entry);
+  return typed::FindByUniqueID(*this, uniqueId, entry);
 }
 
 void TQelEmployeeActivityTable::AddActivity(std::int32_t operation, std::int32_t fileKey, std::int32_t severity,
@@ -281,7 +281,7 @@ void TQelEmployeeActivityTable::DeleteActivitiesBetween(std::int32_t operation, 
 std::string TQelImportLogTable::NewGuid() { return NewGuidText(); }
 
 bool TQelImportLogTable::GetEntry(std::int32_t uniqueId, std::shared_ptr<IQelImportLogEntry>& entry) {
-  return typed::FindFirstNotNull(*this, "", typed::Equals(*this, Col::UNIQUEID, Variant(uniqueId)), entry);
+  return typed::FindByUniqueID(*this, uniqueId, entry);
 }
 
 void TQelImportLogTable::AddLogEntry(std::string_view guid, std::int32_t severity, std::int32_t operation,
@@ -330,7 +330,7 @@ bool TQelImportLogTable::FindLastEntrySince(TDateTime since, std::shared_ptr<IQe
 std::string TQelImportEventTable::NewGuid() { return NewGuidText(); }
 
 bool TQelImportEventTable::GetEntry(std::int32_t uniqueId, std::shared_ptr<IQelImportEventEntry>& entry) {
-  return typed::FindFirstNotNull(*this, "", typed::Equals(*this, Col::UNIQUEID, Variant(uniqueId)), entry);
+  return typed::FindByUniqueID(*this, uniqueId, entry);
 }
 
 void TQelImportEventTable::FlushBefore(TDateTime before) {

@@ -21,7 +21,7 @@ void TQelPreAuthPkgTable::FinishDefaults(IQelPreAuthPkgEntry& entry) {
 }
 
 bool TQelPreAuthPkgTable::GetEntry(std::int32_t uniqueId, std::shared_ptr<IQelPreAuthPkgEntry>& entry) {
-  return typed::FindFirstNotNull(*this, "", typed::Equals(*this, Col::UNIQUEID, Variant(uniqueId)), entry);
+  return typed::FindByUniqueID(*this, uniqueId, entry);
 }
 
 bool TQelPreAuthPkgTable::FindByDomainName(std::string_view domainName, std::shared_ptr<IQelPreAuthPkgEntry>& entry) {
@@ -68,7 +68,7 @@ std::string FirstChoice(Table& table, std::int32_t ownerColumn, std::int32_t own
 Variant TQelEmpContactsTable::EmptyBagData() { return EmptyBagVariant(); }
 
 bool TQelEmpContactsTable::GetEntry(std::int32_t uniqueId, std::shared_ptr<IQelEmpContactsEntry>& entry) {
-  return typed::FindFirstNotNull(*this, "", typed::Equals(*this, Col::UNIQUEID, Variant(uniqueId)), entry);
+  return typed::FindByUniqueID(*this, uniqueId, entry);
 }
 
 void TQelEmpContactsTable::GetContactList(std::int32_t fileKey, std::shared_ptr<IQelBaseList>& list) {
@@ -96,7 +96,7 @@ bool TQelEmpContactsTable::FindMobileAppContact(std::int32_t fileKey, std::share
 Variant TQelUserContactsTable::EmptyBagData() { return EmptyBagVariant(); }
 
 bool TQelUserContactsTable::GetEntry(std::int32_t uniqueId, std::shared_ptr<IQelUserContactsEntry>& entry) {
-  return typed::FindFirstNotNull(*this, "", typed::Equals(*this, Col::UNIQUEID, Variant(uniqueId)), entry);
+  return typed::FindByUniqueID(*this, uniqueId, entry);
 }
 
 void TQelUserContactsTable::GetContactList(std::int32_t userId, std::shared_ptr<IQelBaseList>& list) {

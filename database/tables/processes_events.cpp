@@ -139,7 +139,7 @@ bool TQelEventTable::FindEvents(std::int32_t eventClass, std::int32_t evntAction
 }
 
 bool TQelEventTable::GetEntry(std::int32_t uniqueId, std::shared_ptr<IQelEventEntry>& entry) {
-  return typed::FindFirstNotNull(*this, "", typed::Equals(*this, Col::UNIQUEID, Variant(uniqueId)), entry);
+  return typed::FindByUniqueID(*this, uniqueId, entry);
 }
 
 bool TQelEventTable::GetNewEvents(std::int32_t afterUniqueId, std::int32_t severity, TDateTime since,

@@ -18,7 +18,7 @@ using typed::ListKind;
 std::string TQelSessionStateTable::NewID() { return NewGuidText(); }
 
 bool TQelSessionStateTable::GetEntry(std::int32_t uniqueId, std::shared_ptr<IQelSessionStateEntry>& entry) {
-  return typed::FindFirstNotNull(*this, "", typed::Equals(*this, Col::UNIQUEID, Variant(uniqueId)), entry);
+  return typed::FindByUniqueID(*this, uniqueId, entry);
 }
 
 bool TQelSessionStateTable::GetAction(std::int32_t uniqueId, std::int32_t& action) {
@@ -62,7 +62,7 @@ bool TQelSessionStateTable::GetAllSessionsList(std::shared_ptr<IQelBaseList>& li
 // ---- DAILYSTATE ----
 
 bool TQelDailyStateTable::GetEntry(std::int32_t uniqueId, std::shared_ptr<IQelDailyStateEntry>& entry) {
-  return typed::FindFirstNotNull(*this, "", typed::Equals(*this, Col::UNIQUEID, Variant(uniqueId)), entry);
+  return typed::FindByUniqueID(*this, uniqueId, entry);
 }
 
 bool TQelDailyStateTable::GetDayList(TDateTime date, std::shared_ptr<IQelBaseList>& list) {
@@ -96,7 +96,7 @@ std::string NoticePeriod(IQelDBTable& table, std::int32_t fileKey, TDateTime fro
 }  // namespace
 
 bool TQelEmpNoticesTable::GetEntry(std::int32_t uniqueId, std::shared_ptr<IQelEmpNoticesEntry>& entry) {
-  return typed::FindFirstNotNull(*this, "", typed::Equals(*this, Col::UNIQUEID, Variant(uniqueId)), entry);
+  return typed::FindByUniqueID(*this, uniqueId, entry);
 }
 
 void TQelEmpNoticesTable::GetNoticeList(std::int32_t fileKey, std::shared_ptr<IQelBaseList>& list) {
@@ -117,7 +117,7 @@ void TQelEmpNoticesTable::DeleteNoticesForPeriod(std::int32_t fileKey, TDateTime
 // ---- EMPREVIEWS ----
 
 bool TQelEmpReviewsTable::GetEntry(std::int32_t uniqueId, std::shared_ptr<IQelEmpReviewsEntry>& entry) {
-  return typed::FindFirstNotNull(*this, "", typed::Equals(*this, Col::UNIQUEID, Variant(uniqueId)), entry);
+  return typed::FindByUniqueID(*this, uniqueId, entry);
 }
 
 void TQelEmpReviewsTable::GetReviewList(std::int32_t fileKey, std::shared_ptr<IQelBaseList>& list) {
@@ -162,7 +162,7 @@ bool TQelEmpNoticeConditionsTable::BuildDefaults() {
 
 bool TQelEmpNoticeConditionsTable::GetEntry(std::int32_t uniqueId,
                                             std::shared_ptr<IQelEmpNoticeConditionEntry>& entry) {
-  return typed::FindFirstNotNull(*this, "", typed::Equals(*this, Col::UNIQUEID, Variant(uniqueId)), entry);
+  return typed::FindByUniqueID(*this, uniqueId, entry);
 }
 
 bool TQelEmpNoticeConditionsTable::FindByNum(std::int32_t num, std::shared_ptr<IQelEmpNoticeConditionEntry>& entry) {

@@ -27,10 +27,7 @@ class SelfServiceTables : public ::testing::Test {
  protected:
   template <class Table>
   std::shared_ptr<Table> Created() {
-    auto table = std::make_shared<Table>();
-    table->SetConnection(connection_);
-    EXPECT_TRUE(table->CreateTable());
-    return table;
+    return testing::TableOn<Table>(connection_);
   }
 
   TempDatabase database_;
