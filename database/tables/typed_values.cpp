@@ -7,6 +7,8 @@
 #include "database/base_entry_intf.h"
 #include "foundation/text/text.h"
 #include "foundation/time/datetime.h"
+#include "settings/bag_helpers.h"
+#include "settings/multi_value.h"
 
 namespace korvane::typed {
 
@@ -80,6 +82,16 @@ std::int32_t GetSize(IQelBaseEntry& entry, std::string_view column) {
   } catch (...) {
     return 0;
   }
+}
+
+std::shared_ptr<IDataRegistryMultiValue> GetMultiValue(IQelBaseEntry& entry, std::string_view column) {
+  constexpr std::int32_t kNoBag = 4;  // a column of 4 bytes or fewer holds no bag
+  if (GetSize(entry, column) <= kNoBag) return VariantToConfstore(Variant::Null());
+  return VariantToConfstore(GetBinary(entry, column));
+}
+
+void SetMultiValue(IQelBaseEntry& entry, std::string_view column, const std::shared_ptr<IDataRegistryMultiValue>& bag) {
+  SetBinary(entry, column, ConfstoreToVariant(bag));
 }
 
 bool IsSameDay(TDateTime a, TDateTime b) {

@@ -10,6 +10,7 @@
 // through AssignFieldValueByName.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 namespace korvane {
 
 class IQelBaseEntry;
+class IDataRegistryMultiValue;
 
 namespace typed {
 
@@ -65,6 +67,15 @@ KORVANE_API void SetBytes(IQelBaseEntry& entry, std::string_view column, std::sp
 /// The number of bytes the column holds; 0 when it is Null or cannot be read.
 KORVANE_API std::int32_t GetSize(IQelBaseEntry& entry, std::string_view column);
 
+/// The column as a property bag: an empty bag when it holds 4 bytes or fewer
+/// (Null included), else the bag the settings store loads from its bytes
+/// (bounded by the store; an image it rejects raises rather than read as an
+/// empty bag that a caller might save over the stored one).
+KORVANE_API std::shared_ptr<IDataRegistryMultiValue> GetMultiValue(IQelBaseEntry& entry, std::string_view column);
+/// Stores the bag's saved image (its compressed container, or the plain
+/// stream when shorter) in the column.
+KORVANE_API void SetMultiValue(IQelBaseEntry& entry, std::string_view column,
+                               const std::shared_ptr<IDataRegistryMultiValue>& bag);
 /// The same calendar day (year, month and day).
 KORVANE_API bool IsSameDay(TDateTime a, TDateTime b);
 /// The same time of day to the millisecond; the days are not looked at.

@@ -219,6 +219,55 @@ Variant Variant::FromArray(std::vector<Variant> elements) {
   return v;
 }
 
+Variant Variant::FromTypedArray(VarType elementType, std::vector<Variant> elements) {
+  if (elementType == kVarVariant) return FromArray(std::move(elements));
+  if (elementType == VarType::Byte) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(elements.size());
+    for (const Variant& element : elements) bytes.push_back(element.AsByte());
+    return FromBytes(std::move(bytes));
+  }
+  for (Variant& element : elements) {
+    switch (elementType) {
+      case VarType::SmallInt:
+        element = Variant(element.AsSmallInt());
+        break;
+      case VarType::Integer:
+        element = Variant(element.AsInteger());
+        break;
+      case VarType::Int64:
+        element = Variant(element.AsInt64());
+        break;
+      case VarType::Single:
+        element = Variant(element.AsSingle());
+        break;
+      case VarType::Double:
+        element = Variant(element.AsDouble());
+        break;
+      case VarType::Currency:
+        element = Variant(element.AsCurrency());
+        break;
+      case VarType::Date:
+        element = FromDate(element.AsDate());
+        break;
+      case VarType::Boolean:
+        element = Variant(element.AsBoolean());
+        break;
+      default:
+        if (elementType != kVarOleStr)
+          CastError(VarType::Array, static_cast<VarType>(kVarArrayFlag | static_cast<std::uint16_t>(elementType)));
+        element = Variant(element.AsString());
+        break;
+    }
+  }
+  Variant v;
+  v.type_ = static_cast<VarType>(kVarArrayFlag | static_cast<std::uint16_t>(elementType));
+  auto payload = std::make_shared<Payload>();
+  payload->elements = std::move(elements);
+  v.payload_ = std::move(payload);
+  return v;
+}
+
 std::int64_t Variant::AsInt64() const { return ToInt64(VarType::Int64); }
 
 // The integer value of any kind; errors name the kind the caller asked for.
@@ -421,12 +470,13 @@ std::vector<std::uint8_t> Variant::AsBytes() const {
 }
 
 const std::vector<Variant>& Variant::Elements() const {
-  if (type_ != VarType::Array) CastError(type_, VarType::Array);
+  if (!IsArray() || type_ == VarType::ByteArray) CastError(type_, VarType::Array);
   return payload_->elements;
 }
 
 bool operator==(const Variant& a, const Variant& b) {
   if (a.type_ != b.type_) return false;
+  if (a.IsArray() && a.type_ != VarType::ByteArray) return a.payload_->elements == b.payload_->elements;
   switch (a.type_) {
     case VarType::Empty:
     case VarType::Null:
@@ -476,6 +526,30 @@ const char* VarTypeName(VarType type) {
       return "Array Byte";
     case VarType::Array:
       return "Array Variant";
+  }
+  switch (static_cast<std::uint16_t>(type)) {
+    case kVarArrayFlag | 2:
+      return "Array Smallint";
+    case kVarArrayFlag | 3:
+      return "Array Integer";
+    case kVarArrayFlag | 4:
+      return "Array Single";
+    case kVarArrayFlag | 5:
+      return "Array Double";
+    case kVarArrayFlag | 6:
+      return "Array Currency";
+    case kVarArrayFlag | 7:
+      return "Array Date";
+    case kVarArrayFlag | 8:
+      return "Array OleStr";
+    case kVarArrayFlag | 11:
+      return "Array Boolean";
+    case kVarArrayFlag | 20:
+      return "Array Int64";
+    case 8:
+      return "OleStr";
+    case 12:
+      return "Variant";
   }
   return "Unknown";
 }

@@ -30,6 +30,14 @@ enum class VarType : std::uint16_t {
   Array = 0x200C,
 };
 
+/// The array flag of a kind's code: an array whose elements are all of the
+/// kind in the low bits (0x2003 integers, 0x2008 texts, 0x200C variants).
+inline constexpr std::uint16_t kVarArrayFlag = 0x2000;
+/// Element kinds of typed arrays that have no scalar kind of their own here:
+/// the platform's wide text (what text arrays hold) and the variant.
+inline constexpr VarType kVarOleStr = static_cast<VarType>(8);
+inline constexpr VarType kVarVariant = static_cast<VarType>(12);
+
 /// A money amount: a 64-bit integer counting ten-thousandths.
 struct Currency {
   std::int64_t Scaled = 0;
@@ -67,13 +75,23 @@ class KORVANE_API Variant {
   static Variant FromDate(TDateTime value);
   static Variant FromBytes(std::vector<std::uint8_t> bytes);
   static Variant FromArray(std::vector<Variant> elements);
+  /// An array that keeps its element kind: its Type() is kVarArrayFlag |
+  /// the element kind, and each element is converted to that kind (raising
+  /// EConvertError as the conversion does). kVarVariant gives FromArray,
+  /// Byte gives a byte array; kVarOleStr elements are held as texts.
+  static Variant FromTypedArray(VarType elementType, std::vector<Variant> elements);
 
   VarType Type() const { return type_; }
   bool IsEmpty() const { return type_ == VarType::Empty; }
   bool IsNull() const { return type_ == VarType::Null; }
   /// Empty or Null: "no value" as the platform's VarIsNull-or-empty tests see it.
   bool IsEmptyOrNull() const { return type_ == VarType::Empty || type_ == VarType::Null; }
-  bool IsArray() const { return type_ == VarType::ByteArray || type_ == VarType::Array; }
+  bool IsArray() const { return (static_cast<std::uint16_t>(type_) & kVarArrayFlag) != 0; }
+  /// The element kind of an array (the low bits of its code); Empty for a
+  /// value that is not an array.
+  VarType ElementType() const {
+    return IsArray() ? static_cast<VarType>(static_cast<std::uint16_t>(type_) & ~kVarArrayFlag) : VarType::Empty;
+  }
 
   std::int16_t AsSmallInt() const;
   std::int32_t AsInteger() const;
@@ -91,7 +109,7 @@ class KORVANE_API Variant {
 
   /// The bytes of a byte array; a string gives its bytes. Other kinds raise.
   std::vector<std::uint8_t> AsBytes() const;
-  /// The elements of an array; raises for any other kind.
+  /// The elements of an array other than a byte array; raises for any other kind.
   const std::vector<Variant>& Elements() const;
 
   /// Same kind and same value (arrays element by element).

@@ -6,6 +6,7 @@
 #include "foundation/core/exception.h"
 #include "foundation/core/format.h"
 #include "foundation/core/guid.h"
+#include "foundation/core/host_identity.h"
 #include "foundation/core/hresult.h"
 #include "foundation/text/locale_settings.h"
 #include "foundation/text/text.h"
@@ -30,6 +31,42 @@ TEST(Guid, RejectsMalformedText) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(Guid::TryParse(text).has_value());
     EXPECT_THROW(Guid::Parse(text), EConvertError);
+  }
+}
+
+TEST(HostIdentity, ComputerNameIsTheHostNameUpToItsFirstDotAndAtMost15Bytes) {
+  struct Case {
+    const char* host;
+    const char* computer;
+  } cases[] = {
+      {"clock-room", "clock-room"},
+      {"payroll.example.com", "payroll"},
+      {"a-forty-character-host-name-for-testing1", "a-forty-charact"},
+      {"exactly15bytes1.lan", "exactly15bytes1"},
+      {"", ""},
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    EXPECT_EQ(CutComputerName(c.host), c.computer);
+  }
+  const std::string here = ComputerName();
+  EXPECT_FALSE(here.empty());
+  EXPECT_LE(here.size(), kComputerNameMax);
+  EXPECT_EQ(here.find('.'), std::string::npos);
+  EXPECT_FALSE(EffectiveUserName().empty());
+}
+
+TEST(HostIdentity, NewGuidTextsAreDistinctUpperCaseVersion4) {
+  const std::string first = NewGuidText();
+  const std::string second = NewGuidText();
+  EXPECT_NE(first, second);
+  for (const std::string& text : {first, second}) {
+    ASSERT_EQ(text.size(), 38u);
+    EXPECT_TRUE(Guid::TryParse(text).has_value()) << text;
+    EXPECT_EQ(text[15], '4') << text;
+    EXPECT_NE(std::string("89AB").find(text[20]), std::string::npos) << text;
+    for (char c : text) EXPECT_FALSE(c >= 'a' && c <= 'z') << text;
   }
 }
 

@@ -166,5 +166,31 @@ TEST(Variant, ComparesKindAndValueAndSharesArrays) {
   EXPECT_EQ(moved.AsString(), "text");
 }
 
+TEST(Variant, TypedArraysKeepTheirElementKind) {
+  const Variant ints = Variant::FromTypedArray(VarType::Integer, {Variant(1), Variant("4"), Variant(2.5)});
+  EXPECT_EQ(static_cast<int>(ints.Type()), 0x2003);
+  EXPECT_TRUE(ints.IsArray());
+  EXPECT_EQ(ints.ElementType(), VarType::Integer);
+  ASSERT_EQ(ints.Elements().size(), 3u);
+  EXPECT_EQ(ints.Elements()[1], Variant(4)) << "each element converted to the array's kind";
+  EXPECT_EQ(ints.Elements()[2], Variant(2)) << "rounded half to even";
+  EXPECT_STREQ(VarTypeName(ints.Type()), "Array Integer");
+
+  const Variant texts = Variant::FromTypedArray(kVarOleStr, {Variant("PC-1"), Variant(7)});
+  EXPECT_EQ(static_cast<int>(texts.Type()), 0x2008);
+  EXPECT_EQ(texts.Elements()[1], Variant("7"));
+
+  const Variant variants = Variant::FromTypedArray(kVarVariant, {Variant(1)});
+  EXPECT_EQ(variants.Type(), VarType::Array);
+  EXPECT_EQ(variants.ElementType(), kVarVariant);
+  EXPECT_EQ(Variant::FromTypedArray(VarType::Byte, {Variant(255)}).Type(), VarType::ByteArray);
+
+  EXPECT_NE(ints, Variant::FromArray({Variant(1), Variant(4), Variant(2)})) << "same elements, other kind";
+  EXPECT_EQ(ints, Variant::FromTypedArray(VarType::Integer, {Variant(1), Variant(4), Variant(2)}));
+  EXPECT_THROW((void)Variant::FromTypedArray(VarType::Integer, {Variant("x")}), EConvertError);
+  EXPECT_THROW((void)ints.AsInteger(), EConvertError);
+  EXPECT_EQ(Variant(3).ElementType(), VarType::Empty);
+}
+
 }  // namespace
 }  // namespace korvane

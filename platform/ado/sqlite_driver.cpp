@@ -391,6 +391,7 @@ void BindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Variant& value,
       break;
     }
     case VarType::Array:
+    default:  // a typed array is no parameter value either
       throw EOleException("Application uses a value of the wrong type for the current operation.",
                           static_cast<std::int32_t>(0x800A0D5D));
   }

@@ -30,7 +30,9 @@ against the schema; one file per group of tables:
 
 Types: integer, smallint, text, datetime, float, boolean, binary. Options:
 cut <N> and null-empty (text), bytes and size (binary), blob (binary: the
-accessors Read<Name>, Write<Name> and Get<Name>Size), text-column (an
+accessors Read<Name>, Write<Name> and Get<Name>Size), multivalue (binary:
+Get<Name>MultiValue and Set<Name>MultiValue, the column as a property bag),
+text-column (an
 integer kept in a text column), read-only. A property is named after its
 column in mixed case; the column must exist with a type that fits. Defaults:
 a number, "text", true or false, now, 0 or a fixed day yyyy-mm-dd at midnight
@@ -80,7 +82,7 @@ VALUE_KINDS = {
     'binary': ValueKind('Binary', 'Variant', 'const Variant&', 'GetBinary', 'SetBinary', 'binary'),
 }
 PROPERTY_OPTIONS = {'cut': 'text', 'null-empty': 'text', 'bytes': 'binary', 'size': 'binary', 'blob': 'binary',
-                    'text-column': 'integer', 'read-only': None}
+                    'multivalue': 'binary', 'text-column': 'integer', 'read-only': None}
 SIGNATURE = re.compile(r'(?P<ret>[A-Za-z_:<>&* ,0-9]+?) (?P<name>[A-Za-z_][A-Za-z0-9_]*)\((?P<params>[^;{}]*)\)\Z')
 GUID_TEXT = re.compile(r'\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\}\Z')
 FIXED_DAY = re.compile(r'[0-9]{4}-[0-9]{2}-[0-9]{2}\Z')
@@ -95,6 +97,7 @@ class TypedProperty:
         self.name, self.column, self.position, self.kind, self.line = name, column, position, kind, line
         self.cut = 0
         self.null_empty = self.bytes = self.size = self.blob = self.text_column = self.read_only = False
+        self.multivalue = False
         self.inherited = False
 
 
@@ -546,6 +549,11 @@ def property_accessors(prop):
             out.append(('void Set%sBytes(std::span<const std::uint8_t> bytes)' % prop.name, 'setbytes'))
     if prop.size:
         out.append(('std::int32_t Get%sSize()' % prop.name, 'size'))
+    if prop.multivalue:
+        out.append(('std::shared_ptr<IDataRegistryMultiValue> Get%sMultiValue()' % prop.name, 'getbag'))
+        if not prop.read_only:
+            out.append(('void Set%sMultiValue(const std::shared_ptr<IDataRegistryMultiValue>& bag)' % prop.name,
+                        'setbag'))
     return out
 
 
@@ -598,9 +606,11 @@ def render_typed_interfaces(tables, source_name):
     if not bases - {'plain'} and any('TWorkgroupLevels' in d for d in signatures):
         out.append('#include "foundation/workgroups/workgroup.h"')
     out += ['', 'namespace korvane {', '']
-    uses = sorted({name for table in tables for name in table.uses})
-    if uses:
-        out += ['class %s;' % name for name in uses] + ['']
+    forward = {name for table in tables for name in table.uses}
+    if any(p.multivalue for t in tables for p in t.row_properties()):
+        forward.add('IDataRegistryMultiValue')
+    if forward:
+        out += ['class %s;' % name for name in sorted(forward)] + ['']
     for table in tables:
         if table.declares_row:
             out += ['/// A row of %s.' % table.sql,
@@ -724,6 +734,10 @@ def accessor_body(table, prop, role):
         return 'return typed::GetBytes(*this, %s, buffer);' % column
     if role == 'setbytes':
         return 'typed::SetBytes(*this, %s, bytes);' % column
+    if role == 'getbag':
+        return 'return typed::GetMultiValue(*this, %s);' % column
+    if role == 'setbag':
+        return 'typed::SetMultiValue(*this, %s, bag);' % column
     return 'return typed::GetSize(*this, %s);' % column
 
 

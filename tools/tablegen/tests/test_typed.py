@@ -17,6 +17,8 @@ FAULTS = [
     ('typed_naming_rule.tbl', "typed_naming_rule.tbl:5: property 'Key' does not name column 'FILEKEY' in mixed case"),
     ('typed_unknown_table.tbl', "typed_unknown_table.tbl:3: unknown table 'PERSONS'"),
     ('typed_option_of_other_type.tbl', "typed_option_of_other_type.tbl:5: option 'cut' is only for text properties"),
+    ('typed_multivalue_on_text.tbl',
+     "typed_multivalue_on_text.tbl:5: option 'multivalue' is only for binary properties"),
     ('typed_wg_base_without_columns.tbl',
      "typed_wg_base_without_columns.tbl:3: table 'PEOPLE' has no column 'WG1' for its wg base"),
     ('typed_default_unknown_property.tbl',
