@@ -47,7 +47,9 @@ Entry options: default <value>; write always|non-zero|not-empty|non-negative|
 only-true|when-held; buffer <N> (text, default 261); size <N> (binary);
 class <Word> (object); accessor <Name>; store-as "<Key>"; missing <Function>
 (object: a function written by hand makes what a missing entry gives);
-read-only; no-accessor; transient. Defaults: integers (decimal or 0x hex),
+read-only; no-accessor; transient; shadow (a derived class's entry that takes
+the place of the base's entry of that key, keeping its slot and accessors, with
+the derived class's default). Defaults: integers (decimal or 0x hex),
 true/false, decimal numbers, now, now-<days>, yyyy-mm-dd, hh:mm, "text",
 new (identifiers), fill <byte> (fixed binary).
 
@@ -134,6 +136,7 @@ class Entry:
         self.store_as = None
         self.missing = None
         self.read_only = self.no_accessor = self.transient = False
+        self.shadow = False
         self.index = 0
 
     def bag_names(self):
@@ -323,7 +326,7 @@ def parse_entry(cls, rest, line):
                 raise TableError(line, 'missing is for object entries')
             entry.missing = take('missing')[1]
             check_identifier(entry.missing, 'function name', line)
-        elif word in ('read-only', 'no-accessor', 'transient'):
+        elif word in ('read-only', 'no-accessor', 'transient', 'shadow'):
             setattr(entry, word.replace('-', '_'), True)
         else:
             raise TableError(line, "unknown entry option '%s'" % word)
@@ -483,12 +486,18 @@ def parse_file(path, name, classes, by_word):
 
 
 def all_entries(cls):
-    """The entries of the class's bases, then its own."""
-    return (all_entries(cls.base_class) if cls.base_class else []) + cls.entries
+    """The entries of the class's bases (a shadowed one replaced in its place), then its own."""
+    if cls.base_class is None:
+        return list(cls.entries)
+    shadows = {fold(e.key): e for e in cls.entries if e.shadow}
+    inherited = [shadows.get(fold(e.key), e) for e in all_entries(cls.base_class)]
+    return inherited + [e for e in cls.entries if not e.shadow]
 
 
 def all_members(cls):
-    return (all_members(cls.base_class) if cls.base_class else []) + cls.members
+    """The base's members, then the class's own; a shadowing entry keeps the base's slot."""
+    own = [m for m in cls.members if not (m[0] == 'entry' and m[1].shadow)]
+    return (all_members(cls.base_class) if cls.base_class else []) + own
 
 
 def list_items(cls):
@@ -497,7 +506,12 @@ def list_items(cls):
 
 def resolve_base(cls, by_word):
     """Links the class to its base and numbers its entries after the base's."""
-    if cls.base is None or cls.base_class is not None:
+    if cls.base is None:
+        for entry in cls.entries:
+            if entry.shadow:
+                raise TableError(entry.line, "shadow entry '%s' needs a base class" % entry.key)
+        return
+    if cls.base_class is not None:
         return
     base = by_word.get(cls.base)
     if base is None or base.standin:
@@ -513,9 +527,19 @@ def resolve_base(cls, by_word):
     with reading(base.source):
         resolve_base(base, by_word)
     cls.base_class = base
-    offset = len(all_entries(base))
-    for i, entry in enumerate(cls.entries):
-        entry.index = offset + i
+    inherited = {}
+    for entry in all_entries(base):
+        inherited.setdefault(fold(entry.key), entry)
+    index = len(all_entries(base))
+    for entry in cls.entries:
+        if not entry.shadow:
+            entry.index, index = index, index + 1
+            continue
+        shadowed = inherited.get(fold(entry.key))
+        if shadowed is None or (shadowed.kind, shadowed.accessor) != (entry.kind, entry.accessor):
+            raise TableError(entry.line, "shadow entry '%s' matches no entry of the same kind in '%s'" %
+                             (entry.key, base.word))
+        entry.index = shadowed.index
 
 
 def check_class(cls, by_word):
@@ -606,7 +630,8 @@ def interface_members(cls, by_word, own=True):
     """(declaration, body or None) of each operation in slot order: the
     interface's own, or (own False) every one the class implements."""
     out = []
-    for member in (cls.members if own else all_members(cls)):
+    members = [m for m in cls.members if not (m[0] == 'entry' and m[1].shadow)] if own else all_members(cls)
+    for member in members:
         if member[0] == 'entry':
             e = member[1]
             if e.no_accessor:

@@ -62,6 +62,10 @@ FAULTS = [
     ('base Point', 'base Pointt', "base class 'Pointt' is not declared"),
     ('entry "Mark" int32', 'entry "label" int32', "key 'label' given twice (line %d)" %
      line_of('entry "Label" text default "none" buffer 16')),
+    ('entry "Mark" int32', 'entry "Mark" int32 shadow', "shadow entry 'Mark' matches no entry of the same kind in 'Point'"),
+    ('entry "X" int32 default 7 shadow', 'entry "X" text shadow',
+     "shadow entry 'X' matches no entry of the same kind in 'Point'"),
+    ('entry "UserData" bag', 'entry "UserData" bag shadow', "shadow entry 'UserData' needs a base class"),
 ]
 
 
@@ -113,6 +117,13 @@ class Good(unittest.TestCase):
         self.assertIn('class KORVANE_API IQelMarkedPoint : public IQelPoint {', intf)
         self.assertIn('std::int32_t GetMark() override { return state_.Int(4); }', files['group_classes.h'])
         self.assertIn('std::int32_t GetX() override { return state_.Int(0); }', files['group_classes.h'])
+        # The shadowing X keeps the base's slot 0 and declares no accessor of its own.
+        self.assertIn('{"X", nullptr, Kind::Int32, WriteRule::Always, 0, 0, 7, 0.0, nullptr, nullptr}', source)
+        named = intf[intf.index('class KORVANE_API IQelNamedPoint'):]
+        self.assertNotIn('GetX', named[:named.index('};')])
+        classes = files['group_classes.h']
+        named = classes[classes.index('class TQelNamedPoint'):]
+        self.assertIn('std::int32_t GetX() override { return state_.Int(0); }', named)
         registry = files['config_registry_gen.cpp']
         self.assertIn('{"Later", nullptr, &config::CreateStandIn, nullptr}', registry)
         self.assertLess(registry.index('{"Holder"'), registry.index('{"Later"'))
