@@ -238,7 +238,11 @@ void State::LoadEntries(const BagPtr& bagPtr) {
   IDataRegistryMultiValue& bag = *bagPtr;
   for (std::uint32_t i = 0; i < info_->entryCount; ++i) {
     const Entry& e = info_->entries[i];
-    if (e.flags & kTransient) continue;
+    if (e.flags & kTransient) {
+      // A working object for the holder's user: a new empty one at every load.
+      if (e.kind == Kind::Object) Reference(i) = CreateObject(e.text, nullptr);
+      continue;
+    }
     switch (e.kind) {
       case Kind::Int32: {
         std::uint32_t v = 0;

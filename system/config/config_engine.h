@@ -54,7 +54,7 @@ enum class Kind : std::uint8_t {
 enum class WriteRule : std::uint8_t { Always, NonZero, NotEmpty, NonNegative, OnlyTrue, WhenHeld };
 
 /// Entry flags.
-inline constexpr std::uint8_t kTransient = 1;     // has accessors, never loaded or stored
+inline constexpr std::uint8_t kTransient = 1;     // never loaded or stored; an object is new at each load
 inline constexpr std::uint8_t kDefaultNow = 2;    // Double: default is the clock's now less `real` days
 inline constexpr std::uint8_t kDefaultFresh = 4;  // GuidText, GuidBinary: default is a new identifier
 
