@@ -60,6 +60,7 @@ FAULTS = [
     ('entry "UserData" bag', 'entry "UserData" bag write non-zero', "write rule 'non-zero' does not fit a bag entry"),
     ('entry "UserData" bag', 'entry "UserData" bag default 0', 'a bag entry takes no default'),
     ('base Point', 'base Pointt', "base class 'Pointt' is not declared"),
+    ('hooks', 'hooks now', "'hooks' takes nothing"),
     ('entry "Mark" int32', 'entry "label" int32', "key 'label' given twice (line %d)" %
      line_of('entry "Label" text default "none" buffer 16')),
     ('entry "Mark" int32', 'entry "Mark" int32 shadow', "shadow entry 'Mark' matches no entry of the same kind in 'Point'"),
@@ -117,11 +118,15 @@ class Good(unittest.TestCase):
         self.assertIn('class KORVANE_API IQelMarkedPoint : public IQelPoint {', intf)
         self.assertIn('std::int32_t GetMark() override { return state_.Int(4); }', files['group_classes.h'])
         self.assertIn('std::int32_t GetX() override { return state_.Int(0); }', files['group_classes.h'])
+        # Only the class that asks for hooks calls them after the engine.
+        classes = files['group_classes.h']
+        self.assertEqual(classes.count('{ state_.Load(bag); AfterLoad(bag); }'), 1)
+        self.assertEqual(classes.count('{ state_.Store(bag); AfterStore(*bag); }'), 1)
+        self.assertIn('void AfterStore(IDataRegistryMultiValue& bag) const;', classes)
         # The shadowing X keeps the base's slot 0 and declares no accessor of its own.
         self.assertIn('{"X", nullptr, Kind::Int32, WriteRule::Always, 0, 0, 7, 0.0, nullptr, nullptr}', source)
         named = intf[intf.index('class KORVANE_API IQelNamedPoint'):]
         self.assertNotIn('GetX', named[:named.index('};')])
-        classes = files['group_classes.h']
         named = classes[classes.index('class TQelNamedPoint'):]
         self.assertIn('std::int32_t GetX() override { return state_.Int(0); }', named)
         registry = files['config_registry_gen.cpp']
