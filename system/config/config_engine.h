@@ -239,6 +239,13 @@ std::shared_ptr<T> CreateAs(std::string_view className, const BagPtr& bag) {
 /// is given and stores it back unchanged.
 KORVANE_API std::shared_ptr<IQelConfigObject> CreateStandIn(const BagPtr& bag);
 
+/// The name of a numbered entry: prefix, the index in decimal, suffix.
+KORVANE_API std::string ItemName(std::string_view prefix, std::int64_t index, std::string_view suffix);
+/// The indexes below count whose numbered entry the bag holds, ascending; a
+/// count far above what the bag holds costs only a walk over its names.
+KORVANE_API std::vector<std::int64_t> PresentItemIndexes(IDataRegistryMultiValue& bag, std::string_view prefix,
+                                                         std::string_view suffix, std::int64_t count);
+
 /// A new empty bag; raises when the settings store cannot make one.
 KORVANE_API BagPtr NewBag();
 
