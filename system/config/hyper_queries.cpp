@@ -8,6 +8,7 @@
 #include "foundation/core/exception.h"
 #include "foundation/core/format.h"
 #include "settings/workgroup_bags.h"
+#include "system/config/list_search.h"
 
 namespace korvane {
 
@@ -185,5 +186,124 @@ KORVANE_HYPER_LIST_BASICS(Incident, incidents_, std::int32_t, std::int32_t)
 
 #undef KORVANE_HYPER_OBJECT_LIST
 #undef KORVANE_HYPER_LIST_BASICS
+
+// ---- hyper queries ----
+
+namespace {
+
+/// A copy of the item made through its bag.
+template <typename Item>
+std::shared_ptr<Item> Copied(Item& item, const char* itemClass) {
+  BagPtr bag;
+  item.AsMultiValue(bag);
+  return config::CreateAs<Item>(itemClass, bag);
+}
+
+/// The named lists compare names exactly, letter case included.
+template <typename Item, typename List>
+std::int32_t IndexOfExactName(List& list, std::string_view name) {
+  return config::IndexWhere<Item>(list, [&](Item& item) { return item.GetName() == name; });
+}
+
+/// Appends a copy of the item at index, named "Copy of " and the old name.
+template <typename Item, typename List>
+void AppendCopy(List& list, std::int32_t index, const char* itemClass, std::shared_ptr<Item>& copy) {
+  copy.reset();
+  std::shared_ptr<Item> item;
+  list.GetItem(index, item);
+  if (!item) throw ERangeError(Format("Duplicate: slot %d holds no item", index));
+  auto made = Copied(*item, itemClass);
+  list.Add(made);
+  made->SetName("Copy of " + item->GetName());
+  copy = std::move(made);
+}
+
+}  // namespace
+
+void TQelHyperQuery::AfterLoad(const std::shared_ptr<IDataRegistryMultiValue>& source) {
+  const BagPtr bag = source ? source : config::NewBag();
+  LoadObjects(*bag, "EmpFilters", "EmpFilter", "HyperEmpFilterQuery", filters_);
+  LoadNumbers(*bag, "OrderFields", "OrderField", orderFields_);
+}
+
+void TQelHyperQuery::AfterStore(IDataRegistryMultiValue& bag) const {
+  StoreObjects(bag, "EmpFilters", "EmpFilter", filters_);
+  StoreNumbers(bag, "OrderFields", "OrderField", orderFields_);
+}
+
+std::int32_t TQelHyperQuery::GetEmpFilterCount() { return ListSize(filters_.size()); }
+void TQelHyperQuery::SetEmpFilterCount(std::int32_t count) { ResizeList(filters_, count, "SetEmpFilterCount"); }
+void TQelHyperQuery::GetEmpFilter(std::int32_t index, std::shared_ptr<IQelHyperEmpFilterQuery>& filter) {
+  filter = ElementAt(filters_, index, "GetEmpFilter");
+}
+void TQelHyperQuery::SetEmpFilter(std::int32_t index, const std::shared_ptr<IQelHyperEmpFilterQuery>& filter) {
+  PutAt(filters_, index, filter, "SetEmpFilter");
+}
+void TQelHyperQuery::AddEmpFilter(const std::shared_ptr<IQelHyperEmpFilterQuery>& filter) {
+  filters_.push_back(filter);
+}
+void TQelHyperQuery::DuplicateEmpFilter(std::int32_t index, std::shared_ptr<IQelHyperEmpFilterQuery>& copy) {
+  copy.reset();
+  const auto filter = ElementAt(filters_, index, "DuplicateEmpFilter");
+  if (!filter) throw ERangeError(Format("DuplicateEmpFilter: slot %d holds no filter", index));
+  copy = Copied(*filter, "HyperEmpFilterQuery");
+  filters_.push_back(copy);
+}
+void TQelHyperQuery::CreateEmpFilter(const std::shared_ptr<IDataRegistryMultiValue>& bag,
+                                     std::shared_ptr<IQelHyperEmpFilterQuery>& filter) {
+  filter = config::CreateAs<IQelHyperEmpFilterQuery>("HyperEmpFilterQuery", bag);
+}
+void TQelHyperQuery::DeleteEmpFilter(std::int32_t index) { RemoveAt(filters_, index, "DeleteEmpFilter"); }
+
+std::int32_t TQelHyperQuery::GetOrderFieldCount() { return ListSize(orderFields_.size()); }
+void TQelHyperQuery::SetOrderFieldCount(std::int32_t count) { ResizeList(orderFields_, count, "SetOrderFieldCount"); }
+std::int32_t TQelHyperQuery::GetOrderField(std::int32_t index) { return ElementAt(orderFields_, index, "GetOrderField"); }
+void TQelHyperQuery::SetOrderField(std::int32_t index, std::int32_t code) {
+  PutAt(orderFields_, index, code, "SetOrderField");
+}
+void TQelHyperQuery::AddOrderField(std::int32_t code) { orderFields_.push_back(code); }
+void TQelHyperQuery::DeleteOrderField(std::int32_t index) { RemoveAt(orderFields_, index, "DeleteOrderField"); }
+
+std::int32_t TQelHyperQueries::IndexOfName(std::string_view name) {
+  return IndexOfExactName<IQelHyperQuery>(*this, name);
+}
+void TQelHyperQueries::FindByName(std::string_view name, std::shared_ptr<IQelHyperQuery>& query) {
+  query = config::FirstWhere<IQelHyperQuery>(*this, [&](IQelHyperQuery& item) { return item.GetName() == name; });
+}
+void TQelHyperQueries::Duplicate(std::int32_t index, std::shared_ptr<IQelHyperQuery>& copy) {
+  AppendCopy(*this, index, "HyperQuery", copy);
+}
+void TQelHyperQueries::CreateEmpFilter(const std::shared_ptr<IDataRegistryMultiValue>& bag,
+                                       std::shared_ptr<IQelHyperEmpFilterQuery>& filter) {
+  filter = config::CreateAs<IQelHyperEmpFilterQuery>("HyperEmpFilterQuery", bag);
+}
+void TQelHyperQueries::CreatePDFilter(const std::shared_ptr<IDataRegistryMultiValue>& bag,
+                                      std::shared_ptr<IQelHyperPDFilterQuery>& condition) {
+  condition = config::CreateAs<IQelHyperPDFilterQuery>("HyperPDFilterQuery", bag);
+}
+void TQelHyperQueries::CreateExFilter(const std::shared_ptr<IDataRegistryMultiValue>& bag,
+                                      std::shared_ptr<IQelHyperExFilterQuery>& condition) {
+  condition = config::CreateAs<IQelHyperExFilterQuery>("HyperExFilterQuery", bag);
+}
+
+std::int32_t TQelHyperQueryContainers::IndexOfName(std::string_view name) {
+  return IndexOfExactName<IQelHyperQueryContainer>(*this, name);
+}
+void TQelHyperQueryContainers::FindByName(std::string_view name, std::shared_ptr<IQelHyperQueryContainer>& container) {
+  container = config::FirstWhere<IQelHyperQueryContainer>(
+      *this, [&](IQelHyperQueryContainer& item) { return item.GetName() == name; });
+}
+void TQelHyperQueryContainers::Duplicate(std::int32_t index, std::shared_ptr<IQelHyperQueryContainer>& copy) {
+  AppendCopy(*this, index, "HyperQueryContainer", copy);
+}
+
+std::int32_t TQelHyperQuerySchDataColumns::IndexOfDataColumnType(std::int32_t type) {
+  return config::IndexWhere<IQelHyperQuerySchDataColumn>(
+      *this, [&](IQelHyperQuerySchDataColumn& column) { return column.GetDataColumnType() == type; });
+}
+std::int32_t TQelHyperQueryAltDataColumns::IndexOfDataColumnType(std::int32_t type) {
+  return config::IndexWhere<IQelHyperQueryAltDataColumn>(
+      *this, [&](IQelHyperQueryAltDataColumn& column) { return column.GetDataColumnType() == type; });
+}
 
 }  // namespace korvane
