@@ -115,3 +115,98 @@ TEST(HyperEmpFilter, QualifierListsAlwaysBuiltAndStored) {
 
 }  // namespace
 }  // namespace korvane
+
+namespace korvane {
+namespace {
+
+using config::BagPtr;
+using config::NewBag;
+using testing::Dword;
+using testing::Make;
+using testing::Nested;
+using testing::Stored;
+
+std::shared_ptr<IQelHyperQuery> Query(std::string_view name) {
+  auto query = Make<IQelHyperQuery>(GetQelHyperQueryObj);
+  query->SetName(name);
+  return query;
+}
+
+TEST(HyperQueries, NamesDuplicatesAndDeletes) {
+  auto queries = Make<IQelHyperQueries>(GetQelHyperQueriesObj);
+  auto weekly = Query("Weekly");
+  std::shared_ptr<IQelHyperEmpFilterQuery> filter;
+  weekly->CreateEmpFilter(nullptr, filter);
+  filter->SetFilterType(28);
+  weekly->AddEmpFilter(filter);
+  weekly->AddOrderField(8);
+  queries->Add(weekly);
+  queries->Add(Query("Night"));
+  EXPECT_EQ(queries->IndexOfName("Night"), 1);
+  EXPECT_EQ(queries->IndexOfName("night"), -1);
+  std::shared_ptr<IQelHyperQuery> found = weekly;
+  queries->FindByName("WEEKLY", found);
+  EXPECT_EQ(found, nullptr);
+
+  std::shared_ptr<IQelHyperQuery> copy;
+  queries->Duplicate(0, copy);
+  ASSERT_EQ(queries->GetCount(), 3);
+  EXPECT_EQ(copy->GetName(), "Copy of Weekly");
+  EXPECT_EQ(weekly->GetName(), "Weekly");
+  ASSERT_EQ(copy->GetEmpFilterCount(), 1);
+  copy->GetEmpFilter(0, filter);
+  EXPECT_EQ(filter->GetFilterType(), 28);
+  copy->SetOrderField(0, 3);
+  EXPECT_EQ(weekly->GetOrderField(0), 8);  // the copy holds its own lists
+
+  queries->Delete(3);  // at the count: nothing
+  EXPECT_EQ(queries->GetCount(), 3);
+  weekly->AddEmpFilter(filter);
+  weekly->DeleteEmpFilter(2);  // past the end: the last filter goes
+  EXPECT_EQ(weekly->GetEmpFilterCount(), 1);
+}
+
+TEST(HyperQueries, QueryListReloadsWhileContainerListAppends) {
+  auto queries = Make<IQelHyperQueries>(GetQelHyperQueriesObj);
+  queries->Add(Query("Only"));
+  const BagPtr queryBag = Stored(*queries);
+  EXPECT_EQ(Dword(queryBag, "HyperQueries"), 1);
+  queries->PopulateFromMultiValue(queryBag);
+  queries->PopulateFromMultiValue(queryBag);
+  EXPECT_EQ(queries->GetCount(), 1);
+
+  auto containers = Make<IQelHyperQueryContainers>(GetQelHyperQueryContainersObj);
+  containers->Add(Make<IQelHyperQueryContainer>(GetQelHyperQueryContainerObj));
+  const BagPtr containerBag = Stored(*containers);
+  EXPECT_EQ(Dword(containerBag, "HyperQueryContainers"), 1);
+  auto loaded = Make<IQelHyperQueryContainers>(GetQelHyperQueryContainersObj, containerBag);
+  loaded->PopulateFromMultiValue(containerBag);
+  EXPECT_EQ(loaded->GetCount(), 2);
+}
+
+TEST(HyperQueries, ContainerStoresItsColumnListsAlways) {
+  auto container = Make<IQelHyperQueryContainer>(GetQelHyperQueryContainerObj);
+  BagPtr bag = Stored(*container);
+  for (const char* key : {"DataColumns", "SchDataColumns", "GroupColumns", "AltDataColumns"}) {
+    ASSERT_TRUE(Nested(bag, key)) << key;
+    EXPECT_EQ(Dword(Nested(bag, key), "Count"), 0) << key;
+  }
+  // A schedule column stores its own entries beside the plain column's.
+  auto columns = container->GetSchDataColumns();
+  for (std::int32_t type : {0, 16}) {
+    std::shared_ptr<IQelHyperQuerySchDataColumn> column;
+    columns->CreateItem(nullptr, column);
+    column->SetDataColumnType(type);
+    column->SetEditing(1);
+    columns->Add(column);
+  }
+  EXPECT_EQ(columns->IndexOfDataColumnType(16), 1);
+  EXPECT_EQ(columns->IndexOfDataColumnType(5), -1);
+  bag = Stored(*container);
+  const BagPtr second = Nested(Nested(bag, "SchDataColumns"), "SchDataColumn1");
+  EXPECT_EQ(Dword(second, "DataColumnType"), 16);
+  EXPECT_EQ(Dword(second, "Editing"), 1);
+}
+
+}  // namespace
+}  // namespace korvane
