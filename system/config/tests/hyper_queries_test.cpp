@@ -113,19 +113,6 @@ TEST(HyperEmpFilter, QualifierListsAlwaysBuiltAndStored) {
   EXPECT_EQ(Dword(bag, "PayClasses"), 0);
 }
 
-}  // namespace
-}  // namespace korvane
-
-namespace korvane {
-namespace {
-
-using config::BagPtr;
-using config::NewBag;
-using testing::Dword;
-using testing::Make;
-using testing::Nested;
-using testing::Stored;
-
 std::shared_ptr<IQelHyperQuery> Query(std::string_view name) {
   auto query = Make<IQelHyperQuery>(GetQelHyperQueryObj);
   query->SetName(name);
