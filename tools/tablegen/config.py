@@ -9,7 +9,9 @@ The config form (--form config --input <file.cfg> ... --out-dir <dir> --root
     class <Word>                 an item class TQel<Word>, interface IQel<Word>
     list <Word>                  a list class (needs an 'items' line)
     standin <Word>               a class nested before its own code exists: it
-                                 keeps the bag it is given (no other line; no end)
+                                 keeps the bag it is given (no other line; no end);
+                                 several files may stand in for one word, and a
+                                 file that declares the class replaces them all
     end                          closes a class or list
 
   Lines of a class or list, before its members:
@@ -404,8 +406,13 @@ def parse_file(path, name, classes, by_word):
                 raise TableError(number, "'%s' before the 'end' of %s" % (directive, current.word))
             word = rest.strip()
             check_identifier(word, 'class word', number)
-            if word in by_word:
+            known = by_word.get(word)
+            if known is not None and directive == 'standin':
+                continue  # declared elsewhere (built, or stood in for by another file)
+            if known is not None and not known.standin:
                 raise TableError(number, "class '%s' declared twice" % word)
+            if known is not None:
+                classes.remove(known)  # the class built here replaces another file's stand-in
             cls = ConfigClass(word, directive, number, name)
             by_word[word] = cls
             classes.append(cls)

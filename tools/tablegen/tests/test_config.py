@@ -84,6 +84,28 @@ class Faults(unittest.TestCase):
                 self.assertEqual(result.stderr.splitlines()[0], 'group.cfg:%d: %s' % (line, message))
                 self.assertFalse(os.path.exists(os.path.join(out, 'out')))
 
+    def test_stand_ins_yield_to_the_file_that_builds_the_class(self):
+        other = 'standin Later\n\nclass Another\niid derived\nentry "Later" object class Later\nend\n'
+        built = 'class Later\niid derived\nexport GetQelLaterObj\nentry "Y" int32\nend\n'
+        for files in ((GOOD, other), (GOOD, other, built), (built, other, GOOD)):
+            with self.subTest(count=len(files)), tempfile.TemporaryDirectory() as out:
+                paths = []
+                for n, text in enumerate(files):
+                    paths += ['--input', os.path.join(out, 'g%d.cfg' % n)]
+                    with open(paths[-1], 'w', encoding='utf-8') as f:
+                        f.write(text)
+                result = subprocess.run([sys.executable, TOOL, '--form', 'config'] + paths +
+                                        ['--out-dir', os.path.join(out, 'out'), '--root', out],
+                                        capture_output=True, text=True)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                registry = read(os.path.join(out, 'out', 'config_registry_gen.cpp'))
+                stood_in = '{"Later", nullptr, &config::CreateStandIn, nullptr}' in registry
+                self.assertEqual(stood_in, built not in files)
+                self.assertEqual(registry.count('{"Later"'), 1)
+        # A class built twice is still a fault.
+        with tempfile.TemporaryDirectory() as out:
+            self.assertEqual(run_config(built + built.replace('GetQelLaterObj', 'GetQelLater2Obj'), out).returncode, 1)
+
     def test_shared_guids_are_allowed_when_both_say_so(self):
         text = GOOD.replace('iid {11111111-2222-3333-4444-555555555556}',
                             'iid {11111111-2222-3333-4444-555555555555}\nshares-iid')
