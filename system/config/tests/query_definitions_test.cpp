@@ -7,6 +7,7 @@
 #include "settings/data_enumerator.h"
 #include "settings/multi_value.h"
 #include "system/config/query_definitions_intf.h"
+#include "system/config/system_fields_intf.h"
 #include "system/config/tagged_contents_intf.h"
 #include "system/config/tests/config_test_support.h"
 
@@ -60,6 +61,41 @@ TEST(SearchFilter, SessionIdentifierIsNewUntilStored) {
   EXPECT_NE(first->GetSessionID(), second->GetSessionID());
   const auto kept = Make<IQelSearchFilter>(GetQelSearchFilterObj, Stored(*first));
   EXPECT_EQ(kept->GetSessionID(), first->GetSessionID());
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+TEST(SystemDataFields, SourceLookupsAndCollectionGaps) {
+  auto fields = testing::Make<IQelSystemDataFields>(GetQelSystemDataFieldsObj);
+  for (std::int32_t source : {-1, 4, 4}) {
+    std::shared_ptr<IQelSystemDataField> field, added;
+    fields->CreateItem(nullptr, field);
+    field->SetSourceIdentifierIndex(source);
+    field->SetCaption(std::to_string(fields->GetCount()));
+    fields->Add(field, added);
+  }
+  EXPECT_EQ(fields->IndexOfSourceIdentifier(-1), 0);
+  EXPECT_EQ(fields->IndexOfSourceIdentifier(4), 1);
+  EXPECT_EQ(fields->IndexOfSourceIdentifier(7), -1);
+  std::shared_ptr<IQelSystemDataField> found;
+  fields->FindBySourceIdentifier(4, found);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->GetCaption(), "1");
+  fields->FindBySourceIdentifier(7, found);
+  EXPECT_EQ(found, nullptr);
+
+  config::BagPtr bag = config::NewBag();
+  bag->WriteDWORD("Count", 2);
+  bag->WriteMultiValue("SystemDataFieldColls1", testing::Stored(*fields));
+  auto collection = testing::Make<IQelSystemDataFieldsCollection>(GetQelSystemDataFieldsCollectionObj, bag);
+  ASSERT_EQ(collection->Count(), 1);
+  const config::BagPtr stored = testing::Stored(*collection);
+  ASSERT_TRUE(testing::Nested(stored, "SystemDataFieldColls0"));
+  EXPECT_EQ(testing::Dword(testing::Nested(stored, "SystemDataFieldColls0"), "Count"), 3);
 }
 
 }  // namespace
