@@ -72,17 +72,13 @@ std::string GuidValueBytes(const Guid& value) {
 }
 
 std::string ItemName(const ListInfo& list, std::int64_t index) {
-  std::string name = list.itemPrefix;
-  name += std::to_string(index);
-  name += list.itemSuffix;
-  return name;
+  return config::ItemName(list.itemPrefix, index, list.itemSuffix);
 }
 
 /// The index of a stored item name, or -1: the prefix and suffix as the bag
 /// compares names, and a plain decimal number in between (no sign, no
 /// leading zero), as the item names are written.
-std::int64_t ItemIndexOf(const ListInfo& list, std::string_view name) {
-  const std::string_view prefix = list.itemPrefix, suffix = list.itemSuffix;
+std::int64_t ItemIndexOf(std::string_view prefix, std::string_view suffix, std::string_view name) {
   if (name.size() <= prefix.size() + suffix.size()) return -1;
   if (!AsciiSameText(name.substr(0, prefix.size()), prefix)) return -1;
   if (!AsciiSameText(name.substr(name.size() - suffix.size()), suffix)) return -1;
@@ -238,7 +234,11 @@ void State::LoadEntries(const BagPtr& bagPtr) {
   IDataRegistryMultiValue& bag = *bagPtr;
   for (std::uint32_t i = 0; i < info_->entryCount; ++i) {
     const Entry& e = info_->entries[i];
-    if (e.flags & kTransient) continue;
+    if (e.flags & kTransient) {
+      // A working object for the holder's user: a new empty one at every load.
+      if (e.kind == Kind::Object) Reference(i) = CreateObject(e.text, nullptr);
+      continue;
+    }
     switch (e.kind) {
       case Kind::Int32: {
         std::uint32_t v = 0;
@@ -387,31 +387,43 @@ void State::LoadItems(const BagPtr& owner) {
     return;
   }
 
+  for (std::int64_t i : PresentItemIndexes(bag, list.itemPrefix, list.itemSuffix, count)) {
+    BagPtr nested;
+    if (bag.ReadMultiValue(ItemName(list, i), nested) && nested) items_.push_back(CreateItem(nested));
+  }
+}
+
+std::string ItemName(std::string_view prefix, std::int64_t index, std::string_view suffix) {
+  std::string name(prefix);
+  name += std::to_string(index);
+  name += suffix;
+  return name;
+}
+
+std::vector<std::int64_t> PresentItemIndexes(IDataRegistryMultiValue& bag, std::string_view prefix,
+                                             std::string_view suffix, std::int64_t count) {
   // Only entries that exist can give items: a count above the bag's size is
   // answered from the names the bag holds, so a huge count costs nothing.
   std::vector<std::int64_t> present;
+  if (count <= 0) return present;
   std::uint32_t stored = 0;
   bag.GetCount(stored);
   if (count <= static_cast<std::int64_t>(stored)) {
     for (std::int64_t i = 0; i < count; ++i) present.push_back(i);
-  } else {
-    std::shared_ptr<IDataRegistryEnumerator> names;
-    if (bag.EnumValues(names) && names) {
-      const std::uint32_t n = names->GetCount();
-      std::vector<char> buffer(names->GetMaxNameLength() == 0xFFFFFFFFu ? 1 : names->GetMaxNameLength() + 1u);
-      for (std::uint32_t k = 0; k < n; ++k) {
-        if (!names->GetName(k, buffer.data(), static_cast<std::uint32_t>(buffer.size()))) continue;
-        const std::int64_t index = ItemIndexOf(list, buffer.data());
-        if (index >= 0 && index < count) present.push_back(index);
-      }
-      std::sort(present.begin(), present.end());
-      present.erase(std::unique(present.begin(), present.end()), present.end());
-    }
+    return present;
   }
-  for (std::int64_t i : present) {
-    BagPtr nested;
-    if (bag.ReadMultiValue(ItemName(list, i), nested) && nested) items_.push_back(CreateItem(nested));
+  std::shared_ptr<IDataRegistryEnumerator> names;
+  if (!bag.EnumValues(names) || !names) return present;
+  const std::uint32_t n = names->GetCount();
+  std::vector<char> buffer(names->GetMaxNameLength() == 0xFFFFFFFFu ? 1 : names->GetMaxNameLength() + 1u);
+  for (std::uint32_t k = 0; k < n; ++k) {
+    if (!names->GetName(k, buffer.data(), static_cast<std::uint32_t>(buffer.size()))) continue;
+    const std::int64_t index = ItemIndexOf(prefix, suffix, buffer.data());
+    if (index >= 0 && index < count) present.push_back(index);
   }
+  std::sort(present.begin(), present.end());
+  present.erase(std::unique(present.begin(), present.end()), present.end());
+  return present;
 }
 
 // ---- storing ----

@@ -54,7 +54,7 @@ enum class Kind : std::uint8_t {
 enum class WriteRule : std::uint8_t { Always, NonZero, NotEmpty, NonNegative, OnlyTrue, WhenHeld };
 
 /// Entry flags.
-inline constexpr std::uint8_t kTransient = 1;     // has accessors, never loaded or stored
+inline constexpr std::uint8_t kTransient = 1;     // never loaded or stored; an object is new at each load
 inline constexpr std::uint8_t kDefaultNow = 2;    // Double: default is the clock's now less `real` days
 inline constexpr std::uint8_t kDefaultFresh = 4;  // GuidText, GuidBinary: default is a new identifier
 
@@ -238,6 +238,13 @@ std::shared_ptr<T> CreateAs(std::string_view className, const BagPtr& bag) {
 /// A stand-in for a class whose own code is not built yet: keeps the bag it
 /// is given and stores it back unchanged.
 KORVANE_API std::shared_ptr<IQelConfigObject> CreateStandIn(const BagPtr& bag);
+
+/// The name of a numbered entry: prefix, the index in decimal, suffix.
+KORVANE_API std::string ItemName(std::string_view prefix, std::int64_t index, std::string_view suffix);
+/// The indexes below count whose numbered entry the bag holds, ascending; a
+/// count far above what the bag holds costs only a walk over its names.
+KORVANE_API std::vector<std::int64_t> PresentItemIndexes(IDataRegistryMultiValue& bag, std::string_view prefix,
+                                                         std::string_view suffix, std::int64_t count);
 
 /// A new empty bag; raises when the settings store cannot make one.
 KORVANE_API BagPtr NewBag();

@@ -9,7 +9,9 @@ The config form (--form config --input <file.cfg> ... --out-dir <dir> --root
     class <Word>                 an item class TQel<Word>, interface IQel<Word>
     list <Word>                  a list class (needs an 'items' line)
     standin <Word>               a class nested before its own code exists: it
-                                 keeps the bag it is given (no other line; no end)
+                                 keeps the bag it is given (no other line; no end);
+                                 several files may stand in for one word, and a
+                                 file that declares the class replaces them all
     end                          closes a class or list
 
   Lines of a class or list, before its members:
@@ -22,6 +24,10 @@ The config form (--form config --input <file.cfg> ... --out-dir <dir> --root
     alias RetrieveAsMultiValue   the store also answers under that name
     wrap-load "<Operation>"      load failures raise "<Operation> [<message>]"
     wrap-store "<Operation>"     the same for store failures
+    hooks                        after the engine, a load calls AfterLoad(bag)
+                                 and a store AfterStore(bag), written by hand,
+                                 for what the entries cannot say (conditional
+                                 or type-chosen entries)
     base <Word>                  the interface derives from IQel<Word> and the
                                  class takes its entries and operations first
                                  (a list may take its base's 'items' line)
@@ -47,7 +53,9 @@ Entry options: default <value>; write always|non-zero|not-empty|non-negative|
 only-true|when-held; buffer <N> (text, default 261); size <N> (binary);
 class <Word> (object); accessor <Name>; store-as "<Key>"; missing <Function>
 (object: a function written by hand makes what a missing entry gives);
-read-only; no-accessor; transient. Defaults: integers (decimal or 0x hex),
+read-only; no-accessor; transient; shadow (a derived class's entry that takes
+the place of the base's entry of that key, keeping its slot and accessors, with
+the derived class's default). Defaults: integers (decimal or 0x hex),
 true/false, decimal numbers, now, now-<days>, yyyy-mm-dd, hh:mm, "text",
 new (identifiers), fill <byte> (fixed binary).
 
@@ -111,7 +119,7 @@ VARIANTS = {'form-a': 'RemoveLast', 'indexed': 'RemoveLast', 'form-b': 'Ignore',
             'swap': 'Ignore', 'no-moves': 'Ignore', 'own': 'Ignore'}
 LIST_OPS = ('Add', 'AddNoResult', 'CreateItem', 'GetCount', 'Count', 'SetCount', 'Delete', 'MoveUp', 'MoveDown',
             'Swap', 'GetItem', 'SetItem')
-HEADER_DIRECTIVES = ('iid', 'shares-iid', 'export', 'names', 'create', 'alias', 'wrap-load', 'wrap-store', 'items',
+HEADER_DIRECTIVES = ('iid', 'shares-iid', 'export', 'names', 'create', 'alias', 'wrap-load', 'wrap-store', 'hooks', 'items',
                      'base')
 MEMBER_DIRECTIVES = ('entry', 'ops', 'operation', 'private')
 DEFAULT_TEXT_BUFFER = 261
@@ -134,6 +142,7 @@ class Entry:
         self.store_as = None
         self.missing = None
         self.read_only = self.no_accessor = self.transient = False
+        self.shadow = False
         self.index = 0
 
     def bag_names(self):
@@ -154,6 +163,7 @@ class ConfigClass:
         self.create = 'constructor'
         self.alias = False
         self.wrap_load = self.wrap_store = None
+        self.hooks = False
         self.items = None            # dict for lists
         self.members = []            # ('entry', Entry) / ('ops', name) / ('operation', ret, name, params) / ('private', decl)
         self.entries = []
@@ -244,7 +254,7 @@ def parse_default(entry, tokens, line):
         return ('text', word), 1
     if kind in ('guid-text', 'guid-binary'):
         if form == 'word' and word == 'new':
-            return ('new'), 1
+            return ('new', None), 1
         if kind == 'guid-text' and form == 'str' and GUID_TEXT.match(word):
             return ('text', word.upper()), 1
         raise TableError(line, "default '%s' does not fit a %s entry" % (word, kind))
@@ -323,7 +333,7 @@ def parse_entry(cls, rest, line):
                 raise TableError(line, 'missing is for object entries')
             entry.missing = take('missing')[1]
             check_identifier(entry.missing, 'function name', line)
-        elif word in ('read-only', 'no-accessor', 'transient'):
+        elif word in ('read-only', 'no-accessor', 'transient', 'shadow'):
             setattr(entry, word.replace('-', '_'), True)
         else:
             raise TableError(line, "unknown entry option '%s'" % word)
@@ -396,8 +406,13 @@ def parse_file(path, name, classes, by_word):
                 raise TableError(number, "'%s' before the 'end' of %s" % (directive, current.word))
             word = rest.strip()
             check_identifier(word, 'class word', number)
-            if word in by_word:
+            known = by_word.get(word)
+            if known is not None and directive == 'standin':
+                continue  # declared elsewhere (built, or stood in for by another file)
+            if known is not None and not known.standin:
                 raise TableError(number, "class '%s' declared twice" % word)
+            if known is not None:
+                classes.remove(known)  # the class built here replaces another file's stand-in
             cls = ConfigClass(word, directive, number, name)
             by_word[word] = cls
             classes.append(cls)
@@ -450,6 +465,10 @@ def parse_file(path, name, classes, by_word):
             cls.alias = True
         elif directive in ('wrap-load', 'wrap-store'):
             setattr(cls, directive.replace('-', '_'), parse_quoted(rest, directive, number))
+        elif directive == 'hooks':
+            if rest:
+                raise TableError(number, "'hooks' takes nothing")
+            cls.hooks = True
         elif directive == 'items':
             parse_items(cls, rest, number)
         elif directive == 'base':
@@ -483,12 +502,18 @@ def parse_file(path, name, classes, by_word):
 
 
 def all_entries(cls):
-    """The entries of the class's bases, then its own."""
-    return (all_entries(cls.base_class) if cls.base_class else []) + cls.entries
+    """The entries of the class's bases (a shadowed one replaced in its place), then its own."""
+    if cls.base_class is None:
+        return list(cls.entries)
+    shadows = {fold(e.key): e for e in cls.entries if e.shadow}
+    inherited = [shadows.get(fold(e.key), e) for e in all_entries(cls.base_class)]
+    return inherited + [e for e in cls.entries if not e.shadow]
 
 
 def all_members(cls):
-    return (all_members(cls.base_class) if cls.base_class else []) + cls.members
+    """The base's members, then the class's own; a shadowing entry keeps the base's slot."""
+    own = [m for m in cls.members if not (m[0] == 'entry' and m[1].shadow)]
+    return (all_members(cls.base_class) if cls.base_class else []) + own
 
 
 def list_items(cls):
@@ -497,7 +522,12 @@ def list_items(cls):
 
 def resolve_base(cls, by_word):
     """Links the class to its base and numbers its entries after the base's."""
-    if cls.base is None or cls.base_class is not None:
+    if cls.base is None:
+        for entry in cls.entries:
+            if entry.shadow:
+                raise TableError(entry.line, "shadow entry '%s' needs a base class" % entry.key)
+        return
+    if cls.base_class is not None:
         return
     base = by_word.get(cls.base)
     if base is None or base.standin:
@@ -513,9 +543,19 @@ def resolve_base(cls, by_word):
     with reading(base.source):
         resolve_base(base, by_word)
     cls.base_class = base
-    offset = len(all_entries(base))
-    for i, entry in enumerate(cls.entries):
-        entry.index = offset + i
+    inherited = {}
+    for entry in all_entries(base):
+        inherited.setdefault(fold(entry.key), entry)
+    index = len(all_entries(base))
+    for entry in cls.entries:
+        if not entry.shadow:
+            entry.index, index = index, index + 1
+            continue
+        shadowed = inherited.get(fold(entry.key))
+        if shadowed is None or (shadowed.kind, shadowed.accessor) != (entry.kind, entry.accessor):
+            raise TableError(entry.line, "shadow entry '%s' matches no entry of the same kind in '%s'" %
+                             (entry.key, base.word))
+        entry.index = shadowed.index
 
 
 def check_class(cls, by_word):
@@ -606,7 +646,8 @@ def interface_members(cls, by_word, own=True):
     """(declaration, body or None) of each operation in slot order: the
     interface's own, or (own False) every one the class implements."""
     out = []
-    for member in (cls.members if own else all_members(cls)):
+    members = [m for m in cls.members if not (m[0] == 'entry' and m[1].shadow)] if own else all_members(cls)
+    for member in members:
         if member[0] == 'entry':
             e = member[1]
             if e.no_accessor:
@@ -717,9 +758,15 @@ def render_classes(stem, name, file_classes, by_word, files_of):
         if cls.create != 'blank':
             out.append('  static void CreateObj(const std::shared_ptr<IDataRegistryMultiValue>& bag, '
                        'std::shared_ptr<%s>& obj);' % cls.intf_name)
-        out.append('  void PopulateFromMultiValue(const std::shared_ptr<IDataRegistryMultiValue>& bag) override '
-                   '{ state_.Load(bag); }')
-        out.append('  void AsMultiValue(std::shared_ptr<IDataRegistryMultiValue>& bag) override { state_.Store(bag); }')
+        if cls.hooks:
+            out.append('  void PopulateFromMultiValue(const std::shared_ptr<IDataRegistryMultiValue>& bag) override '
+                       '{ state_.Load(bag); AfterLoad(bag); }')
+            out.append('  void AsMultiValue(std::shared_ptr<IDataRegistryMultiValue>& bag) override '
+                       '{ state_.Store(bag); AfterStore(*bag); }')
+        else:
+            out.append('  void PopulateFromMultiValue(const std::shared_ptr<IDataRegistryMultiValue>& bag) override '
+                       '{ state_.Load(bag); }')
+            out.append('  void AsMultiValue(std::shared_ptr<IDataRegistryMultiValue>& bag) override { state_.Store(bag); }')
         for decl, body in interface_members(cls, by_word, own=False):
             if body is None:
                 out.append('  %s override;' % decl)
@@ -728,6 +775,9 @@ def render_classes(stem, name, file_classes, by_word, files_of):
             else:
                 out.append('  %s override { %s }' % (decl, body))
         privates = [m[1] for m in all_members(cls) if m[0] == 'private']
+        if cls.hooks:
+            privates += ['void AfterLoad(const std::shared_ptr<IDataRegistryMultiValue>& bag)',
+                         'void AfterStore(IDataRegistryMultiValue& bag) const']
         out.append('')
         out.append(' private:')
         for decl in privates:

@@ -60,8 +60,13 @@ FAULTS = [
     ('entry "UserData" bag', 'entry "UserData" bag write non-zero', "write rule 'non-zero' does not fit a bag entry"),
     ('entry "UserData" bag', 'entry "UserData" bag default 0', 'a bag entry takes no default'),
     ('base Point', 'base Pointt', "base class 'Pointt' is not declared"),
+    ('hooks', 'hooks now', "'hooks' takes nothing"),
     ('entry "Mark" int32', 'entry "label" int32', "key 'label' given twice (line %d)" %
      line_of('entry "Label" text default "none" buffer 16')),
+    ('entry "Mark" int32', 'entry "Mark" int32 shadow', "shadow entry 'Mark' matches no entry of the same kind in 'Point'"),
+    ('entry "X" int32 default 7 shadow', 'entry "X" text shadow',
+     "shadow entry 'X' matches no entry of the same kind in 'Point'"),
+    ('entry "UserData" bag', 'entry "UserData" bag shadow', "shadow entry 'UserData' needs a base class"),
 ]
 
 
@@ -78,6 +83,28 @@ class Faults(unittest.TestCase):
                     line = [n for n in range(line, 0, -1) if text.split('\n')[n - 1].startswith(('class', 'list'))][0]
                 self.assertEqual(result.stderr.splitlines()[0], 'group.cfg:%d: %s' % (line, message))
                 self.assertFalse(os.path.exists(os.path.join(out, 'out')))
+
+    def test_stand_ins_yield_to_the_file_that_builds_the_class(self):
+        other = 'standin Later\n\nclass Another\niid derived\nentry "Later" object class Later\nend\n'
+        built = 'class Later\niid derived\nexport GetQelLaterObj\nentry "Y" int32\nend\n'
+        for files in ((GOOD, other), (GOOD, other, built), (built, other, GOOD)):
+            with self.subTest(count=len(files)), tempfile.TemporaryDirectory() as out:
+                paths = []
+                for n, text in enumerate(files):
+                    paths += ['--input', os.path.join(out, 'g%d.cfg' % n)]
+                    with open(paths[-1], 'w', encoding='utf-8') as f:
+                        f.write(text)
+                result = subprocess.run([sys.executable, TOOL, '--form', 'config'] + paths +
+                                        ['--out-dir', os.path.join(out, 'out'), '--root', out],
+                                        capture_output=True, text=True)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                registry = read(os.path.join(out, 'out', 'config_registry_gen.cpp'))
+                stood_in = '{"Later", nullptr, &config::CreateStandIn, nullptr}' in registry
+                self.assertEqual(stood_in, built not in files)
+                self.assertEqual(registry.count('{"Later"'), 1)
+        # A class built twice is still a fault.
+        with tempfile.TemporaryDirectory() as out:
+            self.assertEqual(run_config(built + built.replace('GetQelLaterObj', 'GetQelLater2Obj'), out).returncode, 1)
 
     def test_shared_guids_are_allowed_when_both_say_so(self):
         text = GOOD.replace('iid {11111111-2222-3333-4444-555555555556}',
@@ -113,9 +140,29 @@ class Good(unittest.TestCase):
         self.assertIn('class KORVANE_API IQelMarkedPoint : public IQelPoint {', intf)
         self.assertIn('std::int32_t GetMark() override { return state_.Int(4); }', files['group_classes.h'])
         self.assertIn('std::int32_t GetX() override { return state_.Int(0); }', files['group_classes.h'])
+        # Only the class that asks for hooks calls them after the engine.
+        classes = files['group_classes.h']
+        self.assertEqual(classes.count('{ state_.Load(bag); AfterLoad(bag); }'), 1)
+        self.assertEqual(classes.count('{ state_.Store(bag); AfterStore(*bag); }'), 1)
+        self.assertIn('void AfterStore(IDataRegistryMultiValue& bag) const;', classes)
+        # The shadowing X keeps the base's slot 0 and declares no accessor of its own.
+        self.assertIn('{"X", nullptr, Kind::Int32, WriteRule::Always, 0, 0, 7, 0.0, nullptr, nullptr}', source)
+        named = intf[intf.index('class KORVANE_API IQelNamedPoint'):]
+        self.assertNotIn('GetX', named[:named.index('};')])
+        named = classes[classes.index('class TQelNamedPoint'):]
+        self.assertIn('std::int32_t GetX() override { return state_.Int(0); }', named)
         registry = files['config_registry_gen.cpp']
         self.assertIn('{"Later", nullptr, &config::CreateStandIn, nullptr}', registry)
         self.assertLess(registry.index('{"Holder"'), registry.index('{"Later"'))
+
+    def test_a_fresh_identifier_default_sets_its_flag(self):
+        text = GOOD + '\nclass Tagged\niid derived\nexport none\nentry "GUID" guid-text default new\nend\n'
+        with tempfile.TemporaryDirectory() as out:
+            result = run_config(text, out)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            source = read(os.path.join(out, 'out', 'group_gen.cpp'))
+        self.assertIn('{"GUID", nullptr, Kind::GuidText, WriteRule::Always, kDefaultFresh, 261, 0, 0.0, "", nullptr}',
+                      source)
 
 
 if __name__ == '__main__':
