@@ -61,6 +61,11 @@ FAULTS = [
     ('entry "UserData" bag', 'entry "UserData" bag default 0', 'a bag entry takes no default'),
     ('base Point', 'base Pointt', "base class 'Pointt' is not declared"),
     ('hooks', 'hooks now', "'hooks' takes nothing"),
+    # Overloads differ in their parameters; the same parameters twice are a fault.
+    ('operation std::int32_t IndexOfX(std::int32_t x)',
+     'operation std::int32_t IndexOfX(std::int32_t x)\noperation std::int32_t IndexOfX(std::int32_t x)',
+     "operation 'IndexOfX' given twice (line %d)" % line_of('operation std::int32_t IndexOfX(std::int32_t x)'),
+     line_of('operation std::int32_t IndexOfX(std::int32_t x)') + 1),
     ('entry "Mark" int32', 'entry "label" int32', "key 'label' given twice (line %d)" %
      line_of('entry "Label" text default "none" buffer 16')),
 ]
@@ -114,6 +119,7 @@ class Good(unittest.TestCase):
         self.assertIn('class KORVANE_API IQelMarkedPoint : public IQelPoint {', intf)
         self.assertIn('std::int32_t GetMark() override { return state_.Int(4); }', files['group_classes.h'])
         self.assertIn('std::int32_t GetX() override { return state_.Int(0); }', files['group_classes.h'])
+        self.assertIn('virtual std::int32_t IndexOfX(double x) = 0;', intf)
         # Only the class that asks for hooks calls them after the engine.
         classes = files['group_classes.h']
         self.assertEqual(classes.count('{ state_.Load(bag); AfterLoad(bag); }'), 1)
