@@ -5,6 +5,7 @@
 
 #include "foundation/core/exception.h"
 #include "foundation/core/variant.h"
+#include "system/config/spreadsheet_flatten.h"
 #include "system/config/spreadsheets_intf.h"
 #include "system/config/tests/config_test_support.h"
 
@@ -246,6 +247,82 @@ TEST(PersistentSpreadSheets, RendersExactTextInBothModes) {
   EXPECT_EQ(text, "A\tB\r\nx,y\tz\r\nsay \"hi\"\r\nsum\r\n");
   sheet->SetSummaryRow(nullptr);
   EXPECT_THROW(sheet->RenderAsSimpleCSV(0, text), Exception);
+}
+
+std::vector<std::int32_t> Widths(IQelPersistentSpreadSheet& sheet) {
+  std::vector<std::int32_t> widths;
+  std::shared_ptr<IQelSpreadSheetColumn> column;
+  for (std::int32_t i = 0; i < sheet.GetColumns()->GetCount(); ++i) {
+    sheet.GetColumns()->GetItem(i, column);
+    widths.push_back(column->GetWidth());
+  }
+  return widths;
+}
+
+// A sub-sheet of one 40-wide column and one row per text, under the row.
+Sheet AddSubSheet(IQelSpreadSheetRow& row, const std::vector<std::string>& texts, std::int32_t identifier = 0) {
+  auto sub = SheetOf({"S"}, texts);
+  std::shared_ptr<IQelSpreadSheetColumn> column;
+  sub->GetColumns()->GetItem(0, column);
+  column->SetWidth(40);
+  sub->SetSubSheetIdentifier(identifier);
+  Sheet added;
+  row.GetPersistentSpreadSheets()->Add(sub, added);
+  return sub;
+}
+
+TEST(PersistentSpreadSheets, FlatteningPutsSubSheetRowsBesideTheirRow) {
+  auto source = SheetOf({"A", "Hidden"}, {"top"});
+  source->SetXMLSSShrinkRatio(0.5f);
+  std::shared_ptr<IQelSpreadSheetColumn> column;
+  source->GetColumns()->GetItem(0, column);
+  column->SetWidth(100);
+  source->GetColumns()->GetItem(1, column);
+  column->SetWidth(80);
+  column->SetGroupingAttribute(2);
+  Row row;
+  source->GetRows()->GetItem(0, row);
+  Cell cell;
+  row->FillCellsUpTo(1, "dropped", cell);
+  AddSubSheet(*row, {"s1", "s2"});
+  AddSubSheet(*row, {"total"}, 1);  // group totals vanish
+
+  Sheet flat;
+  ReOrg3DPersistentSpreadSheet(flat, source);
+  EXPECT_EQ(Widths(*flat), (std::vector<std::int32_t>{50, 20}));
+  EXPECT_EQ(flat->GetHeaderHeight(), 21);
+  ASSERT_EQ(flat->GetRows()->GetCount(), 2);
+  flat->GetRows()->GetItem(0, row);
+  ASSERT_EQ(row->GetCells()->GetCount(), 2);
+  EXPECT_EQ(CellText(*row, 0), "top");
+  EXPECT_EQ(CellText(*row, 1), "s1");
+  flat->GetRows()->GetItem(1, row);
+  ASSERT_EQ(row->GetCells()->GetCount(), 2);
+  EXPECT_EQ(CellText(*row, 0), "");
+  EXPECT_EQ(CellText(*row, 1), "s2");
+  row->GetCells()->GetItem(0, cell);
+  EXPECT_EQ(cell->GetBorderMask(), 15);
+  EXPECT_EQ(source->GetRows()->GetCount(), 1);  // the source keeps its rows
+}
+
+TEST(PersistentSpreadSheets, FlatteningScalesByWholeHundredthsAndToleratesNoColumns) {
+  auto source = SheetOf({}, {});
+  source->SetXMLSSShrinkRatio(0.7f);
+  source->SetHeaderHeight(100);
+  Row row;
+  source->AddRow(row);
+  AddSubSheet(*row, {"a", "b"});  // a second sub-sheet row under a sheet without columns
+  Sheet flat;
+  ReOrg3DPersistentSpreadSheet(flat, source);
+  EXPECT_EQ(flat->GetHeaderHeight(), 69);
+  EXPECT_EQ(Widths(*flat), (std::vector<std::int32_t>{27}));  // 69 * 40 / 100
+  EXPECT_EQ(flat->GetRows()->GetCount(), 2);
+  try {
+    ReOrg3DPersistentSpreadSheet(flat, nullptr);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "ReOrg3DPersistentSpreadSheet [no source sheet]");
+  }
 }
 
 }  // namespace
