@@ -9,7 +9,9 @@ The config form (--form config --input <file.cfg> ... --out-dir <dir> --root
     class <Word>                 an item class TQel<Word>, interface IQel<Word>
     list <Word>                  a list class (needs an 'items' line)
     standin <Word>               a class nested before its own code exists: it
-                                 keeps the bag it is given (no other line; no end)
+                                 keeps the bag it is given (no other line; no
+                                 end); it gives way to a declaration of the word
+                                 in any file, and may be repeated
     end                          closes a class or list
 
   Lines of a class or list, before its members:
@@ -402,7 +404,14 @@ def parse_file(path, name, classes, by_word):
             word = rest.strip()
             check_identifier(word, 'class word', number)
             if word in by_word:
-                raise TableError(number, "class '%s' declared twice" % word)
+                # A stand-in gives way to the class's declaration wherever that
+                # lies, so groups built side by side merge without edits.
+                if directive == 'standin':
+                    current = None
+                    continue
+                if not by_word[word].standin:
+                    raise TableError(number, "class '%s' declared twice" % word)
+                classes.remove(by_word.pop(word))
             cls = ConfigClass(word, directive, number, name)
             by_word[word] = cls
             classes.append(cls)

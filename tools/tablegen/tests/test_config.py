@@ -129,6 +129,24 @@ class Good(unittest.TestCase):
         self.assertIn('{"Later", nullptr, &config::CreateStandIn, nullptr}', registry)
         self.assertLess(registry.index('{"Holder"'), registry.index('{"Later"'))
 
+    def test_a_stand_in_gives_way_to_the_declaration_in_another_file(self):
+        later = 'standin Point\nstandin Later\n\nclass Later\niid derived\nentry "Y" int32\nend\n'
+        with tempfile.TemporaryDirectory() as out:
+            os.makedirs(os.path.join(out, 'in'))
+            paths = []
+            for name, text in (('group.cfg', GOOD), ('later.cfg', later)):
+                paths.append(os.path.join(out, 'in', name))
+                with open(paths[-1], 'w', encoding='utf-8') as f:
+                    f.write(text)
+            result = subprocess.run([sys.executable, TOOL, '--form', 'config', '--input', paths[0], '--input',
+                                     paths[1], '--out-dir', os.path.join(out, 'out'), '--root',
+                                     os.path.join(out, 'in')], capture_output=True, text=True)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertIn('virtual std::shared_ptr<IQelLater> GetOpaque() = 0;',
+                          read(os.path.join(out, 'out', 'group_intf.h')))
+            registry = read(os.path.join(out, 'out', 'config_registry_gen.cpp'))
+            self.assertNotIn('CreateStandIn', registry)
+
 
 if __name__ == '__main__':
     unittest.main()
