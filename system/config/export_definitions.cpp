@@ -71,8 +71,8 @@ void TQelGenericImage::AfterStore(IDataRegistryMultiValue& bag) const {
   if (data_.Type() != VarType::ByteArray)
     throw Exception(Format("\"%s\" of the image is no byte array (%s)", kImageBytes, VarTypeName(data_.Type())));
   const std::vector<std::uint8_t> bytes = data_.AsBytes();
-  if (!bag.WriteBinary(kImageBytes, bytes.data(), static_cast<std::uint32_t>(bytes.size())))
-    throw Exception(Format("Writing \"%s\" failed (error %u)", kImageBytes, bag.GetLastError()));
+  config::CheckWrite(bag, bag.WriteBinary(kImageBytes, bytes.data(), static_cast<std::uint32_t>(bytes.size())),
+                     kImageBytes);
 }
 
 // ---- export definitions ----

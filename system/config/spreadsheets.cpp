@@ -24,10 +24,6 @@ std::uint32_t SlotOf(const config::ClassInfo& info, const char* key) {
   throw Exception(Format("%s has no entry \"%s\"", info.name, key));
 }
 
-void CheckWritten(IDataRegistryMultiValue& bag, RegBool written, const char* name) {
-  if (!written) throw Exception(Format("Writing \"%s\" failed (error %u)", name, bag.GetLastError()));
-}
-
 // Runs body; a failure is raised again as "operation [message]".
 template <typename Body>
 void Chained(const char* operation, Body&& body) {
@@ -101,22 +97,22 @@ void TQelSpreadSheetCell::AfterLoad(const std::shared_ptr<IDataRegistryMultiValu
 
 void TQelSpreadSheetCell::AfterStore(IDataRegistryMultiValue& bag) const {
   const VarType type = value_.Type();
-  CheckWritten(bag, bag.WriteDWORD(kVariantType, static_cast<std::uint32_t>(type)), kVariantType);
+  config::CheckWrite(bag, bag.WriteDWORD(kVariantType, static_cast<std::uint32_t>(type)), kVariantType);
   switch (type) {
     case VarType::SmallInt:
     case VarType::Integer:
-      CheckWritten(bag, bag.WriteDWORD(kVariantInteger, static_cast<std::uint32_t>(value_.AsInteger())),
+      config::CheckWrite(bag, bag.WriteDWORD(kVariantInteger, static_cast<std::uint32_t>(value_.AsInteger())),
                    kVariantInteger);
       break;
     case VarType::Single:
-      CheckWritten(bag, bag.WriteFloat(kVariantSingle, value_.AsSingle()), kVariantSingle);
+      config::CheckWrite(bag, bag.WriteFloat(kVariantSingle, value_.AsSingle()), kVariantSingle);
       break;
     case VarType::Double:
     case VarType::Date:
-      CheckWritten(bag, bag.WriteDouble(kVariantDouble, value_.AsDouble()), kVariantDouble);
+      config::CheckWrite(bag, bag.WriteDouble(kVariantDouble, value_.AsDouble()), kVariantDouble);
       break;
     case VarType::Boolean:
-      CheckWritten(bag, bag.WriteBoolean(kVariantBoolean, value_.AsBoolean() ? 1 : 0), kVariantBoolean);
+      config::CheckWrite(bag, bag.WriteBoolean(kVariantBoolean, value_.AsBoolean() ? 1 : 0), kVariantBoolean);
       break;
     default: break;
   }
@@ -234,7 +230,7 @@ void TQelSpreadSheetRow::AfterStore(IDataRegistryMultiValue& bag) const {
   if (!sheets_ || state_.Int(SlotOf(config::classes::kSpreadSheetRowClass, "RepresentsType")) == 0) return;
   std::shared_ptr<IDataRegistryMultiValue> nested;
   sheets_->AsMultiValue(nested);
-  CheckWritten(bag, bag.WriteMultiValue(kSubSheets, nested), kSubSheets);
+  config::CheckWrite(bag, bag.WriteMultiValue(kSubSheets, nested), kSubSheets);
 }
 
 void TQelSpreadSheetRows::AddNew(std::shared_ptr<IQelSpreadSheetRow>& row) {
