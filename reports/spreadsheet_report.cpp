@@ -10,7 +10,7 @@
 #include "foundation/core/variant.h"
 #include "foundation/time/datetime.h"
 #include "foundation/time/datetime_format.h"
-#include "system/config/persistent_spreadsheet_intf.h"
+#include "reports/sheet_source.h"
 #include "system/core/qelsys_intf.h"
 
 namespace korvane {
@@ -130,8 +130,8 @@ void TEasierReport::AddSpacerRow() {
 
 namespace {
 
-using SheetPtr = std::shared_ptr<IQelPersistentSpreadSheet>;
-using RowPtr = std::shared_ptr<IQelSpreadSheetRow>;
+using SheetPtr = std::shared_ptr<ISheetSource>;
+using RowPtr = std::shared_ptr<ISheetSourceRow>;
 
 constexpr std::int32_t kWhite = 0xFFFFFF;
 constexpr int kMaxContinuationRows = 10;
@@ -205,7 +205,7 @@ bool AddValues(const Variant& a, const Variant& b, Variant& sum) {
 }
 
 // The columns of a sheet that are printed, with their widths and alignments.
-std::vector<ColumnAttributes> PrintedColumns(const TEasierReport& report, IQelPersistentSpreadSheet& sheet) {
+std::vector<ColumnAttributes> PrintedColumns(const TEasierReport& report, ISheetSource& sheet) {
   std::vector<ColumnAttributes> columns;
   for (int i = 0; i < sheet.ColumnCount(); ++i) {
     auto column = sheet.Column(i);
@@ -245,22 +245,22 @@ class CSheetWriter {
         headerShading_(headerShading),
         subHeaderShading_(subHeaderShading) {}
 
-  void BuildNonRepeatHeader(IQelPersistentSpreadSheet& sheet);
-  void BuildBodyNoRepeatLines(bool topLevel, IQelPersistentSpreadSheet& sheet, int depth);
+  void BuildNonRepeatHeader(ISheetSource& sheet);
+  void BuildBodyNoRepeatLines(bool topLevel, ISheetSource& sheet, int depth);
 
  private:
   using CellWriter = std::function<void(const std::string& text, const ColumnAttributes& column)>;
   // The heading lines of every printed column: the first in the current row,
   // the others kept as continuation lines.
-  void HeadingRow(IQelPersistentSpreadSheet& sheet, const CellWriter& write);
+  void HeadingRow(ISheetSource& sheet, const CellWriter& write);
   void ContinuationRows(const std::function<void()>& newRow, const CellWriter& write);
-  void AddSummaryRow(IQelPersistentSpreadSheet& sheet);
-  void BuildRepeatingHeader(IQelPersistentSpreadSheet& sheet, bool newPageWanted);
-  void AddSubSheets(IQelSpreadSheetRow& row, int depth);
+  void AddSummaryRow(ISheetSource& sheet);
+  void BuildRepeatingHeader(ISheetSource& sheet, bool newPageWanted);
+  void AddSubSheets(ISheetSourceRow& row, int depth);
   void WriteGroupSummaries();
-  void Accumulate(IQelSpreadSheetCell& cell, int position);
+  void Accumulate(ISheetSourceCell& cell, int position);
   std::string SummaryText(const GroupSummary& summary) const;
-  void ApplyCellAttributes(CColEntry& cell, IQelSpreadSheetCell& sheetCell) const;
+  void ApplyCellAttributes(CColEntry& cell, ISheetSourceCell& sheetCell) const;
   void ChangeBottomBorders(bool add);
   void MarkChanged(std::size_t from);
 
@@ -276,7 +276,7 @@ class CSheetWriter {
   int headingCount_ = 0;
 };
 
-void CSheetWriter::HeadingRow(IQelPersistentSpreadSheet& sheet, const CellWriter& write) {
+void CSheetWriter::HeadingRow(ISheetSource& sheet, const CellWriter& write) {
   moreLines_.clear();
   for (int i = 0, p = 0; i < sheet.ColumnCount(); ++i) {
     auto column = sheet.Column(i);
@@ -309,7 +309,7 @@ void CSheetWriter::ContinuationRows(const std::function<void()>& newRow, const C
   }
 }
 
-void CSheetWriter::BuildNonRepeatHeader(IQelPersistentSpreadSheet& sheet) {
+void CSheetWriter::BuildNonRepeatHeader(ISheetSource& sheet) {
   try {
     const auto write = [&](const std::string& text, const ColumnAttributes& c) {
       r_.AddHeaderCell(text, c.Align, c.Width, 0, kWhite, headerShading_, 0);
@@ -333,7 +333,7 @@ void CSheetWriter::BuildNonRepeatHeader(IQelPersistentSpreadSheet& sheet) {
   }
 }
 
-void CSheetWriter::AddSummaryRow(IQelPersistentSpreadSheet& sheet) {
+void CSheetWriter::AddSummaryRow(ISheetSource& sheet) {
   r_.NewRow();
   auto summary = sheet.SummaryRow();
   if (!summary) return;
@@ -343,7 +343,7 @@ void CSheetWriter::AddSummaryRow(IQelPersistentSpreadSheet& sheet) {
   }
 }
 
-void CSheetWriter::BuildRepeatingHeader(IQelPersistentSpreadSheet& sheet, bool newPageWanted) {
+void CSheetWriter::BuildRepeatingHeader(ISheetSource& sheet, bool newPageWanted) {
   try {
     if (sheet.HeaderHeight() == 0) return;
     if (newPageWanted) {
@@ -377,14 +377,14 @@ void CSheetWriter::MarkChanged(std::size_t from) {
   for (std::size_t i = from; i < lastTexts_.size(); ++i) lastTexts_[i].Changed = true;
 }
 
-void CSheetWriter::ApplyCellAttributes(CColEntry& cell, IQelSpreadSheetCell& sheetCell) const {
+void CSheetWriter::ApplyCellAttributes(CColEntry& cell, ISheetSourceCell& sheetCell) const {
   if (sheetCell.TextColor() != 0) cell.Format.TextColour = ResolvePlatformColour(sheetCell.TextColor());
   if (sheetCell.BGColor() != kWhite) cell.BackColour = ResolvePlatformColour(sheetCell.BGColor());
   if (sheetCell.TextAttributes() & 1) cell.Format.Style = kStyleBold;
   if (sheetCell.BorderMask() != 0) cell.BorderSides &= ~sheetCell.BorderMask();
 }
 
-void CSheetWriter::Accumulate(IQelSpreadSheetCell& cell, int position) {
+void CSheetWriter::Accumulate(ISheetSourceCell& cell, int position) {
   for (auto& summary : summaries_) {
     if (summary.Column != position) continue;
     const int kind = cell.GroupingSummaryDataType();
@@ -431,7 +431,7 @@ void CSheetWriter::WriteGroupSummaries() {
   }
 }
 
-void CSheetWriter::AddSubSheets(IQelSpreadSheetRow& row, int depth) {
+void CSheetWriter::AddSubSheets(ISheetSourceRow& row, int depth) {
   for (int s = 0; s < row.PersistentSpreadSheetCount(); ++s) {
     auto sheet = row.PersistentSpreadSheet(s);
     if (!sheet) continue;
@@ -461,7 +461,7 @@ void CSheetWriter::AddSubSheets(IQelSpreadSheetRow& row, int depth) {
   }
 }
 
-void CSheetWriter::BuildBodyNoRepeatLines(bool topLevel, IQelPersistentSpreadSheet& sheet, int depth) {
+void CSheetWriter::BuildBodyNoRepeatLines(bool topLevel, ISheetSource& sheet, int depth) {
   try {
     if (depth > kMaxSheetNesting) {
       RaiseFormat("Sheets are nested deeper than %d levels", kMaxSheetNesting);
@@ -488,7 +488,7 @@ void CSheetWriter::BuildBodyNoRepeatLines(bool topLevel, IQelPersistentSpreadShe
     for (int n = 0; n < rowCount; ++n) {
       RowPtr row = sheet.Row(n);
       if (!row) continue;
-      std::vector<std::shared_ptr<IQelSpreadSheetCell>> cells;
+      std::vector<std::shared_ptr<ISheetSourceCell>> cells;
       for (int i = 0; i < std::min(row->CellCount(), columnCount); ++i) {
         auto cell = row->Cell(i);
         if (!cell) break;

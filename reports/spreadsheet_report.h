@@ -11,7 +11,7 @@
 namespace korvane {
 
 class IQelSys;
-class IQelPersistentSpreadSheet;
+class ISheetSource;
 
 /// A viewer report with one current body table made on demand, report-wide
 /// body and heading fonts, and cell operations that set everything in one call.
@@ -74,9 +74,9 @@ class KORVANE_API TPersistentSpreadSheetReport : public TEasierReport {
 
   /// Lays the sheet out and builds the report. Errors arrive as "BuildReport
   /// [...]", also a failure of the output that the renderer reports ("Report [...]").
-  void BuildReport(const std::shared_ptr<IQelSys>& system, const std::shared_ptr<IQelPersistentSpreadSheet>& sheet);
+  void BuildReport(const std::shared_ptr<IQelSys>& system, const std::shared_ptr<ISheetSource>& sheet);
   /// Lays the sheet out without building (the first steps of BuildReport).
-  void Compose(const std::shared_ptr<IQelSys>& system, const std::shared_ptr<IQelPersistentSpreadSheet>& sheet);
+  void Compose(const std::shared_ptr<IQelSys>& system, const std::shared_ptr<ISheetSource>& sheet);
 
   /// The page size chosen for the sheet.
   double PageWidth() const { return pageWidth_; }

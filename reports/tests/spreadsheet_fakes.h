@@ -7,7 +7,7 @@
 
 #include "foundation/core/exception.h"
 #include "foundation/core/format.h"
-#include "system/config/persistent_spreadsheet_intf.h"
+#include "reports/sheet_source.h"
 #include "system/core/qelsys_intf.h"
 
 namespace korvane::testing {
@@ -36,7 +36,7 @@ struct FakeSys : IQelSys {
   void GetProductVersion(std::string& out) override { out = version; }
 };
 
-struct FakeColumn : IQelSpreadSheetColumn {
+struct FakeColumn : ISheetSourceColumn {
   std::string caption;
   std::int32_t width = 50, hAlign = 0, attribute = 0, kind = 0;
   bool fail = false;
@@ -50,7 +50,7 @@ struct FakeColumn : IQelSpreadSheetColumn {
   std::int32_t GroupingSummaryDataType() override { return kind; }
 };
 
-struct FakeCell : IQelSpreadSheetCell {
+struct FakeCell : ISheetSourceCell {
   std::string raw;
   std::int32_t attribute = 0, kind = 0;
   Variant value;
@@ -69,20 +69,20 @@ struct FakeCell : IQelSpreadSheetCell {
 
 struct FakeSheet;
 
-struct FakeRow : IQelSpreadSheetRow {
+struct FakeRow : ISheetSourceRow {
   std::vector<std::shared_ptr<FakeCell>> cells;
   std::int32_t position = 0;
   bool newPage = false;
-  std::vector<std::shared_ptr<IQelPersistentSpreadSheet>> sheets;
+  std::vector<std::shared_ptr<ISheetSource>> sheets;
   std::int32_t CellCount() override { return static_cast<std::int32_t>(cells.size()); }
-  std::shared_ptr<IQelSpreadSheetCell> Cell(std::int32_t i) override { return cells.at(i); }
+  std::shared_ptr<ISheetSourceCell> Cell(std::int32_t i) override { return cells.at(i); }
   std::int32_t GroupingPosition() override { return position; }
   bool ForceNewPage() override { return newPage; }
   std::int32_t PersistentSpreadSheetCount() override { return static_cast<std::int32_t>(sheets.size()); }
-  std::shared_ptr<IQelPersistentSpreadSheet> PersistentSpreadSheet(std::int32_t i) override { return sheets.at(i); }
+  std::shared_ptr<ISheetSource> PersistentSpreadSheet(std::int32_t i) override { return sheets.at(i); }
 };
 
-struct FakeSheet : IQelPersistentSpreadSheet {
+struct FakeSheet : ISheetSource {
   std::string name = "Sheet", caption;
   std::vector<std::shared_ptr<FakeColumn>> columns;
   std::vector<std::shared_ptr<FakeRow>> rows;
@@ -97,10 +97,10 @@ struct FakeSheet : IQelPersistentSpreadSheet {
   std::string Name() override { return name; }
   std::string Caption() override { return caption; }
   std::int32_t ColumnCount() override { return static_cast<std::int32_t>(columns.size()); }
-  std::shared_ptr<IQelSpreadSheetColumn> Column(std::int32_t i) override { return columns.at(i); }
+  std::shared_ptr<ISheetSourceColumn> Column(std::int32_t i) override { return columns.at(i); }
   std::int32_t RowCount() override { return static_cast<std::int32_t>(rows.size()); }
-  std::shared_ptr<IQelSpreadSheetRow> Row(std::int32_t i) override { return rows.at(i); }
-  std::shared_ptr<IQelSpreadSheetRow> SummaryRow() override { return summary; }
+  std::shared_ptr<ISheetSourceRow> Row(std::int32_t i) override { return rows.at(i); }
+  std::shared_ptr<ISheetSourceRow> SummaryRow() override { return summary; }
   bool SummaryInHeader() override { return summaryInHeader; }
   bool MakeSummaryRow() override { return makeSummaryRow; }
   bool RepeatHeader() override { return repeatHeader; }

@@ -8,9 +8,11 @@
 
 #include "foundation/core/trace.h"
 #include "foundation/time/datetime.h"
+#include "reports/sheet_source_adapter.h"
 #include "reports/spreadsheet_report.h"
 #include "reports/tests/report_test_support.h"
 #include "reports/tests/spreadsheet_fakes.h"
+#include "system/config/spreadsheets_intf.h"
 
 namespace korvane {
 namespace {
@@ -268,6 +270,60 @@ TEST(SpreadSheetReport, LaysOutTheSheetsEdgeCases) {
     report.Compose(std::make_shared<FakeSys>(), sheet);
     c.check(report);
   }
+}
+
+// A stored sheet of the configuration classes, read through its view, prints
+// as the same sheet held in memory does: headings, grouping, sub-sheets, summary.
+TEST(SpreadSheetReport, AStoredSheetPrintsThroughItsView) {
+  auto fake = NewSheet();
+  fake->name = "Spreadsheet";
+  fake->AddColumn("A", 50).attribute = 3;
+  fake->AddColumn("B\tb", 50);
+  fake->AddRow({"1", "x"}, 1);
+  auto inner = NewSheet();
+  inner->AddColumn("N", 50);
+  inner->AddRow({"n1"});
+  fake->rows.back()->sheets.push_back(inner);
+  fake->AddRow({"2", "y"});
+  fake->SetSummary({"S", "T"});
+
+  std::shared_ptr<IQelPersistentSpreadSheet> real, nested;
+  GetQelPersistentSpreadSheetObj(real, nullptr);
+  real->AddColumn(50, "A", 0, 0, "");
+  real->AddColumn(50, "B\tb", 0, 0, "");
+  std::shared_ptr<IQelSpreadSheetColumn> column;
+  real->GetColumns()->GetItem(0, column);
+  column->SetGroupingAttribute(3);
+  std::shared_ptr<IQelSpreadSheetRow> row;
+  std::shared_ptr<IQelSpreadSheetCell> cell;
+  real->AddRow(row);
+  row->FillCellsUpTo(0, "1", cell);
+  row->FillCellsUpTo(1, "x", cell);
+  row->SetGroupingPosition(1);
+  row->SetRepresentsType(1);
+  GetQelPersistentSpreadSheetObj(nested, nullptr);
+  nested->AddColumn(50, "N", 0, 0, "");
+  nested->AddRow(row);
+  row->FillCellsUpTo(0, "n1", cell);
+  real->GetRows()->GetItem(0, row);
+  std::shared_ptr<IQelPersistentSpreadSheet> added;
+  row->GetPersistentSpreadSheets()->Add(nested, added);
+  real->AddRow(row);
+  row->FillCellsUpTo(0, "2", cell);
+  row->FillCellsUpTo(1, "y", cell);
+  real->GetSummaryRow()->FillCellsUpTo(0, "S", cell);
+  real->GetSummaryRow()->FillCellsUpTo(1, "T", cell);
+  std::shared_ptr<IDataRegistryMultiValue> bag;
+  real->AsMultiValue(bag);
+  GetQelPersistentSpreadSheetObj(real, bag);
+
+  TPersistentSpreadSheetReport expected(nullptr, kFormatPdf, "unused.pdf");
+  expected.Compose(std::make_shared<FakeSys>(), fake);
+  TPersistentSpreadSheetReport printed(nullptr, kFormatPdf, "unused.pdf");
+  printed.Compose(std::make_shared<FakeSys>(), SheetSourceOf(real));
+  EXPECT_EQ(TextsOf(Lines(printed.Header(), nullptr)), TextsOf(Lines(expected.Header(), nullptr)));
+  EXPECT_EQ(TextsOf(Body(printed)), TextsOf(Body(expected)));
+  EXPECT_GT(Body(printed).size(), 4u);
 }
 
 TEST(SpreadSheetReport, PaperSizeAndOrientationChooseThePage) {

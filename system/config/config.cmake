@@ -17,6 +17,8 @@ korvane_generate(TARGET QelSys
           --out-dir ${qelsys_config_out} --root ${CMAKE_SOURCE_DIR}
   DEPENDS ${qelsys_config_declarations} ${qelsys_tablegen_sources}
   COMMENT "Generating the configuration classes from system/config/*.cfg")
+# Its file-local helpers keep short names.
+korvane_compile_alone(config/spreadsheets.cpp config/spreadsheet_flatten.cpp)
 # The tests look the factories up by name in the built library, from bin/.
 if(TARGET system_tests)
   target_compile_definitions(system_tests PRIVATE KORVANE_QELSYS_FILE="../lib/$<TARGET_FILE_NAME:QelSys>")

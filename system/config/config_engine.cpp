@@ -50,9 +50,6 @@ class NestingGuard {
   NestingGuard& operator=(const NestingGuard&) = delete;
 };
 
-void CheckWrite(IDataRegistryMultiValue& bag, RegBool written, const char* name) {
-  if (!written) throw Exception(Format("Writing \"%s\" failed (error %u)", name, bag.GetLastError()));
-}
 
 // The workgroup of a slot: seven 16-bit numbers kept as 14 bytes of its text.
 TWorkgroupLevels UnpackWorkgroup(const std::string& text) {
@@ -95,6 +92,10 @@ std::int64_t ItemIndexOf(std::string_view prefix, std::string_view suffix, std::
 Variant DefaultVariant(const Entry& e) { return Variant(static_cast<std::int32_t>(e.number)); }
 
 }  // namespace
+
+void CheckWrite(IDataRegistryMultiValue& bag, RegBool written, const char* name) {
+  if (!written) throw Exception(Format("Writing \"%s\" failed (error %u)", name, bag.GetLastError()));
+}
 
 // ---- storage ----
 

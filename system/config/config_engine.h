@@ -249,4 +249,8 @@ KORVANE_API std::vector<std::int64_t> PresentItemIndexes(IDataRegistryMultiValue
 /// A new empty bag; raises when the settings store cannot make one.
 KORVANE_API BagPtr NewBag();
 
+/// Raises, naming the entry and the bag's error, when a write failed (written
+/// is the bag's answer); for hand-written stores beside the engine's.
+KORVANE_API void CheckWrite(IDataRegistryMultiValue& bag, std::int32_t written, const char* name);
+
 }  // namespace korvane::config

@@ -581,10 +581,14 @@ def check_class(cls, by_word):
         raise TableError(cls.items['line'], "item class '%s' is neither declared nor a stand-in" % cls.items['item'])
     methods = {}
     for member in all_members(cls):
+        # Hand-written operations may overload one another by their parameters.
+        params = member[3] if member[0] == 'operation' else None
         for method, line in method_names(member):
             if method in methods:
-                raise TableError(line, "operation '%s' given twice (line %d)" % (method, methods[method]))
-            methods[method] = line
+                first_line, first_params = methods[method]
+                if params is None or first_params is None or params == first_params:
+                    raise TableError(line, "operation '%s' given twice (line %d)" % (method, first_line))
+            methods.setdefault(method, (line, params))
 
 
 def method_names(member):

@@ -61,6 +61,11 @@ FAULTS = [
     ('entry "UserData" bag', 'entry "UserData" bag default 0', 'a bag entry takes no default'),
     ('base Point', 'base Pointt', "base class 'Pointt' is not declared"),
     ('hooks', 'hooks now', "'hooks' takes nothing"),
+    # Overloads differ in their parameters; the same parameters twice are a fault.
+    ('operation std::int32_t IndexOfX(std::int32_t x)',
+     'operation std::int32_t IndexOfX(std::int32_t x)\noperation std::int32_t IndexOfX(std::int32_t x)',
+     "operation 'IndexOfX' given twice (line %d)" % line_of('operation std::int32_t IndexOfX(std::int32_t x)'),
+     line_of('operation std::int32_t IndexOfX(std::int32_t x)') + 1),
     ('entry "Mark" int32', 'entry "label" int32', "key 'label' given twice (line %d)" %
      line_of('entry "Label" text default "none" buffer 16')),
     ('entry "Mark" int32', 'entry "Mark" int32 shadow', "shadow entry 'Mark' matches no entry of the same kind in 'Point'"),
@@ -140,6 +145,7 @@ class Good(unittest.TestCase):
         self.assertIn('class KORVANE_API IQelMarkedPoint : public IQelPoint {', intf)
         self.assertIn('std::int32_t GetMark() override { return state_.Int(4); }', files['group_classes.h'])
         self.assertIn('std::int32_t GetX() override { return state_.Int(0); }', files['group_classes.h'])
+        self.assertIn('virtual std::int32_t IndexOfX(double x) = 0;', intf)
         # Only the class that asks for hooks calls them after the engine.
         classes = files['group_classes.h']
         self.assertEqual(classes.count('{ state_.Load(bag); AfterLoad(bag); }'), 1)
@@ -163,6 +169,23 @@ class Good(unittest.TestCase):
             source = read(os.path.join(out, 'out', 'group_gen.cpp'))
         self.assertIn('{"GUID", nullptr, Kind::GuidText, WriteRule::Always, kDefaultFresh, 261, 0, 0.0, "", nullptr}',
                       source)
+    def test_a_stand_in_gives_way_to_the_declaration_in_another_file(self):
+        later = 'standin Point\nstandin Later\n\nclass Later\niid derived\nentry "Y" int32\nend\n'
+        with tempfile.TemporaryDirectory() as out:
+            os.makedirs(os.path.join(out, 'in'))
+            paths = []
+            for name, text in (('group.cfg', GOOD), ('later.cfg', later)):
+                paths.append(os.path.join(out, 'in', name))
+                with open(paths[-1], 'w', encoding='utf-8') as f:
+                    f.write(text)
+            result = subprocess.run([sys.executable, TOOL, '--form', 'config', '--input', paths[0], '--input',
+                                     paths[1], '--out-dir', os.path.join(out, 'out'), '--root',
+                                     os.path.join(out, 'in')], capture_output=True, text=True)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertIn('virtual std::shared_ptr<IQelLater> GetOpaque() = 0;',
+                          read(os.path.join(out, 'out', 'group_intf.h')))
+            registry = read(os.path.join(out, 'out', 'config_registry_gen.cpp'))
+            self.assertNotIn('CreateStandIn', registry)
 
 
 if __name__ == '__main__':

@@ -1,7 +1,7 @@
 #pragma once
-// A persistent spreadsheet as the spreadsheet-style report reads it. The
-// configuration classes complete these interfaces; defaults are those of a
-// saved sheet that lacks the key.
+// A persistent spreadsheet as the spreadsheet-style report reads it: the few
+// properties it prints. SheetSourceOf (sheet_source_adapter.h) reads a stored
+// sheet through these; defaults are those of a saved sheet that lacks the key.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,12 +11,12 @@
 
 namespace korvane {
 
-class IQelSpreadSheetRow;
-class IQelPersistentSpreadSheet;
+class ISheetSourceRow;
+class ISheetSource;
 
-class IQelSpreadSheetColumn : public virtual IInterface {
+class ISheetSourceColumn : public virtual IInterface {
  public:
-  ~IQelSpreadSheetColumn() override = default;
+  ~ISheetSourceColumn() override = default;
   /// Heading lines separated by tab characters.
   virtual std::string RawCaption() = 0;
   virtual std::int32_t Width() = 0;     // sheet units, default 50
@@ -25,9 +25,9 @@ class IQelSpreadSheetColumn : public virtual IInterface {
   virtual std::int32_t GroupingSummaryDataType() = 0;  // the summary kind
 };
 
-class IQelSpreadSheetCell : public virtual IInterface {
+class ISheetSourceCell : public virtual IInterface {
  public:
-  ~IQelSpreadSheetCell() override = default;
+  ~ISheetSourceCell() override = default;
   /// Lines separated by tab characters.
   virtual std::string RawData() = 0;
   virtual std::string RenderData() = 0;
@@ -41,29 +41,29 @@ class IQelSpreadSheetCell : public virtual IInterface {
   virtual std::int32_t OverrideFontSize() = 0;
 };
 
-class IQelSpreadSheetRow : public virtual IInterface {
+class ISheetSourceRow : public virtual IInterface {
  public:
-  ~IQelSpreadSheetRow() override = default;
+  ~ISheetSourceRow() override = default;
   virtual std::int32_t CellCount() = 0;
-  virtual std::shared_ptr<IQelSpreadSheetCell> Cell(std::int32_t index) = 0;
+  virtual std::shared_ptr<ISheetSourceCell> Cell(std::int32_t index) = 0;
   /// Bits: 1 the row starts a group, 2 a group summary follows, 4 headings repeat before it.
   virtual std::int32_t GroupingPosition() = 0;
   virtual bool ForceNewPage() = 0;
   /// The sheets nested under the row.
   virtual std::int32_t PersistentSpreadSheetCount() = 0;
-  virtual std::shared_ptr<IQelPersistentSpreadSheet> PersistentSpreadSheet(std::int32_t index) = 0;
+  virtual std::shared_ptr<ISheetSource> PersistentSpreadSheet(std::int32_t index) = 0;
 };
 
-class IQelPersistentSpreadSheet : public virtual IInterface {
+class ISheetSource : public virtual IInterface {
  public:
-  ~IQelPersistentSpreadSheet() override = default;
+  ~ISheetSource() override = default;
   virtual std::string Name() = 0;
   virtual std::string Caption() = 0;
   virtual std::int32_t ColumnCount() = 0;
-  virtual std::shared_ptr<IQelSpreadSheetColumn> Column(std::int32_t index) = 0;
+  virtual std::shared_ptr<ISheetSourceColumn> Column(std::int32_t index) = 0;
   virtual std::int32_t RowCount() = 0;
-  virtual std::shared_ptr<IQelSpreadSheetRow> Row(std::int32_t index) = 0;
-  virtual std::shared_ptr<IQelSpreadSheetRow> SummaryRow() = 0;
+  virtual std::shared_ptr<ISheetSourceRow> Row(std::int32_t index) = 0;
+  virtual std::shared_ptr<ISheetSourceRow> SummaryRow() = 0;
   virtual bool SummaryInHeader() = 0;      // default true
   virtual bool MakeSummaryRow() = 0;       // default true
   virtual bool RepeatHeader() = 0;         // default false
