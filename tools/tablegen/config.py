@@ -44,8 +44,7 @@ The config form (--form config --input <file.cfg> ... --out-dir <dir> --root
 Kinds: int32 int16 byte bool double single text text-whole binary guid-text
 guid-binary object bag wg-words wg-bag wg-text wg-record variant-bytes.
 Entry options: default <value>; write always|non-zero|not-empty|non-negative|
-only-true|when-held (not-empty on an object: held, and a list only with items);
-buffer <N> (text, default 261); size <N> (binary);
+only-true|when-held; buffer <N> (text, default 261); size <N> (binary);
 class <Word> (object); accessor <Name>; store-as "<Key>"; missing <Function>
 (object: a function written by hand makes what a missing entry gives);
 read-only; no-accessor; transient. Defaults: integers (decimal or 0x hex),
@@ -103,6 +102,7 @@ INTEGER_RANGES = {'int32': (-2**31, 2**32 - 1), 'int16': (-2**15, 2**16 - 1), 'b
 WRITE_RULES = {
     'always': ('Always', None),
     'non-zero': ('NonZero', ('int32', 'int16', 'byte', 'bool', 'double', 'single')),
+    # On an object: held, and a list only while it holds items.
     'not-empty': ('NotEmpty', ('text', 'text-whole', 'binary', 'guid-text', 'object')),
     'non-negative': ('NonNegative', ('int32', 'int16')),
     'only-true': ('OnlyTrue', ('bool',)),
