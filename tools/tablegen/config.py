@@ -22,6 +22,10 @@ The config form (--form config --input <file.cfg> ... --out-dir <dir> --root
     alias RetrieveAsMultiValue   the store also answers under that name
     wrap-load "<Operation>"      load failures raise "<Operation> [<message>]"
     wrap-store "<Operation>"     the same for store failures
+    hooks                        after the engine, a load calls AfterLoad(bag)
+                                 and a store AfterStore(bag), written by hand,
+                                 for what the entries cannot say (conditional
+                                 or type-chosen entries)
     base <Word>                  the interface derives from IQel<Word> and the
                                  class takes its entries and operations first
                                  (a list may take its base's 'items' line)
@@ -112,7 +116,7 @@ VARIANTS = {'form-a': 'RemoveLast', 'indexed': 'RemoveLast', 'form-b': 'Ignore',
             'swap': 'Ignore', 'no-moves': 'Ignore', 'own': 'Ignore'}
 LIST_OPS = ('Add', 'AddNoResult', 'CreateItem', 'GetCount', 'Count', 'SetCount', 'Delete', 'MoveUp', 'MoveDown',
             'Swap', 'GetItem', 'SetItem')
-HEADER_DIRECTIVES = ('iid', 'shares-iid', 'export', 'names', 'create', 'alias', 'wrap-load', 'wrap-store', 'items',
+HEADER_DIRECTIVES = ('iid', 'shares-iid', 'export', 'names', 'create', 'alias', 'wrap-load', 'wrap-store', 'hooks', 'items',
                      'base')
 MEMBER_DIRECTIVES = ('entry', 'ops', 'operation', 'private')
 DEFAULT_TEXT_BUFFER = 261
@@ -155,6 +159,7 @@ class ConfigClass:
         self.create = 'constructor'
         self.alias = False
         self.wrap_load = self.wrap_store = None
+        self.hooks = False
         self.items = None            # dict for lists
         self.members = []            # ('entry', Entry) / ('ops', name) / ('operation', ret, name, params) / ('private', decl)
         self.entries = []
@@ -451,6 +456,10 @@ def parse_file(path, name, classes, by_word):
             cls.alias = True
         elif directive in ('wrap-load', 'wrap-store'):
             setattr(cls, directive.replace('-', '_'), parse_quoted(rest, directive, number))
+        elif directive == 'hooks':
+            if rest:
+                raise TableError(number, "'hooks' takes nothing")
+            cls.hooks = True
         elif directive == 'items':
             parse_items(cls, rest, number)
         elif directive == 'base':
@@ -718,9 +727,15 @@ def render_classes(stem, name, file_classes, by_word, files_of):
         if cls.create != 'blank':
             out.append('  static void CreateObj(const std::shared_ptr<IDataRegistryMultiValue>& bag, '
                        'std::shared_ptr<%s>& obj);' % cls.intf_name)
-        out.append('  void PopulateFromMultiValue(const std::shared_ptr<IDataRegistryMultiValue>& bag) override '
-                   '{ state_.Load(bag); }')
-        out.append('  void AsMultiValue(std::shared_ptr<IDataRegistryMultiValue>& bag) override { state_.Store(bag); }')
+        if cls.hooks:
+            out.append('  void PopulateFromMultiValue(const std::shared_ptr<IDataRegistryMultiValue>& bag) override '
+                       '{ state_.Load(bag); AfterLoad(bag); }')
+            out.append('  void AsMultiValue(std::shared_ptr<IDataRegistryMultiValue>& bag) override '
+                       '{ state_.Store(bag); AfterStore(*bag); }')
+        else:
+            out.append('  void PopulateFromMultiValue(const std::shared_ptr<IDataRegistryMultiValue>& bag) override '
+                       '{ state_.Load(bag); }')
+            out.append('  void AsMultiValue(std::shared_ptr<IDataRegistryMultiValue>& bag) override { state_.Store(bag); }')
         for decl, body in interface_members(cls, by_word, own=False):
             if body is None:
                 out.append('  %s override;' % decl)
@@ -729,6 +744,9 @@ def render_classes(stem, name, file_classes, by_word, files_of):
             else:
                 out.append('  %s override { %s }' % (decl, body))
         privates = [m[1] for m in all_members(cls) if m[0] == 'private']
+        if cls.hooks:
+            privates += ['void AfterLoad(const std::shared_ptr<IDataRegistryMultiValue>& bag)',
+                         'void AfterStore(IDataRegistryMultiValue& bag) const']
         out.append('')
         out.append(' private:')
         for decl in privates:

@@ -60,6 +60,7 @@ FAULTS = [
     ('entry "UserData" bag', 'entry "UserData" bag write non-zero', "write rule 'non-zero' does not fit a bag entry"),
     ('entry "UserData" bag', 'entry "UserData" bag default 0', 'a bag entry takes no default'),
     ('base Point', 'base Pointt', "base class 'Pointt' is not declared"),
+    ('hooks', 'hooks now', "'hooks' takes nothing"),
     ('entry "Mark" int32', 'entry "label" int32', "key 'label' given twice (line %d)" %
      line_of('entry "Label" text default "none" buffer 16')),
 ]
@@ -113,6 +114,11 @@ class Good(unittest.TestCase):
         self.assertIn('class KORVANE_API IQelMarkedPoint : public IQelPoint {', intf)
         self.assertIn('std::int32_t GetMark() override { return state_.Int(4); }', files['group_classes.h'])
         self.assertIn('std::int32_t GetX() override { return state_.Int(0); }', files['group_classes.h'])
+        # Only the class that asks for hooks calls them after the engine.
+        classes = files['group_classes.h']
+        self.assertEqual(classes.count('{ state_.Load(bag); AfterLoad(bag); }'), 1)
+        self.assertEqual(classes.count('{ state_.Store(bag); AfterStore(*bag); }'), 1)
+        self.assertIn('void AfterStore(IDataRegistryMultiValue& bag) const;', classes)
         registry = files['config_registry_gen.cpp']
         self.assertIn('{"Later", nullptr, &config::CreateStandIn, nullptr}', registry)
         self.assertLess(registry.index('{"Holder"'), registry.index('{"Later"'))
