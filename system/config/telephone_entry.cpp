@@ -32,15 +32,8 @@ void EnsureOneWord(const std::shared_ptr<IQelTaggedContents>& words, const char*
 }  // namespace
 
 void TQelQERSessionEmployees::FindByBadge(std::int32_t badge, std::shared_ptr<IQelQERSessionEmployee>& item) {
-  item.reset();
-  std::shared_ptr<IQelQERSessionEmployee> employee;
-  for (std::int32_t i = 0; i < Count(); ++i) {
-    GetItem(i, employee);
-    if (employee && employee->GetBadge() == badge) {
-      item = employee;
-      return;
-    }
-  }
+  item = config::FirstWhere<IQelQERSessionEmployee>(*this,
+                                                    [&](IQelQERSessionEmployee& e) { return e.GetBadge() == badge; });
 }
 
 bool TQelQERCommonPrompts::IsAffirmativeText(std::string_view text) {
