@@ -25,5 +25,5 @@ endif()
 if(KORVANE_BUILD_TESTS)
   add_test(NAME tablegen_config COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/tablegen/tests/test_config.py)
 endif()
-# The hand reader's access codes default to installation settings.
-target_link_libraries(QelSys PRIVATE KorRegistry)
+# Installation settings (the hand reader's access codes) and sealed credentials.
+target_link_libraries(QelSys PRIVATE KorRegistry QelDB)

@@ -1,6 +1,8 @@
 // Telephone-entry sessions beyond their plain entries: conditional writes of
 // an invited employee, unbounded texts, finding by badge, reply words and
 // their defaults, and the session's clock-dated defaults.
+#include <stdlib.h>
+
 #include "foundation/time/datetime.h"
 #include "system/config/tagged_contents_intf.h"
 #include "system/config/telephone_entry_intf.h"
@@ -124,6 +126,48 @@ TEST(TelephoneEntry, ASessionsDefaults) {
   const auto copy = Make<IQelQERSessionProps>(GetQelQERSessionPropsObj, Stored(*session));
   EXPECT_EQ(copy->GetQERCommonPrompts()->GetVoicePrompt(), longPrompt);
   EXPECT_NE(Nested(Stored(*copy), "QERCommonPrompts"), nullptr);
+}
+
+TEST(TelephoneEntry, PhoneNumberAnswersByTag) {
+  auto number = Make<IQelQERPhoneNumberProps>(GetQelQERPhoneNumberPropsObj);
+  ASSERT_EQ(number->GetVoicePrompts()->GetTagsText(), "0,1,2");
+  std::string text;
+  number->GetVoicePromptText(2, text);
+  EXPECT_EQ(text, "Unknown Phone Number.  Good By.");
+  number->GetVoicePromptText(7, text);
+  EXPECT_EQ(text, "Unknown ID 7");
+
+  // One answer of its own: found by tag; the others come from the built-in table.
+  const BagPtr bag = NewBag();
+  auto answers = Make<IQelTaggedContents>(GetQelTaggedContentsObj);
+  std::shared_ptr<IQelTaggedContent> added;
+  answers->AddContentTag("Mine", 1, added);
+  bag->WriteMultiValue("SMSPrompts", Stored(*answers));
+  number = Make<IQelQERPhoneNumberProps>(GetQelQERPhoneNumberPropsObj, bag);
+  EXPECT_EQ(number->GetSMSPrompts()->GetCount(), 1);
+  number->GetSMSPromptText(1, text);
+  EXPECT_EQ(text, "Mine");
+  number->GetSMSPromptText(0, text);
+  EXPECT_EQ(text, "There are no open requests.  The time period for any requests has expired.");
+}
+
+TEST(TelephoneEntry, TheVendorTokenIsSealedAtRest) {
+  const std::string previous = std::getenv("KORVANE_CREDENTIAL_KEY") ? std::getenv("KORVANE_CREDENTIAL_KEY") : "";
+  ::setenv("KORVANE_CREDENTIAL_KEY", std::string(64, 'a').c_str(), 1);
+  auto number = Make<IQelQERPhoneNumberProps>(GetQelQERPhoneNumberPropsObj);
+  number->SetVendorToken("secret-token");
+  const BagPtr stored = Stored(*number);
+  std::string sealed;
+  stored->ReadString("VendorToken", "", 4096, sealed);
+  EXPECT_EQ(sealed.find("secret-token"), std::string::npos);
+  EXPECT_FALSE(sealed.empty());
+  EXPECT_EQ(Make<IQelQERPhoneNumberProps>(GetQelQERPhoneNumberPropsObj, stored)->GetVendorToken(), "secret-token");
+
+  const BagPtr plain = NewBag();
+  plain->WriteString("VendorToken", "older-plain");
+  EXPECT_EQ(Make<IQelQERPhoneNumberProps>(GetQelQERPhoneNumberPropsObj, plain)->GetVendorToken(), "older-plain");
+  if (previous.empty()) ::unsetenv("KORVANE_CREDENTIAL_KEY");
+  else ::setenv("KORVANE_CREDENTIAL_KEY", previous.c_str(), 1);
 }
 
 }  // namespace
