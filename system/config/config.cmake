@@ -27,3 +27,5 @@ endif()
 if(KORVANE_BUILD_TESTS)
   add_test(NAME tablegen_config COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/tablegen/tests/test_config.py)
 endif()
+# Installation settings (the hand reader's access codes) and sealed credentials.
+target_link_libraries(QelSys PRIVATE KorRegistry QelDB)

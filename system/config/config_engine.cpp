@@ -51,6 +51,23 @@ class NestingGuard {
 };
 
 
+// Whether the stored bag of an object of that class is worth writing under a
+// not-empty rule: any object that is not a list is; a list only with items.
+bool HoldsItems(const char* className, IDataRegistryMultiValue& stored) {
+  const ClassRecord* record = FindClass(className);
+  const ListInfo* list = record && record->info ? record->info->list : nullptr;
+  if (!list) return true;
+  BagPtr inlined;
+  IDataRegistryMultiValue* holder = &stored;
+  if (list->inlineKey) {
+    if (!stored.ReadMultiValue(list->inlineKey, inlined) || !inlined) return false;
+    holder = inlined.get();
+  }
+  std::uint32_t count = 0;
+  holder->ReadDWORD(list->countKey, 0, count);
+  return static_cast<std::int32_t>(count) > 0;
+}
+
 // The workgroup of a slot: seven 16-bit numbers kept as 14 bytes of its text.
 TWorkgroupLevels UnpackWorkgroup(const std::string& text) {
   TWorkgroupLevels levels{};
@@ -506,6 +523,7 @@ void State::StoreEntries(IDataRegistryMultiValue& bag) const {
         BagPtr nested;
         if (auto object = std::dynamic_pointer_cast<IQelConfigObject>(Reference(i))) object->AsMultiValue(nested);
         else nested = NewBag();  // written always: a cleared object stores as its defaults
+        if (e.write == WriteRule::NotEmpty && !HoldsItems(e.text, *nested)) break;
         CheckWrite(bag, bag.WriteMultiValue(name, nested), name);
         break;
       }

@@ -50,7 +50,8 @@ enum class Kind : std::uint8_t {
   VariantBytes, // HD_BINARY held as a variant byte array (see State::VariantValue)
 };
 
-/// When an entry is written.
+/// When an entry is written. NotEmpty on an Object: held, and when the nested
+/// class is a list, only while it holds items.
 enum class WriteRule : std::uint8_t { Always, NonZero, NotEmpty, NonNegative, OnlyTrue, WhenHeld };
 
 /// Entry flags.

@@ -110,7 +110,8 @@ INTEGER_RANGES = {'int32': (-2**31, 2**32 - 1), 'int16': (-2**15, 2**16 - 1), 'b
 WRITE_RULES = {
     'always': ('Always', None),
     'non-zero': ('NonZero', ('int32', 'int16', 'byte', 'bool', 'double', 'single')),
-    'not-empty': ('NotEmpty', ('text', 'text-whole', 'binary', 'guid-text')),
+    # On an object: held, and a list only while it holds items.
+    'not-empty': ('NotEmpty', ('text', 'text-whole', 'binary', 'guid-text', 'object')),
     'non-negative': ('NonNegative', ('int32', 'int16')),
     'only-true': ('OnlyTrue', ('bool',)),
     'when-held': ('WhenHeld', ('object', 'bag', 'variant-bytes')),
