@@ -8,6 +8,7 @@
 
 #include "foundation/core/exception.h"
 #include "foundation/time/datetime.h"
+#include "system/config/holiday_rules_intf.h"
 #include "system/config/pay_rules_intf.h"
 #include "system/config/rounding_rules_intf.h"
 #include "system/config/tests/config_test_support.h"
@@ -164,6 +165,35 @@ TEST(PayRule, ASectionFailureIsWrappedTwice) {
     EXPECT_EQ(e.Message().rfind("QelPayRule.RetrieveAsMultiValue [QelShiftPayRule.RetrieveAsMultiValue [", 0), 0u)
         << e.Message();
   }
+}
+
+TEST(HolidayRule, AMissingDateIsTheMomentOfLoading) {
+  const BagPtr bag = NewBag();
+  bag->WriteString("Caption", "New Year");
+  TDateTime first = 0;
+  {
+    ScopedClock clock(46023.625);
+    auto rule = Make<IQelHolidayRule>(GetQelHolidayRuleObj, bag);
+    first = rule->GetHolidayDate();
+    EXPECT_EQ(first, 46023.625) << "the time of day is kept";
+    double stored = 0;
+    Stored(*rule)->ReadDouble("HolidayDate", 0, stored);
+    EXPECT_EQ(stored, first);
+  }
+  ScopedClock later(46023.75);
+  EXPECT_EQ(Make<IQelHolidayRule>(GetQelHolidayRuleObj, bag)->GetHolidayDate(), 46023.75);
+}
+
+TEST(HolidayPaymentRule, SavesBothScheduleSeeksWithTheirDefaults) {
+  const BagPtr bag = Stored(*Make<IQelHolidayPaymentRule>(GetQelHolidayPaymentRuleObj));
+  for (const char* key : {"DayBeforeSchSeekDef", "DayAfterSchSeekDef"}) {
+    const BagPtr seek = Nested(bag, key);
+    ASSERT_NE(seek, nullptr) << key;
+    EXPECT_EQ(Dword(seek, "MaxDays"), 28) << key;
+    EXPECT_EQ(Dword(seek, "MinWrkHours"), 120) << key;
+    EXPECT_EQ(Dword(Nested(seek, "PayDesList"), "Count"), 0) << key;
+  }
+  EXPECT_NE(Nested(bag, "EmpEligQualRules"), nullptr);
 }
 
 }  // namespace
