@@ -1,11 +1,12 @@
 // Rounding of punches (date-times) and of minute amounts by a rounding zone.
 #include "system/config/rounding_rules_classes.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "foundation/time/date_helpers.h"
 #include "foundation/time/datetime.h"
+#include "system/config/day_clock.h"
 
 namespace korvane {
 namespace {
@@ -39,25 +40,19 @@ std::int64_t RoundToStep(std::int64_t minutes, const RoundingStep& s) {
 
 double TQelRoundingZoneRule::RoundDateTime(double value) {
   RoundingStep s;
-  if (!StepOfMode(GetCommonRound(), GetGGRR(), s) || s.step == 0) return value;
-  int year = 0, month = 0, day = 0;
-  TDateTime date = 0;
-  // A value outside the calendar has no day to round within.
-  if (!DecodeDate(value, year, month, day) || !TryEncodeDate(year, month, day, date)) return value;
-  auto dayNumber = static_cast<std::int64_t>(date);
-  std::int64_t minutes = RoundToStep(TimeToMinutes(value), s);
+  if (!StepOfMode(GetCommonRound(), GetGGRR(), s) || s.step == 0 || !std::isfinite(value)) return value;
+  config::DayClock at = config::SplitDay(value);
+  std::int64_t minutes = RoundToStep(at.msec / 60'000, s);  // seconds dropped
   // A rounding past midnight lands on the next day; a negative custom step
   // can pull a time before midnight, onto the day before.
   if (minutes >= MinsPerDay) {
     minutes %= MinsPerDay;
-    ++dayNumber;
+    ++at.day;
   } else if (minutes < 0) {
     minutes += MinsPerDay;
-    --dayNumber;
+    --at.day;
   }
-  // Days before 30 December 1899 count their time of day backwards.
-  const std::int64_t timeMs = minutes * 60'000;
-  return MSecsToDateTime(dayNumber * MSecsPerDay + (dayNumber < 0 ? -timeMs : timeMs));
+  return config::JoinDay(at.day, minutes * 60'000);
 }
 
 std::int32_t TQelRoundingZoneRule::RoundMinutes(std::int32_t minutes) {
