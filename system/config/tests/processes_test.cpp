@@ -1,11 +1,13 @@
 // Process schedules: their sentences, run lists and next runs; execution
-// operation sentences and the station map finder.
+// operation sentences, the station map finder and the payroll-group lists.
 #include <memory>
 #include <tuple>
 #include <vector>
 #include <string>
 
 #include "foundation/time/datetime.h"
+#include "system/config/news_closures_intf.h"
+#include "system/config/payroll_groups_intf.h"
 #include "system/config/processes_intf.h"
 #include "system/config/tagged_contents_intf.h"
 #include "system/config/tests/config_test_support.h"
@@ -135,6 +137,27 @@ TEST(StationDataMaps, FindByStationID) {
   EXPECT_EQ(found, first);
   maps->FindByStationID(5, found);
   EXPECT_EQ(found, nullptr);
+}
+
+// The lists' refresh interval has no accessor: it rides through unchanged.
+TEST(PayrollGroups, RefreshIntervalPassesThrough) {
+  using testing::Dword;
+  using testing::Stored;
+  const auto bag = config::NewBag();
+  bag->WriteDWORD("Count", 0);
+  bag->WriteDWORD("RefreshInterval", 45);
+  EXPECT_EQ(Dword(Stored(*Make<IQelPayrollGroups>(GetQelPayrollGroupsObj, bag)), "RefreshInterval"), 45);
+  EXPECT_EQ(Dword(Stored(*Make<IQelClosureOperations>(GetQelClosureOperationsObj, bag)), "RefreshInterval"), 45);
+  auto groups = Make<IQelPayrollGroups>(GetQelPayrollGroupsObj);
+  std::shared_ptr<IQelPayrollGroup> group;
+  groups->CreateItem(nullptr, group);
+  std::shared_ptr<IQelPayrollGroup> added;
+  groups->Add(group, added);
+  groups->SetCount(0);
+  const auto saved = Stored(*groups);
+  EXPECT_EQ(Dword(saved, "RefreshInterval"), 300);
+  EXPECT_EQ(Dword(saved, "Count"), 0);
+  EXPECT_EQ(Dword(testing::Nested(Stored(*group), "ClosureOperations"), "Count"), 0);
 }
 
 }  // namespace
