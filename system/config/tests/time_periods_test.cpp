@@ -1,8 +1,10 @@
-// The daylight-saving table and the badge label layouts' presets.
+// The daylight-saving table, the badge label layouts' presets and the
+// health-care periods' calendar defaults.
 #include <memory>
 
 #include "foundation/core/trace.h"
 #include "foundation/time/datetime.h"
+#include "system/config/health_care_periods_intf.h"
 #include "system/config/tests/config_test_support.h"
 #include "system/config/time_periods_intf.h"
 
@@ -56,6 +58,22 @@ TEST(BadgeLabelTemplate, LayoutPresets) {
   EXPECT_EQ(Dword(Stored(*t), "BadgeLabelFormat"), 2);
   t->SetBadgeLabelFormat(0);
   EXPECT_FLOAT_EQ(t->GetBadgeHeight(), 1.61f);
+}
+
+TEST(AHCAPeriod, CalendarDefaults) {
+  const auto bag = Stored(*Make<IQelAHCAPeriod>(GetQelAHCAPeriodObj));
+  const std::pair<const char*, double> dates[] = {
+      {"MeasurePeriodBegin", 40831}, {"MeasurePeriodEnd", 41196}, {"AdminPeriodBegin", 41197},
+      {"AdminPeriodEnd", 41274},     {"StablePeriodBegin", 41275}, {"StablePeriodEnd", 41639},
+      {"MeasurePrevPeriodBegin", 40831}, {"StablePrevPeriodEnd", 41639}};
+  for (auto [key, day] : dates) {
+    double stored = -1;
+    bag->ReadDouble(key, -1, stored);
+    EXPECT_EQ(stored, day) << key;
+  }
+  EXPECT_EQ(Dword(bag, "NewHirePeriod"), 90);
+  EXPECT_EQ(Dword(testing::Nested(bag, "QelWorkgroupAssignments"), "Count"), 0);
+  EXPECT_EQ(Dword(testing::Nested(bag, "QelTaggedContents"), "Count"), 0);
 }
 
 }  // namespace
