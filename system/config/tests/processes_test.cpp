@@ -1,11 +1,13 @@
 // Process schedules: their sentences, run lists and next runs; execution
-// operation sentences, the station map finder and the payroll-group lists.
+// operation sentences, the station map finder, the payroll-group lists and
+// the kiosk's standard buttons.
 #include <memory>
 #include <tuple>
 #include <vector>
 #include <string>
 
 #include "foundation/time/datetime.h"
+#include "system/config/kiosk_settings_intf.h"
 #include "system/config/news_closures_intf.h"
 #include "system/config/payroll_groups_intf.h"
 #include "system/config/processes_intf.h"
@@ -158,6 +160,35 @@ TEST(PayrollGroups, RefreshIntervalPassesThrough) {
   EXPECT_EQ(Dword(saved, "RefreshInterval"), 300);
   EXPECT_EQ(Dword(saved, "Count"), 0);
   EXPECT_EQ(Dword(testing::Nested(Stored(*group), "ClosureOperations"), "Count"), 0);
+}
+
+TEST(KioskSettings, LoadDefaultButtonsGivesTheStandardThree) {
+  auto kiosk = Make<IQelKioskSettings>(GetQelKioskSettingsObj);
+  EXPECT_EQ(kiosk->GetKioskButtons()->GetCount(), 0);
+  kiosk->SetMainPageTimeout(9);
+  kiosk->SetKioskButtons(nullptr);
+  for (int call = 0; call < 2; ++call) {
+    kiosk->LoadDefaultButtons();
+    auto buttons = kiosk->GetKioskButtons();
+    ASSERT_EQ(buttons->GetCount(), 3) << "call " << call;
+    const std::tuple<std::int32_t, const char*> expected[] = {{1, "Punch IN/OUT"}, {2, "Schedules"}, {10, "Hours Worked"}};
+    for (std::int32_t i = 0; i < 3; ++i) {
+      std::shared_ptr<IQelKioskButton> b;
+      buttons->GetItem(i, b);
+      EXPECT_EQ(b->GetOperation(), std::get<0>(expected[i]));
+      EXPECT_EQ(b->GetCaption2(), std::get<1>(expected[i]));
+      EXPECT_EQ(b->GetPointSize(), 11);
+    }
+  }
+  EXPECT_EQ(kiosk->GetScheduleDOW(), 1);
+  EXPECT_EQ(kiosk->GetMainPageTimeout(), 9) << "the time-outs keep their values";
+
+  const auto bag = config::NewBag();
+  bag->WriteString("SpaceBarAnnouncement", std::string(259, 'a'));
+  bag->WriteString("CompanyNoticeAnnouncement", std::string(260, 'a'));
+  auto loaded = Make<IQelKioskSettings>(GetQelKioskSettingsObj, bag);
+  EXPECT_EQ(loaded->GetSpaceBarAnnouncement().size(), 259u);
+  EXPECT_EQ(loaded->GetCompanyNoticeAnnouncement(), "");
 }
 
 }  // namespace
