@@ -971,9 +971,10 @@ def run(args):
         name = os.path.relpath(path, args.root) if args.root else path
         stem = os.path.splitext(os.path.basename(path))[0]
         with reading(name):
-            start = len(classes)
             parse_file(path, name, classes, by_word)
-            files.append((stem, name, classes[start:]))
+        # By source, not by position: a class declared here may have replaced
+        # an earlier file's stand-in, which moves the list under any index.
+        files.append((stem, name, [c for c in classes if c.source == name]))
     by_source = {name: stem for stem, name, _ in files}
     files_of = {c.word: by_source[c.source] for c in classes}
     for stem, name, file_classes in files:
