@@ -244,7 +244,7 @@ def parse_default(entry, tokens, line):
         return ('text', word), 1
     if kind in ('guid-text', 'guid-binary'):
         if form == 'word' and word == 'new':
-            return ('new'), 1
+            return ('new', None), 1
         if kind == 'guid-text' and form == 'str' and GUID_TEXT.match(word):
             return ('text', word.upper()), 1
         raise TableError(line, "default '%s' does not fit a %s entry" % (word, kind))

@@ -117,6 +117,15 @@ class Good(unittest.TestCase):
         self.assertIn('{"Later", nullptr, &config::CreateStandIn, nullptr}', registry)
         self.assertLess(registry.index('{"Holder"'), registry.index('{"Later"'))
 
+    def test_a_fresh_identifier_default_sets_its_flag(self):
+        text = GOOD + '\nclass Tagged\niid derived\nexport none\nentry "GUID" guid-text default new\nend\n'
+        with tempfile.TemporaryDirectory() as out:
+            result = run_config(text, out)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            source = read(os.path.join(out, 'out', 'group_gen.cpp'))
+        self.assertIn('{"GUID", nullptr, Kind::GuidText, WriteRule::Always, kDefaultFresh, 261, 0, 0.0, "", nullptr}',
+                      source)
+
 
 if __name__ == '__main__':
     unittest.main()
