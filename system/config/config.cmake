@@ -21,6 +21,9 @@ korvane_generate(TARGET QelSys
 if(TARGET system_tests)
   target_compile_definitions(system_tests PRIVATE KORVANE_QELSYS_FILE="../lib/$<TARGET_FILE_NAME:QelSys>")
   target_link_libraries(system_tests PRIVATE Confstore)
+  # The held-settings tests keep their bags in a settings store on a temporary database.
+  target_sources(system_tests PRIVATE ${CMAKE_SOURCE_DIR}/platform/ado/tests/test_database.cpp)
+  target_link_libraries(system_tests PRIVATE KorAdoTesting)
 endif()
 if(KORVANE_BUILD_TESTS)
   add_test(NAME tablegen_config COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/tablegen/tests/test_config.py)

@@ -9,10 +9,19 @@
 
 namespace korvane::config {
 
+/// The number of entries, whichever name the list gives its count.
+template <typename List>
+std::int32_t CountOf(List& list) {
+  if constexpr (requires { list.GetCount(); })
+    return list.GetCount();
+  else
+    return list.Count();
+}
+
 /// Index of the first item of the list for which match(item) holds, or -1.
 template <typename Item, typename List, typename Match>
 std::int32_t IndexWhere(List& list, Match&& match) {
-  const std::int32_t count = list.GetCount();
+  const std::int32_t count = CountOf(list);
   std::shared_ptr<Item> item;
   for (std::int32_t i = 0; i < count; ++i) {
     list.GetItem(i, item);
@@ -33,7 +42,7 @@ std::shared_ptr<Item> FirstWhere(List& list, Match&& match) {
 /// Calls visit(item) for every item, in list order.
 template <typename Item, typename List, typename Visit>
 void ForEach(List& list, Visit&& visit) {
-  const std::int32_t count = list.GetCount();
+  const std::int32_t count = CountOf(list);
   std::shared_ptr<Item> item;
   for (std::int32_t i = 0; i < count; ++i) {
     list.GetItem(i, item);

@@ -35,6 +35,7 @@ TEST(ConfigClasses, EveryClassStoresTheSameBagTwice) {
     const BagPtr bag = Stored(*first);
     const auto second = record->create(bag);
     EXPECT_EQ(Image(bag), Image(Stored(*second)));
+    testing::FixedGuids again;  // the same fresh identifiers as the first object's
     EXPECT_EQ(Image(bag), Image(Stored(*record->create(NewBag())))) << "an empty bag gives what no bag gives";
   }
 }
@@ -92,16 +93,22 @@ TEST(ConfigClasses, HostileBagsGiveDefaults) {
     SCOPED_TRACE(record->name);
     const BagPtr hostile = Hostile(*record->info);
     std::shared_ptr<IQelConfigObject> object;
+    testing::FixedGuids fresh;
     try {
       object = record->create(hostile);
     } catch (const Exception& e) {
-      // The only documented refusal: the deep nesting under list items.
-      EXPECT_NE(e.Message().find("nests deeper than"), std::string::npos) << e.Message();
+      // The documented refusals: the deep nesting under list items, and a
+      // count past the cap where missing items become default items.
+      const bool refused = e.Message().find("nests deeper than") != std::string::npos ||
+                           (record->info->list && record->info->list->missing == config::MissingItem::DefaultItem &&
+                            e.Message().find("is above the limit of") != std::string::npos);
+      EXPECT_TRUE(refused) << e.Message();
       continue;
     }
     const BagPtr stored = Stored(*object);
     // Every scalar read gave its default: the stored bag equals the defaults'
     // bag apart from the list items that were present.
+    testing::FixedGuids again;  // the same fresh identifiers as the hostile load's
     if (!record->info->list) EXPECT_EQ(Image(stored), Image(Stored(*record->create(nullptr))));
     else EXPECT_LE(Dword(stored, record->info->list->countKey), 2);
   }
