@@ -3,6 +3,8 @@
 // records beyond their plain entries.
 #include "foundation/core/exception.h"
 #include "system/config/custom_exceptions_intf.h"
+#include "system/config/employee_qualifiers_intf.h"
+#include "system/config/item_qualifiers_intf.h"
 #include "system/config/notification_recipients_intf.h"
 #include "system/config/process_queues_intf.h"
 #include "system/config/schedules_rates_intf.h"

@@ -118,7 +118,7 @@ class Good(unittest.TestCase):
         self.assertLess(registry.index('{"Holder"'), registry.index('{"Later"'))
 
     def test_a_fresh_identifier_default_sets_its_flag(self):
-        text = GOOD + '\nclass Tagged\niid derived\nexport none\nentry "GUID" guid-text default new\nend\n'
+        text = GOOD + '\nclass Tagged\niid derived\nentry "GUID" guid-text default new\nend\n'
         with tempfile.TemporaryDirectory() as out:
             result = run_config(text, out)
             self.assertEqual(result.returncode, 0, result.stderr)
