@@ -170,7 +170,10 @@ class Good(unittest.TestCase):
         self.assertIn('{"GUID", nullptr, Kind::GuidText, WriteRule::Always, kDefaultFresh, 261, 0, 0.0, "", nullptr}',
                       source)
     def test_a_stand_in_gives_way_to_the_declaration_in_another_file(self):
-        later = 'standin Point\nstandin Later\n\nclass Later\niid derived\nentry "Y" int32\nend\n'
+        # Early comes before the class that replaces the other file's stand-in:
+        # it must still be this file's.
+        later = ('standin Point\nstandin Later\n\nclass Early\niid derived\nexport none\nentry "Z" int32\nend\n\n'
+                 'class Later\niid derived\nentry "Y" int32\nend\n')
         with tempfile.TemporaryDirectory() as out:
             os.makedirs(os.path.join(out, 'in'))
             paths = []
@@ -184,6 +187,7 @@ class Good(unittest.TestCase):
             self.assertEqual(result.returncode, 0, result.stderr)
             self.assertIn('virtual std::shared_ptr<IQelLater> GetOpaque() = 0;',
                           read(os.path.join(out, 'out', 'group_intf.h')))
+            self.assertIn('class KORVANE_API IQelEarly', read(os.path.join(out, 'out', 'later_intf.h')))
             registry = read(os.path.join(out, 'out', 'config_registry_gen.cpp'))
             self.assertNotIn('CreateStandIn', registry)
 
