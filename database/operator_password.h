@@ -8,6 +8,10 @@
 
 namespace korvane {
 
+/// The installation setting (an environment variable) that holds the initial
+/// password of the default accounts; there is no built-in one.
+inline constexpr const char* kInitialOperatorPasswordSetting = "KORVANE_INITIAL_OPERATOR_PASSWORD";
+
 /// The stored form of an operator's password: the salted digest
 /// (foundation/codecs/password_digest.h) of the password in upper case (ASCII
 /// letters), so that a password is accepted whatever the case typed. Fits the

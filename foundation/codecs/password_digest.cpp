@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/codecs/hex.h"
 #include "foundation/core/exception.h"
 #include "foundation/core/format.h"
 
@@ -30,37 +31,6 @@ bool Derive(std::string_view password, const std::vector<unsigned char>& salt, i
   return PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
                            static_cast<int>(salt.size()), iterations, EVP_sha256(), static_cast<int>(out.size()),
                            out.data()) == 1;
-}
-
-std::string Hex(const unsigned char* bytes, std::size_t count) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(count * 2);
-  for (std::size_t i = 0; i < count; ++i) {
-    text += kDigits[bytes[i] >> 4];
-    text += kDigits[bytes[i] & 0x0F];
-  }
-  return text;
-}
-
-int DigestHexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::optional<std::vector<unsigned char>> Unhex(std::string_view text) {
-  if (text.size() % 2 != 0) return std::nullopt;
-  std::vector<unsigned char> bytes;
-  bytes.reserve(text.size() / 2);
-  for (std::size_t i = 0; i < text.size(); i += 2) {
-    const int high = DigestHexValue(text[i]);
-    const int low = DigestHexValue(text[i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    bytes.push_back(static_cast<unsigned char>(high * 16 + low));
-  }
-  return bytes;
 }
 
 struct ParsedDigest {
@@ -89,8 +59,8 @@ std::optional<ParsedDigest> Parse(std::string_view digest) {
   if (parsed.Iterations < 1 || parsed.Iterations > kPasswordDigestMaxIterations) return std::nullopt;
   if (salt.size() < 2 * kMinSaltBytes || salt.size() > 2 * kMaxSaltBytes || hash.size() != 2 * kHashBytes)
     return std::nullopt;
-  auto saltBytes = Unhex(salt);
-  auto hashBytes = Unhex(hash);
+  auto saltBytes = HexBytes(salt);
+  auto hashBytes = HexBytes(hash);
   if (!saltBytes || !hashBytes) return std::nullopt;
   parsed.Salt = std::move(*saltBytes);
   parsed.Hash = std::move(*hashBytes);
@@ -109,7 +79,7 @@ std::string MakePasswordDigest(std::string_view password, int iterations) {
   Hash hash{};
   if (!Derive(password, salt, iterations, hash)) throw Exception("MakePasswordDigest [the digest failed]");
   return Format("%.*s%d$", static_cast<int>(kScheme.size()), kScheme.data(), iterations) +
-         Hex(salt.data(), salt.size()) + "$" + Hex(hash.data(), hash.size());
+         LowerHex(salt.data(), salt.size()) + "$" + LowerHex(hash.data(), hash.size());
 }
 
 bool VerifyPasswordDigest(std::string_view password, std::string_view digest) noexcept {

@@ -22,6 +22,9 @@ against the schema; one file per group of tables:
     operation EntryFromResultSet [bare]          interface order: the standard ones,
     operation <result> <Name>(<arguments>)       or one written by hand
     row-operation <result> <Name>(<arguments>)   an operation of the row written by hand
+    row-private <C++ declaration>                a member of the row class written by hand
+    uses <Class>                                 a class of korvane the declarations name,
+                                                 declared ahead in the interfaces
     private <C++ declaration>                    a member of the class written by hand
     end
 
@@ -31,7 +34,7 @@ accessors Read<Name>, Write<Name> and Get<Name>Size), text-column (an
 integer kept in a text column), read-only. A property is named after its
 column in mixed case; the column must exist with a type that fits. Defaults:
 a number, "text", true or false, now, 0 or a fixed day yyyy-mm-dd at midnight
-(date-times), zero-bytes <N>, or hand <Method> (a private method written by
+(date-times), zero-bytes <N> (bytes or blob), or hand <Method> (a private method written by
 hand); 'default * hand <Method>' (last) has NewEntry hand the new row to a
 private method for what remains. The bases wg and prevwg
 need the columns WG1 to WG7 (and PREVWG1 to PREVWG7) and give their
@@ -81,7 +84,7 @@ PROPERTY_OPTIONS = {'cut': 'text', 'null-empty': 'text', 'bytes': 'binary', 'siz
 SIGNATURE = re.compile(r'(?P<ret>[A-Za-z_:<>&* ,0-9]+?) (?P<name>[A-Za-z_][A-Za-z0-9_]*)\((?P<params>[^;{}]*)\)\Z')
 GUID_TEXT = re.compile(r'\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\}\Z')
 FIXED_DAY = re.compile(r'[0-9]{4}-[0-9]{2}-[0-9]{2}\Z')
-PRIVATE_DECLARATION = re.compile(r'[A-Za-z_][A-Za-z0-9_:<>&*, ()]*[A-Za-z0-9_)]( override)?\Z')
+PRIVATE_DECLARATION = re.compile(r'[A-Za-z_][A-Za-z0-9_:<>&*, ()]*[A-Za-z0-9_)]( override| = [A-Za-z0-9_:{}-]+)?\Z')
 FLOAT_TOKEN = re.compile(r'-?(0|[1-9][0-9]*)(\.[0-9]+)?\Z')
 GUID_NAMESPACE = 'a7c1f0de-2b4e-4c8a-9d35-6e0f1b2c3d4e'
 STANDARD_OPERATIONS = ('NewEntry', 'EntryFromResultSet')
@@ -110,6 +113,8 @@ class TypedTable:
         self.row_parent = None  # the table whose row class a 'from' row derives from
         self.borrowed = []      # a 'from' row's properties that its parent row declares
         self.privates = []      # member declarations written by hand
+        self.row_privates = []  # members of the row class written by hand
+        self.uses = []          # classes the declarations name, declared ahead
         self.row_operations = []  # declarations of the row's operations written by hand
 
     @property
@@ -349,7 +354,7 @@ def parse_operation_row(table, rest, line):
 TYPED_PHASES = ('header', 'members', 'defaults', 'lists', 'operations', 'private')
 TYPED_PHASE_OF = {'table-iid': 'header', 'entry-iid': 'header', 'property': 'members', 'inherited': 'members',
                   'default': 'defaults', 'list': 'lists', 'operation': 'operations', 'row-operation': 'operations',
-                  'private': 'private'}
+                  'row-private': 'operations', 'uses': 'header', 'private': 'private'}
 
 
 def parse_table_header(schema, rest, line, seen):
@@ -496,6 +501,15 @@ def parse_typed_file(schema, path, seen):
             if not table.declares_row:
                 raise TableError(number, "table '%s' takes its row class from another table" % table.short)
             table.row_operations.append('%s %s(%s)' % (m.group('ret').strip(), m.group('name'), m.group('params')))
+        elif word == 'uses':
+            check_identifier(rest, 'used class', number)
+            table.uses.append(rest)
+        elif word == 'row-private':
+            if not PRIVATE_DECLARATION.match(rest):
+                raise TableError(number, "'%s' is not a C++ member declaration" % rest)
+            if not table.declares_row:
+                raise TableError(number, "table '%s' takes its row class from another table" % table.short)
+            table.row_privates.append(rest)
         elif word == 'private':
             if not PRIVATE_DECLARATION.match(rest):
                 raise TableError(number, "'%s' is not a C++ member declaration" % rest)
@@ -569,9 +583,11 @@ def render_typed_interfaces(tables, source_name):
            '#include <memory>',
            '#include <span>',
            '#include <string>',
-           '#include <string_view>',
-           '',
-           '#include "database/base_entry_intf.h"']
+           '#include <string_view>']
+    # Operations that answer lists of texts bring their container along.
+    if any('std::vector<' in op[1] + op[3] for t in tables for op in t.operations if op[0] == 'hand'):
+        out.append('#include <vector>')
+    out += ['', '#include "database/base_entry_intf.h"']
     if bases - {'plain'}:
         out.append('#include "database/base_entry_wg_intf.h"')
     out += ['#include "database/base_list_intf.h"', '#include "database/base_table_intf.h"']
@@ -582,6 +598,9 @@ def render_typed_interfaces(tables, source_name):
     if not bases - {'plain'} and any('TWorkgroupLevels' in d for d in signatures):
         out.append('#include "foundation/workgroups/workgroup.h"')
     out += ['', 'namespace korvane {', '']
+    uses = sorted({name for table in tables for name in table.uses})
+    if uses:
+        out += ['class %s;' % name for name in uses] + ['']
     for table in tables:
         if table.declares_row:
             out += ['/// A row of %s.' % table.sql,
@@ -643,6 +662,8 @@ def render_typed_classes(tables, source_name, interface_include):
                 for declaration, _ in property_accessors(prop):
                     out.append('  %s override;' % declaration)
             out += ['  %s override;' % d for d in table.row_operations]
+            if table.row_privates:
+                out += ['', ' private:'] + ['  %s;' % d for d in table.row_privates]
             out += ['};', '']
         for name, item, key in table.lists:
             out += ['class KORVANE_API TQel%s : public TQelBaseList, public virtual IQel%s {' % (name, name),

@@ -75,5 +75,16 @@ class GoodTyped(unittest.TestCase):
                       '    {"FORMERPEOPLE", nullptr},\n', complete)
         self.assertIn('    {"TQelPeopleTable", "Name", "NAME", 2, typed::ValueType::Text, false},', complete)
 
+    def test_row_members_and_classes_named_ahead(self):
+        with tempfile.TemporaryDirectory() as out:
+            result = run_typed('typed_row_members.tbl', out)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            interfaces = pathlib.Path(out, 'typed_row_members_intf.h').read_text(encoding='utf-8')
+            classes = pathlib.Path(out, 'typed_row_members.h').read_text(encoding='utf-8')
+        self.assertIn('namespace korvane {\n\nclass IPersonNotes;\n\n', interfaces)
+        self.assertIn('  void Notes(std::shared_ptr<IPersonNotes>& notes) override;\n\n private:\n'
+                      '  std::shared_ptr<IPersonNotes> notes_;\n  std::int32_t seen_ = 0;\n};', classes)
+
+
 if __name__ == '__main__':
     unittest.main()
