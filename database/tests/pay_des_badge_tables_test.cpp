@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "database/base_list.h"
+#include "database/db_connection.h"
 #include "database/tables/pay_des_badges.h"
 #include "database/tests/test_connection.h"
 #include "foundation/time/datetime.h"
@@ -19,6 +20,17 @@ namespace {
 
 using testing::Rows;
 using testing::TempDatabase;
+
+// Refuses the insert of one chosen call.
+class RefusingInsertConnection : public TQelDBConnection {
+ public:
+  RefusingInsertConnection() : TQelDBConnection(std::make_shared<testing::FakeThreadConnection>()) {}
+  bool InsertRecordClassic(std::string_view table, std::string_view columns, std::string_view values) override {
+    return ++calls != refuse && TQelDBConnection::InsertRecordClassic(table, columns, values);
+  }
+  int calls = 0;
+  int refuse = 0;
+};
 
 class PayDesAndBadgeTables : public ::testing::Test {
  protected:
@@ -65,6 +77,16 @@ TEST_F(PayDesAndBadgeTables, DefaultDesignationsReplaceTheTable) {
   ASSERT_EQ(names.items.size(), 99u);
   EXPECT_EQ(names.items[1], "P2=2");
   EXPECT_FALSE(payDes_->LoadPayDesNameList(true, nullptr));
+}
+
+TEST_F(PayDesAndBadgeTables, AFailedDefaultLeavesTheRowsAsTheyWere) {
+  PayDes(150);
+  auto refusing = std::make_shared<RefusingInsertConnection>();
+  ASSERT_TRUE(refusing->Connect(database_.ConnectionString()));
+  refusing->refuse = 60;
+  auto table = testing::TableOn<TQelPayDesTable>(refusing);
+  EXPECT_FALSE(table->CreateDefaultPayDesignations());
+  EXPECT_EQ(Rows(*connection_, "SELECT PAYDESNUM FROM PAYDESIGNATIONS"), std::vector<std::string>{"150"});
 }
 
 TEST_F(PayDesAndBadgeTables, ThePackedRecordHasWholeFieldsAtTheirOffsets) {
