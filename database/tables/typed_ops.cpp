@@ -9,6 +9,7 @@
 #include "foundation/core/trace.h"
 #include "foundation/sql/sql_literals.h"
 #include "foundation/time/datetime.h"
+#include "platform/ado/connection.h"
 #include "platform/ado/field.h"
 #include "platform/ado/recordset.h"
 
@@ -221,6 +222,12 @@ bool InsertWithIdentity(IQelDBTable& table, const std::function<std::shared_ptr<
   }
   table.IdentityInsertOff();
   return inserted;
+}
+
+void LockTableForTransaction(IQelDBTable& table) {
+  const std::string name = table.GetTableName();
+  Wrapped("LockTableForTransaction " + name,
+          [&] { table.GetConnection()->GetADOConnection()->LockTableForTransaction(name); });
 }
 
 }  // namespace korvane::typed

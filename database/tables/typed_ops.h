@@ -129,6 +129,11 @@ KORVANE_API std::int32_t FieldCountOf(ado::Recordset& rows);
 /// The value of the field at a position of the current record; Null as Null.
 KORVANE_API Variant FieldValueAt(ado::Recordset& rows, std::int32_t position);
 
+/// Holds the table for the transaction open on its connection: no other
+/// session changes it, or reads it for change, before that transaction ends.
+/// Raises when no transaction is open or the lock cannot be had.
+KORVANE_API void LockTableForTransaction(IQelDBTable& table);
+
 /// Runs work (answering bool) inside a transaction of the table's connection:
 /// committed when it answers true, rolled back when it answers false or
 /// raises (the error goes on to the caller). False at once when the

@@ -185,6 +185,14 @@ void Connection::RollbackTrans() {
   detail::Guarded(&impl_->errors, [&] { impl_->engine->RollbackInnermost(); });
 }
 
+void Connection::LockTableForTransaction(const std::string& table) {
+  detail::Guarded(&impl_->errors, [&] {
+    if (impl_->engine->TransactionCount() == 0)
+      RaiseServerError(3902, "The table lock of " + table + " needs an open transaction.");
+    impl_->engine->Driver().LockTable(table);
+  });
+}
+
 ado::Errors& Connection::Errors() { return impl_->errors; }
 
 int Connection::SessionId() const { return impl_->engine->IsOpen() ? impl_->engine->State().SessionId : 0; }

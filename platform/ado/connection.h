@@ -74,6 +74,10 @@ class KORVANE_API Connection : public IInterface {
   void CommitTrans();
   /// Undoes the innermost level only.
   void RollbackTrans();
+  /// Locks the table for the open transaction: other sessions can neither
+  /// change it nor read it for change until the transaction ends. Raises
+  /// EOleException outside a transaction.
+  void LockTableForTransaction(const std::string& table);
 
   ado::Errors& Errors();
 

@@ -111,6 +111,10 @@ class IDriverSession {
   /// transaction ends. The embedded database has one writer at a time already;
   /// a server takes a lock of its own.
   virtual void SerializeWriters() {}
+  /// Holds the table against every other session's reads for change and
+  /// writes until the open transaction ends. The embedded database's write
+  /// transaction holds the whole file already; a server locks the table.
+  virtual void LockTable(const std::string& /*table*/) {}
 
   /// The stored definition of an installed procedure.
   virtual std::optional<std::string> InstalledProcedure(const std::string& name) = 0;

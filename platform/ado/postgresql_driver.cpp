@@ -307,6 +307,9 @@ class PgSession final : public IDriverSession, private ISchema {
   void SerializeWriters() override {
     Query("SELECT pg_advisory_xact_lock($1::integer, 0)", {std::to_string(kWriterLockClass)});
   }
+  void LockTable(const std::string& table) override {
+    Exec("LOCK TABLE " + QuotePostgresName(table) + " IN EXCLUSIVE MODE");
+  }
   bool InTransaction() const override {
     const auto status = PQtransactionStatus(conn_);
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
