@@ -13,7 +13,7 @@
 #include "database/base_list.h"
 #include "database/db_connection_intf.h"
 #include "database/tables/typed_ops.h"
-#include "foundation/core/computer_name.h"
+#include "foundation/core/host_identity.h"
 #include "foundation/core/format.h"
 #include "foundation/core/guid.h"
 #include "foundation/time/datetime.h"

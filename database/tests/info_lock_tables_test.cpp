@@ -14,7 +14,7 @@
 #include "database/base_list.h"
 #include "database/tables/info_locks.h"
 #include "database/tests/test_connection.h"
-#include "foundation/core/computer_name.h"
+#include "foundation/core/host_identity.h"
 #include "foundation/time/datetime.h"
 
 namespace korvane {

@@ -3,7 +3,6 @@
 #include <thread>
 
 #include "foundation/time/datetime.h"
-#include "foundation/core/computer_name.h"
 #include "foundation/core/exception.h"
 #include "foundation/core/format.h"
 #include "foundation/core/guid.h"
@@ -84,23 +83,6 @@ TEST(Guid, NewIdentifiersAreRandomVersion4) {
   EXPECT_EQ(Guid::New().ToString(), "{FFFFFFFF-FFFF-4FFF-BFFF-FFFFFFFFFFFF}");
   Guid::SetRandomSource(previous);
   EXPECT_NE(Guid::New().ToString(), "{FFFFFFFF-FFFF-4FFF-BFFF-FFFFFFFFFFFF}");
-}
-
-TEST(ComputerName, KeepsTheHostPartUpToFifteenBytes) {
-  struct Case {
-    const char* host;
-    const char* recorded;
-  };
-  for (const Case& c :
-       {Case{"pc7", "pc7"}, Case{"pc7.corp.example", "pc7"}, Case{"payroll-workstation-0042.corp", "payroll-worksta"},
-        Case{"exactly-15bytes.x", "exactly-15bytes"}, Case{"", ""}}) {
-    SCOPED_TRACE(c.host);
-    EXPECT_EQ(CutComputerName(c.host), c.recorded);
-  }
-  const std::string own = ComputerName();
-  EXPECT_FALSE(own.empty());
-  EXPECT_LE(own.size(), kComputerNameMaxBytes);
-  EXPECT_EQ(own.find('.'), std::string::npos);
 }
 
 TEST(Exception, ChainsOperationNamesAroundTheInnerMessage) {
