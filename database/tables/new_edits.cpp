@@ -17,20 +17,29 @@ namespace {
 
 using Col = TQelNewEditsTable::Col;
 
+// The columns above the third level in table order: WG4, PREVWG4, WG5,
+// PREVWG5 ... PREVWG7 (a switch, not a table of member pointers, which
+// the sanitizer build's flow analysis cannot follow).
+void SetExtraLevel(IQelBasePrevWGEntry& row, std::int32_t index, std::int32_t value) {
+  switch (index) {
+    case 0: row.SetWG4(value); break;
+    case 1: row.SetPrevWG4(value); break;
+    case 2: row.SetWG5(value); break;
+    case 3: row.SetPrevWG5(value); break;
+    case 4: row.SetWG6(value); break;
+    case 5: row.SetPrevWG6(value); break;
+    case 6: row.SetWG7(value); break;
+    case 7: row.SetPrevWG7(value); break;
+    default: break;
+  }
+}
+
 // Sets the current and then the previous column of each level above the
 // third that the table carries to 0, level by level.
 void ZeroExtraLevels(IQelNewSupEditEntry& entry, std::int32_t extraLevels) {
-  using Setter = void (IQelBasePrevWGEntry::*)(std::int32_t);
-  constexpr Setter kLevels[][2] = {
-      {&IQelBasePrevWGEntry::SetWG4, &IQelBasePrevWGEntry::SetPrevWG4},
-      {&IQelBasePrevWGEntry::SetWG5, &IQelBasePrevWGEntry::SetPrevWG5},
-      {&IQelBasePrevWGEntry::SetWG6, &IQelBasePrevWGEntry::SetPrevWG6},
-      {&IQelBasePrevWGEntry::SetWG7, &IQelBasePrevWGEntry::SetPrevWG7},
-  };
-  IQelBasePrevWGEntry& row = entry;
   for (std::int32_t level = 0; level < extraLevels && level < 4; ++level) {
-    (row.*kLevels[level][0])(0);
-    (row.*kLevels[level][1])(0);
+    SetExtraLevel(entry, 2 * level, 0);
+    SetExtraLevel(entry, 2 * level + 1, 0);
   }
 }
 
@@ -87,17 +96,11 @@ void FillNewSupEditFromRecord(IQelNewSupEditEntry& entry, ado::Recordset& rows) 
   // Records written before the levels above the third existed end here; a
   // level the writer left out (Null) keeps the row's default too, or a
   // database using fewer levels could never hand out an edit.
-  using Setter = void (IQelBasePrevWGEntry::*)(std::int32_t);
-  constexpr Setter kLevels[] = {&IQelBasePrevWGEntry::SetWG4, &IQelBasePrevWGEntry::SetPrevWG4,
-                                &IQelBasePrevWGEntry::SetWG5, &IQelBasePrevWGEntry::SetPrevWG5,
-                                &IQelBasePrevWGEntry::SetWG6, &IQelBasePrevWGEntry::SetPrevWG6,
-                                &IQelBasePrevWGEntry::SetWG7, &IQelBasePrevWGEntry::SetPrevWG7};
-  IQelBasePrevWGEntry& row = entry;
   for (std::int32_t k = 0; k < 8; ++k) {
     const std::int32_t position = Col::WG4 + k;
     if (typed::FieldCountOf(rows) <= position) continue;
     const Variant level = At(rows, position);
-    if (!level.IsEmptyOrNull()) (row.*kLevels[k])(level.AsInteger());
+    if (!level.IsEmptyOrNull()) SetExtraLevel(entry, k, level.AsInteger());
   }
 }
 
