@@ -51,10 +51,6 @@ void RemoveAt(std::vector<T>& list, std::int32_t index, const char* operation) {
 
 std::int32_t ListSize(std::size_t size) { return static_cast<std::int32_t>(size); }
 
-void CheckBagWrite(IDataRegistryMultiValue& bag, RegBool ok, const std::string& name) {
-  if (!ok) throw Exception(Format("Writing \"%s\" failed (error %u)", name.c_str(), bag.GetLastError()));
-}
-
 std::vector<std::int64_t> StoredIndexes(IDataRegistryMultiValue& bag, const char* countKey, const char* prefix) {
   std::uint32_t count = 0;
   bag.ReadDWORD(countKey, 0, count);
@@ -92,7 +88,7 @@ void LoadNumbers(IDataRegistryMultiValue& bag, const char* countKey, const char*
 }
 
 void StoreCount(IDataRegistryMultiValue& bag, const char* countKey, std::size_t count) {
-  CheckBagWrite(bag, bag.WriteDWORD(countKey, static_cast<std::uint32_t>(count)), countKey);
+  config::CheckWrite(bag, bag.WriteDWORD(countKey, static_cast<std::uint32_t>(count)), countKey);
 }
 
 template <typename Item>
@@ -104,7 +100,7 @@ void StoreObjects(IDataRegistryMultiValue& bag, const char* countKey, const char
     if (!list[i]) throw Exception(Format("AsMultiValue: \"%s\" holds no item", name.c_str()));
     BagPtr nested;
     list[i]->AsMultiValue(nested);
-    CheckBagWrite(bag, bag.WriteMultiValue(name, nested), name);
+    config::CheckWrite(bag, bag.WriteMultiValue(name, nested), name.c_str());
   }
 }
 
@@ -113,7 +109,8 @@ void StoreWorkgroups(IDataRegistryMultiValue& bag, const char* countKey, const c
   StoreCount(bag, countKey, list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string name = config::ItemName(prefix, static_cast<std::int64_t>(i), "");
-    CheckBagWrite(bag, bag.WriteMultiValue(name, WorkgroupToMultiValue(list[i], WorkgroupLevelCount)), name);
+    config::CheckWrite(bag, bag.WriteMultiValue(name, WorkgroupToMultiValue(list[i], WorkgroupLevelCount)),
+                       name.c_str());
   }
 }
 
@@ -122,7 +119,7 @@ void StoreNumbers(IDataRegistryMultiValue& bag, const char* countKey, const char
   StoreCount(bag, countKey, list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string name = config::ItemName(prefix, static_cast<std::int64_t>(i), "");
-    CheckBagWrite(bag, bag.WriteDWORD(name, static_cast<std::uint32_t>(list[i])), name);
+    config::CheckWrite(bag, bag.WriteDWORD(name, static_cast<std::uint32_t>(list[i])), name.c_str());
   }
 }
 
