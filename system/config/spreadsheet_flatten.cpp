@@ -9,6 +9,7 @@
 #include "foundation/core/exception.h"
 #include "foundation/core/format.h"
 #include "foundation/core/trace.h"
+#include "system/config/chained.h"
 #include "system/config/spreadsheets_intf.h"
 
 namespace korvane {
@@ -18,15 +19,6 @@ namespace {
 constexpr std::int32_t kHiddenGroupColumn = 2;  // "Group but Column Hidden"
 constexpr std::int32_t kGroupTotalsSheet = 1;   // "Group Totals"
 constexpr std::int32_t kAllBorders = 15;
-
-template <typename Body>
-void Step(const std::string& operation, Body&& body) {
-  try {
-    body();
-  } catch (...) {
-    RaiseChained(operation);
-  }
-}
 
 // The ratio in whole hundredths, taken from the single-precision value as a
 // double (0.7 gives 69), kept inside the 32-bit range.
@@ -64,7 +56,7 @@ class Flattening {
     target_->GetColumns()->SetCount(0);
     target_->SetHeaderHeight(Scale(source_.GetHeaderHeight()));
     RegisterColumns(0, source_.GetColumns());
-    Step("EvaluateSheetForColumnSets", [&] { EvaluateColumnSets(); });
+    config::Chained("EvaluateSheetForColumnSets", [&] { EvaluateColumnSets(); });
     Build(source_);
     return target_;
   }
@@ -85,7 +77,7 @@ class Flattening {
 
   // The columns a depth contributes, once per depth.
   void RegisterColumns(int depth, const std::shared_ptr<IQelSpreadSheetColumns>& columns) {
-    Step("RegisterColumns", [&] {
+    config::Chained("RegisterColumns", [&] {
       if (columnSets_.count(depth)) return;
       auto target = target_->GetColumns();
       std::int32_t added = 0;
@@ -112,7 +104,7 @@ class Flattening {
   }
 
   void Build(IQelPersistentSpreadSheet& sheet) {
-    Step("BuildIntoNewSheet", [&] {
+    config::Chained("BuildIntoNewSheet", [&] {
       auto rows = sheet.GetRows();
       auto columns = sheet.GetColumns();
       DebugOut(Format("BuildIntoNewSheet CurrentDepth:%d _EvalSheet.Rows:%d, _EvalSheet.Columns:%d", depth_,
@@ -120,9 +112,9 @@ class Flattening {
       std::shared_ptr<IQelSpreadSheetRow> row, targetRow;
       for (std::int32_t i = 0; i < CountOf(rows); ++i) {
         rows->GetItem(i, row);
-        Step("SectionA", [&] { targetRow = TargetRow(i); });
-        Step("SectionB", [&] { CopyCells(sheet, *row, *targetRow, i); });
-        Step(Format("SectionC CurrentDepth:%d", depth_), [&] {
+        config::Chained("SectionA", [&] { targetRow = TargetRow(i); });
+        config::Chained("SectionB", [&] { CopyCells(sheet, *row, *targetRow, i); });
+        config::Chained(Format("SectionC CurrentDepth:%d", depth_), [&] {
           const int remembered = depth_;
           ForEachSubSheet(*row, [&](IQelPersistentSpreadSheet& sub) {
             ++depth_;
@@ -195,7 +187,7 @@ class Flattening {
 
 void ReOrg3DPersistentSpreadSheet(std::shared_ptr<IQelPersistentSpreadSheet>& result,
                                   const std::shared_ptr<IQelPersistentSpreadSheet>& source) {
-  Step("ReOrg3DPersistentSpreadSheet", [&] {
+  config::Chained("ReOrg3DPersistentSpreadSheet", [&] {
     if (!source) throw Exception("no source sheet");
     result = Flattening(*source).Run();
   });

@@ -12,6 +12,7 @@
 #include "foundation/core/exception.h"
 #include "foundation/core/format.h"
 #include "foundation/core/trace.h"
+#include "system/config/chained.h"
 
 namespace korvane {
 
@@ -22,16 +23,6 @@ std::uint32_t SlotOf(const config::ClassInfo& info, const char* key) {
   for (std::uint32_t i = 0; i < info.entryCount; ++i)
     if (std::strcmp(info.entries[i].key, key) == 0) return i;
   throw Exception(Format("%s has no entry \"%s\"", info.name, key));
-}
-
-// Runs body; a failure is raised again as "operation [message]".
-template <typename Body>
-void Chained(const char* operation, Body&& body) {
-  try {
-    body();
-  } catch (...) {
-    RaiseChained(operation);
-  }
 }
 
 constexpr const char* kVariantType = "VariantType";
@@ -133,7 +124,7 @@ void TQelSpreadSheetColumn::SetCaption(std::string_view value) {
 
 void TQelSpreadSheetRow::CellUpTo(std::int32_t index, std::string_view fillText,
                                   std::shared_ptr<IQelSpreadSheetCell>& cell) {
-  Chained("CellUpTo", [&] {
+  config::Chained("CellUpTo", [&] {
     if (index < 0) throw ERangeError(Format("cell index %d is below 0", index));
     auto cells = GetCells();
     if (!cells) {
@@ -153,7 +144,7 @@ void TQelSpreadSheetRow::CellUpTo(std::int32_t index, std::string_view fillText,
 
 void TQelSpreadSheetRow::FillCellsUpTo(std::int32_t index, std::string_view text,
                                        std::shared_ptr<IQelSpreadSheetCell>& cell) {
-  Chained("FillCellsUpTo", [&] {
+  config::Chained("FillCellsUpTo", [&] {
     CellUpTo(index, "", cell);
     cell->SetRenderData(text);
   });
@@ -164,7 +155,7 @@ namespace {
 // The cell at index filled with text, then given its value and data type.
 void SetTypedField(IQelSpreadSheetRow& row, const char* operation, std::int32_t index, std::string_view text,
                    const Variant& value, std::int32_t dataType, std::shared_ptr<IQelSpreadSheetCell>& cell) {
-  Chained(operation, [&] {
+  config::Chained(operation, [&] {
     row.FillCellsUpTo(index, text, cell);
     cell->SetValue(value);
     cell->SetDataType(dataType);
@@ -318,7 +309,7 @@ void TQelPersistentSpreadSheet::SetSortOnColumnEx(std::int32_t colIndex, bool re
 // Stable by key: ascending when the column's flag is set, else descending;
 // rows with equal keys keep their order.
 void TQelPersistentSpreadSheet::ReSort() {
-  Chained("ReSort", [&] {
+  config::Chained("ReSort", [&] {
     const std::int32_t column = GetSortOnColumn();
     auto rows = GetRows();
     if (column < 0 || !rows) return;
@@ -453,7 +444,7 @@ void AppendRowLine(std::string& text, IQelSpreadSheetRow* row, bool commas) {
 }  // namespace
 
 void TQelPersistentSpreadSheet::RenderAsSimpleCSV(std::int32_t mode, std::string& text) {
-  Chained("RenderAsSimpleCSV", [&] {
+  config::Chained("RenderAsSimpleCSV", [&] {
     const bool commas = mode == 1;
     std::string out;
     bool first = true;
