@@ -17,7 +17,8 @@ namespace korvane {
 namespace {
 
 constexpr std::size_t kFontNameBytes = 30;
-constexpr int kContentText = 0, kContentPicture = 1, kContentBarCode = 2;
+// Kind of a cell in the file's cell table (not the outline content type of a viewer cell).
+constexpr int kCellKindText = 0, kCellKindPicture = 1, kCellKindBarCode = 2;
 constexpr std::int32_t kNoBackground = 0xFFFFFF;
 
 // Appends blocks (tag, u32 length, payload) to a byte buffer.
@@ -147,7 +148,7 @@ void CRptPrinter::AddTextCell(std::uint32_t contentType, int mark, std::string_v
                               std::int32_t borderColour) {
   const std::uint32_t type = (contentType >> kEntryTypeShift) <= kEntryGroupEnd ? contentType >> kEntryTypeShift : 0;
   AddCell(type, mark, leftIndent, cellGap, width, rowHeight, borderSides, borderStyle, shading,
-          TextContent(format), kContentText, backColour, borderColour, tables_->AddString(text));
+          TextContent(format), kCellKindText, backColour, borderColour, tables_->AddString(text));
 }
 
 void CRptPrinter::AddPictureCell(std::uint32_t, int mark, const TPictureData& picture, double leftIndent,
@@ -163,7 +164,7 @@ void CRptPrinter::AddPictureCell(std::uint32_t, int mark, const TPictureData& pi
     number = stored->Number;
   }
   AddCell(kEntryPicture, mark, leftIndent, cellGap, width, pictureHeight, borderSides, borderStyle, shading,
-          PictureContent(info), kContentPicture, backColour, borderColour, number);
+          PictureContent(info), kCellKindPicture, backColour, borderColour, number);
 }
 
 void CRptPrinter::AddBarCodeCell(std::uint32_t, int mark, std::string_view text, double leftIndent,
@@ -171,7 +172,7 @@ void CRptPrinter::AddBarCodeCell(std::uint32_t, int mark, std::string_view text,
                                  int shading, const TBarCodeInfo& info, std::int32_t backColour,
                                  std::int32_t borderColour) {
   AddCell(kEntryBarCode, mark, leftIndent, cellGap, width, rowHeight, borderSides, borderStyle, shading,
-          BarCodeContent(info), kContentBarCode, backColour, borderColour, tables_->AddString(text));
+          BarCodeContent(info), kCellKindBarCode, backColour, borderColour, tables_->AddString(text));
 }
 
 void CRptPrinter::EndHeaderSection() { header_ = std::exchange(body_, {}); }

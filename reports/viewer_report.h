@@ -63,12 +63,12 @@ inline constexpr int kAlignTop = 0, kAlignBottom = 1, kAlignMiddle = 2;
 inline constexpr int kBorderTop = 1, kBorderBottom = 2, kBorderLeft = 4, kBorderRight = 8, kBorderBox = 15;
 
 /// Content types of a cell (report files also carry the outline entry types).
-inline constexpr std::uint32_t kContentText = 0;
-inline constexpr std::uint32_t kContentOutlineStart = 0x10000000;
-inline constexpr std::uint32_t kContentOutlineLink = 0x20000000;
-inline constexpr std::uint32_t kContentOutlineEnd = 0x30000000;
-inline constexpr std::uint32_t kContentPicture = 0x40000000;
-inline constexpr std::uint32_t kContentBarCode = 0x50000000;
+inline constexpr std::uint32_t kContentText = kEntryText << kEntryTypeShift;
+inline constexpr std::uint32_t kContentOutlineStart = kEntryGroupStart << kEntryTypeShift;
+inline constexpr std::uint32_t kContentOutlineLink = kEntryLink << kEntryTypeShift;
+inline constexpr std::uint32_t kContentOutlineEnd = kEntryGroupEnd << kEntryTypeShift;
+inline constexpr std::uint32_t kContentPicture = kEntryPicture << kEntryTypeShift;
+inline constexpr std::uint32_t kContentBarCode = kEntryBarCode << kEntryTypeShift;
 
 /// How a cell's text looks; copied by value.
 struct TCellFormat {
