@@ -6,13 +6,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "comms/tickline/diamond.h"
 #include "comms/tickline/stored_password.h"
+#include "foundation/codecs/hex.h"
 #include "platform/registry/registry_store.h"
 
 namespace korvane::tickline {
@@ -29,34 +33,18 @@ constexpr std::size_t kLargestFile = 4096;
   throw EKeyFile("Key file " + path + ": " + std::string(fault));
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 /// Fills the key from hexadecimal text of exactly its length.
 void ReadHexKey(const std::string& path, std::string_view name, std::string_view text, std::span<std::uint8_t> key) {
   if (text.size() != key.size() * 2)
     Refuse(path, std::string(name) + " must be " + std::to_string(key.size()) + " bytes (" +
                      std::to_string(key.size() * 2) + " hexadecimal digits)");
-  for (std::size_t i = 0; i < key.size(); ++i) {
-    const int high = HexDigit(text[2 * i]), low = HexDigit(text[2 * i + 1]);
-    if (high < 0 || low < 0) Refuse(path, std::string(name) + " is not hexadecimal");
-    key[i] = static_cast<std::uint8_t>(high * 16 + low);
-  }
+  std::optional<std::vector<unsigned char>> bytes = HexBytes(text);
+  if (!bytes) Refuse(path, std::string(name) + " is not hexadecimal");
+  std::copy(bytes->begin(), bytes->end(), key.begin());
+  OPENSSL_cleanse(bytes->data(), bytes->size());
 }
 
-std::string Hex(std::span<const std::uint8_t> bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text;
-  for (const std::uint8_t b : bytes) {
-    text += kDigits[b >> 4];
-    text += kDigits[b & 15];
-  }
-  return text;
-}
+std::string Hex(std::span<const std::uint8_t> bytes) { return LowerHex(bytes.data(), bytes.size()); }
 
 std::string RandomAlphabet() {
   std::string pool;

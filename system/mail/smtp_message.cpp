@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "foundation/core/format.h"
+#include "foundation/text/text.h"
 #include "system/mail/base64.h"
 
 namespace korvane {
@@ -42,12 +43,6 @@ std::string HeaderSafe(std::string text, bool withQuotes = false) {
 }
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
-
-std::string LowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 std::string DateLine() {
   const std::time_t now = Now();
@@ -130,7 +125,7 @@ CSmtpAttachment::CSmtpAttachment(std::unique_ptr<std::istream> stream) : stream_
 CSmtpAttachment::~CSmtpAttachment() = default;
 
 void CSmtpAttachment::SetFileName(const std::string& name) {
-  fileName_ = mail::LowerAscii(mail::HeaderSafe(name, true));
+  fileName_ = AsciiLowerCase(mail::HeaderSafe(name, true));
   if (!contentType_.empty()) return;
   const auto dot = fileName_.rfind('.');
   contentType_ = mail::ContentTypeForExtension(dot == std::string::npos ? std::string() : fileName_.substr(dot));
