@@ -8,6 +8,7 @@
 #include <QtWidgets/QToolTip>
 
 #include "components/base/edge_painter.h"
+#include "components/base/qt_rect.h"
 
 namespace korvane::components {
 
@@ -150,7 +151,7 @@ void TWBStatusBar::UpdatePanel(int index, bool repaint) {
     const auto rects = PartRects();
     if (!simplePanel_ && index < static_cast<int>(rects.size())) {
       const Rect& r = rects[static_cast<std::size_t>(index)];
-      update(QRect(r.left, r.top, r.Width(), r.Height()));
+      update(ToQRect(r));
     }
     return;
   }

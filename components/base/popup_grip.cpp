@@ -5,6 +5,7 @@
 #include <QtGui/QPolygon>
 #include <QtGui/QRegion>
 
+#include "components/base/qt_rect.h"
 #include "components/core/popup_geometry.h"
 
 namespace korvane::components {
@@ -60,9 +61,9 @@ void CornerSizing::Press(QWidget* popup, const QPoint& global) {
 bool CornerSizing::Move(const QPoint& global, bool topRight, bool square) {
   if (!popup_) return false;
   const QPoint delta = global - pressed_;
-  const Rect sized = TrackSizing({start_.left(), start_.top(), start_.right() + 1, start_.bottom() + 1}, delta.x(),
-                                 delta.y(), topRight, popup_->minimumWidth(), popup_->minimumHeight(), square);
-  popup_->setGeometry(sized.left, sized.top, sized.Width(), sized.Height());
+  const Rect sized = TrackSizing(ToRect(start_), delta.x(), delta.y(), topRight, popup_->minimumWidth(),
+                                 popup_->minimumHeight(), square);
+  popup_->setGeometry(ToQRect(sized));
   return true;
 }
 

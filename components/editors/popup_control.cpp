@@ -15,15 +15,13 @@
 #include <QtWidgets/QWidget>
 
 #include "components/base/popup_buttons.h"
+#include "components/base/qt_rect.h"
 #include "components/editors/combo_editor.h"
 #include "foundation/core/trace.h"
 
 namespace korvane::components {
 
 namespace {
-
-Rect ToRect(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
-QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
 QRect WorkAreaOf(const QWidget* widget) {
   const QScreen* screen = widget ? widget->screen() : nullptr;

@@ -12,6 +12,7 @@
 #include <QtWidgets/QStyleOption>
 
 #include "components/base/edge_painter.h"
+#include "components/base/qt_rect.h"
 #include "components/core/repeat_schedule.h"
 #include "components/core/ui_ground.h"
 
@@ -22,7 +23,6 @@ namespace {
 constexpr RepeatSchedule ScrollButtonRepeat{250, 200, 0, 0, 1};
 constexpr int AutoOpenMs = 400;
 
-QRect ToQ(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 Point ToPoint(const QPoint& p) { return {p.x(), p.y()}; }
 QColor Sys(int index, const QPalette& palette) { return EdgePainter::ColorOf(SysColor(index), palette); }
 
@@ -90,10 +90,10 @@ FavoritesFrame TWBFavoritesBar::Frame() const {
   return f;
 }
 
-QRect TWBFavoritesBar::WorkRect() const { return ToQ(FavoritesWorkArea(Frame())); }
+QRect TWBFavoritesBar::WorkRect() const { return ToQRect(FavoritesWorkArea(Frame())); }
 
 QRect TWBFavoritesBar::GroupRect(const TWBFavoritesGroup* group) const {
-  return group ? ToQ(FavoritesHeaderRect(Frame(), group->Index())) : QRect();
+  return group ? ToQRect(FavoritesHeaderRect(Frame(), group->Index())) : QRect();
 }
 
 bool TWBFavoritesBar::SmallIcons() const {
@@ -133,7 +133,7 @@ std::vector<int> TWBFavoritesBar::ItemHeights() const {
 QRect TWBFavoritesBar::ItemRect(const TWBFavoritesItem* item) const {
   if (!item || item->GetGroup() != active_) return {};
   const auto boxes = ItemBoxes();
-  return ToQ(boxes[static_cast<std::size_t>(item->Index())].bounds);
+  return ToQRect(boxes[static_cast<std::size_t>(item->Index())].bounds);
 }
 
 unsigned TWBFavoritesBar::ScrollDirections() const {
@@ -269,7 +269,7 @@ void TWBFavoritesBar::HotTrack(const QPoint& point, bool leaving) {
 QRect TWBFavoritesBar::ItemBoxFrame(int index) const {
   const auto boxes = ItemBoxes();
   if (index < 0 || index >= static_cast<int>(boxes.size())) return {};
-  const QRect icon = ToQ(boxes[static_cast<std::size_t>(index)].icon);
+  const QRect icon = ToQRect(boxes[static_cast<std::size_t>(index)].icon);
   const QSize size = IconSize() + QSize(4, 4);
   return QRect(icon.center().x() - size.width() / 2 + 1, icon.center().y() - size.height() / 2 + 1, size.width(),
                size.height());
@@ -334,10 +334,10 @@ void TWBFavoritesBar::mouseMoveEvent(QMouseEvent* event) {
     }
     case Press::Scroll: {
       const Rect button = pressDown_ ? FavoritesScrollDownRect(Frame()) : FavoritesScrollUpRect(Frame());
-      pressInside_ = ToQ(button).contains(pos);
+      pressInside_ = ToQRect(button).contains(pos);
       const unsigned mark = pressDown_ ? ScrollDownPressed : ScrollUpPressed;
       active_->ScrollState = pressInside_ ? active_->ScrollState | mark : active_->ScrollState & ~mark;
-      update(ToQ(button));
+      update(ToQRect(button));
       return;
     }
     case Press::Item:
@@ -563,7 +563,7 @@ void TWBFavoritesBar::RenameGroupItem(TWBFavoritesGroup* group, TWBFavoritesItem
   editor_ = new QLineEdit(this);
   editor_->setText(QString::fromStdString(item->ShownCaption()));
   const auto boxes = ItemBoxes();
-  QRect label = ToQ(boxes[static_cast<std::size_t>(item->Index())].label);
+  QRect label = ToQRect(boxes[static_cast<std::size_t>(item->Index())].label);
   label.setLeft(WorkRect().left() + 2);
   label.setRight(WorkRect().right() - 2);
   editor_->setGeometry(label.adjusted(0, -2, 0, 4));
@@ -729,7 +729,7 @@ void TWBFavoritesBar::PaintItems(QPainter& painter) const {
   const auto boxes = ItemBoxes();
   const Rect view = FavoritesViewRect(Frame());
   painter.save();
-  painter.setClipRect(ToQ(view));
+  painter.setClipRect(ToQRect(view));
   const auto& images = SmallIcons() ? SmallImages : Images;
   for (int i = active_->TopItem(); i < static_cast<int>(boxes.size()); ++i) {
     const FavoritesItemBox& box = boxes[static_cast<std::size_t>(i)];
@@ -737,9 +737,9 @@ void TWBFavoritesBar::PaintItems(QPainter& painter) const {
     const int image = item->Image();
     const QIcon icon = image >= 0 && image < static_cast<int>(images.size()) ? images[static_cast<std::size_t>(image)]
                                                                              : DefaultImage(SmallIcons());
-    icon.paint(&painter, ToQ(box.icon));
+    icon.paint(&painter, ToQRect(box.icon));
     painter.setPen(Sys(COLOR_WINDOW, palette()));
-    painter.drawText(ToQ(box.label).adjusted(0, 0, 1, 1),
+    painter.drawText(ToQRect(box.label).adjusted(0, 0, 1, 1),
                      Qt::TextWordWrap | (SmallIcons() ? Qt::AlignLeft : Qt::AlignHCenter),
                      QString::fromStdString(item->ShownCaption()));
     if (i == hotItem_) {
@@ -779,13 +779,13 @@ void TWBFavoritesBar::paintEvent(QPaintEvent*) {
   }
   const FavoritesFrame f = Frame();
   painter.save();
-  painter.setClipRect(ToQ(f.client));
+  painter.setClipRect(ToQRect(f.client));
   for (int i = 0; i < groups_->Count(); ++i) {
     const TWBFavoritesGroup* g = groups_->Groups(i);
     unsigned look = i == f.active ? 2 : 0;
     if (g->State & wbgsHot) look |= 1;
     if (g->State & wbgsPressed) look |= 4;
-    PaintHeader(painter, g, ToQ(FavoritesHeaderRect(f, i)), look);
+    PaintHeader(painter, g, ToQRect(FavoritesHeaderRect(f, i)), look);
   }
   if (active_) {
     const QRect work = WorkRect();
@@ -800,7 +800,7 @@ void TWBFavoritesBar::paintEvent(QPaintEvent*) {
       PaintInsertBar(painter);
       const unsigned scroll = ScrollDirections();
       auto arrow = [&](const Rect& r, bool up, bool pushed) {
-        QRect q = ToQ(r);
+        QRect q = ToQRect(r);
         painter.fillRect(q, Sys(COLOR_BTNFACE, pal));
         QRect edge = q;
         EdgePainter::DrawEdge(painter, edge, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT, pal);

@@ -19,13 +19,13 @@
 #include "components/choices/radio_group.h"
 #include "components/favorites/favorites_bar.h"
 #include "components/favorites/favorites_editor.h"
+#include "components/gallery/layout_gallery.h"
 #include "components/panes/interval_graph.h"
 #include "components/panes/splitter.h"
 #include "components/tree/tree_view.h"
 
 namespace korvane::components {
 
-bool SaveShot(QWidget& widget, const QDir& dir, const QString& name);  // gallery/gallery.cpp
 
 namespace {
 

@@ -24,9 +24,6 @@ using namespace korvane;
 using namespace korvane::components;
 
 namespace korvane::components {
-bool DesktopSheet(const QDir& dir);  // gallery/desktop_gallery.cpp
-/// The grids' pictures, saved through `save`.
-bool GridGallery(const QDir& dir, const std::function<bool(QWidget&, const QDir&, const QString&)>& save);
 
 // Saves the widget as name.png in dir and prints the path.
 bool SaveShot(QWidget& widget, const QDir& dir, const QString& name) {
@@ -195,6 +192,6 @@ int main(int argc, char** argv) {
   ok &= PopupShot(dir, "workgroup-tree", workgroup, host);
   workgroup->WorkgroupType = TWBWorkgroupType::wbwtList;
   ok &= PopupShot(dir, "workgroup-list", workgroup, host);
-  ok &= GridGallery(dir, SaveShot);
+  ok &= GridGallery(dir);
   return ok ? 0 : 1;
 }

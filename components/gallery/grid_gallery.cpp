@@ -5,16 +5,14 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
-#include <functional>
 
+#include "components/gallery/layout_gallery.h"
 #include "components/grid/custom_grid.h"
 #include "components/grid/standard_grid.h"
 
 namespace korvane::components {
 
 namespace {
-
-using SaveFn = std::function<bool(QWidget&, const QDir&, const QString&)>;
 
 void ShowFocused(QWidget& host, QWidget& focus) {
   host.show();
@@ -25,7 +23,7 @@ void ShowFocused(QWidget& host, QWidget& focus) {
 }
 
 // Seven days of shifts for six people, drawn by the view as the schedule views draw theirs.
-bool WeekSchedule(const QDir& dir, const SaveFn& save) {
+bool WeekSchedule(const QDir& dir) {
   QWidget host;
   host.resize(740, 250);
   auto* grid = new TScheduleGrid(&host);
@@ -66,7 +64,7 @@ bool WeekSchedule(const QDir& dir, const SaveFn& save) {
   ShowFocused(host, *grid);
   grid->SetSelection({2, 2, 4, 3});
   QApplication::processEvents();
-  return save(host, dir, "grid-week-schedule");
+  return SaveShot(host, dir, "grid-week-schedule");
 }
 
 // Six people with their department, badge and rate, in a string grid on `host`.
@@ -93,7 +91,7 @@ TWBStringGrid* PeopleGrid(QWidget& host) {
   return grid;
 }
 
-bool StringGridEditing(const QDir& dir, const SaveFn& save) {
+bool StringGridEditing(const QDir& dir) {
   QWidget host;
   host.resize(440, 200);
   TWBStringGrid* grid = PeopleGrid(host);
@@ -112,12 +110,12 @@ bool StringGridEditing(const QDir& dir, const SaveFn& save) {
   grid->SetEditorMode(true);
   if (TInplaceEditor* editor = grid->InplaceEditor()) editor->setText("Cleaning and laundry");
   QApplication::processEvents();
-  const bool ok = save(host, dir, "grid-string-editing");
+  const bool ok = SaveShot(host, dir, "grid-string-editing");
   grid->CancelMode();
   return ok;
 }
 
-bool RightToLeftGrid(const QDir& dir, const SaveFn& save) {
+bool RightToLeftGrid(const QDir& dir) {
   QWidget host;
   host.resize(440, 200);
   TWBStringGrid* grid = PeopleGrid(host);
@@ -125,15 +123,15 @@ bool RightToLeftGrid(const QDir& dir, const SaveFn& save) {
   ShowFocused(host, *grid);
   grid->SetSelection({1, 2, 2, 4});
   QApplication::processEvents();
-  return save(host, dir, "grid-right-to-left");
+  return SaveShot(host, dir, "grid-right-to-left");
 }
 
 }  // namespace
 
-bool GridGallery(const QDir& dir, const std::function<bool(QWidget&, const QDir&, const QString&)>& save) {
-  bool ok = WeekSchedule(dir, save);
-  ok &= StringGridEditing(dir, save);
-  ok &= RightToLeftGrid(dir, save);
+bool GridGallery(const QDir& dir) {
+  bool ok = WeekSchedule(dir);
+  ok &= StringGridEditing(dir);
+  ok &= RightToLeftGrid(dir);
   return ok;
 }
 

@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "components/base/edge_painter.h"
+#include "components/base/qt_rect.h"
 #include "foundation/core/format.h"
 #include "foundation/core/trace.h"
 
@@ -25,7 +26,6 @@ void RunGuarded(const char* event, const std::function<void()>& handling) {
 }
 
 namespace {
-QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 bool Empty(const Rect& r) { return r.left >= r.right || r.top >= r.bottom; }
 }  // namespace
 

@@ -3,12 +3,9 @@
 #include <QtGui/QPainter>
 
 #include "components/base/edge_painter.h"
+#include "components/base/qt_rect.h"
 
 namespace korvane::components {
-
-namespace {
-QRect EdgeQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
-}  // namespace
 
 unsigned EdgeLook::EdgeFlags() const {
   unsigned f = 0;
@@ -85,7 +82,7 @@ void TWBEdgeBase::PaintLook(QPainter& p, bool fill) const {
   if (look_.EdgeFlags() != 0 && look_.SideFlags() != 0)
     EdgePainter::DrawEdge(p, r, look_.EdgeFlags(), look_.SideFlags() | BF_ADJUST, palette());
   else
-    r = EdgeQRect(look_.Inside(Rect{0, 0, width(), height()}));
+    r = ToQRect(look_.Inside(Rect{0, 0, width(), height()}));
   if (fill) p.fillRect(r, palette().color(QPalette::Button));
 }
 
@@ -128,8 +125,8 @@ void TWBEdge::paintEvent(QPaintEvent*) {
   QPainter p(this);
   // The margin between the edge and the spaces is button face; the interior
   // belongs to the children unless Fill asks for it.
-  const QRect outer = EdgeQRect(Look().Inside(Rect{0, 0, width(), height()}));
-  const QRect inner = EdgeQRect(GetAdjustedClientRect());
+  const QRect outer = ToQRect(Look().Inside(Rect{0, 0, width(), height()}));
+  const QRect inner = ToQRect(GetAdjustedClientRect());
   for (const QRect& part : QRegion(outer).subtracted(QRegion(inner))) p.fillRect(part, palette().color(QPalette::Button));
   PaintLook(p, fill_);
   if (OnPaint) OnPaint(this, p);

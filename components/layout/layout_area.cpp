@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "components/base/edge_painter.h"
+#include "components/base/qt_rect.h"
 #include "components/layout/layout_painter.h"
 
 namespace korvane::components {
@@ -252,7 +253,7 @@ bool TWBLayoutArea::RightToLeft() const { return layoutDirection() == Qt::RightT
 ILayoutCanvas& TWBLayoutArea::Canvas() { return *canvas_; }
 
 void TWBLayoutArea::InvalidateRect(const Rect& r, bool) {
-  surface_->update(QRect(r.left, r.top, r.Width(), r.Height()));
+  surface_->update(ToQRect(r));
 }
 
 bool TWBLayoutArea::NameTaken(const std::string& name) const {

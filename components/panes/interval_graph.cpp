@@ -5,6 +5,7 @@
 #include <QtGui/QPainter>
 
 #include "components/base/edge_painter.h"
+#include "components/base/qt_rect.h"
 
 namespace korvane::components {
 
@@ -70,7 +71,7 @@ QRect TWBIntervalGraph::PlotRect() const {
 
 void TWBIntervalGraph::Relayout() {
   const QRect r = PlotRect();
-  plot_.Resize({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+  plot_.Resize(ToRect(r));
   update();
 }
 
