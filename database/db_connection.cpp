@@ -25,7 +25,8 @@ namespace {
 constexpr int kDeadlockTries = 3;
 constexpr long kCacheSize = 2500;
 
-std::string ComputerName() {
+// The full host name, unlike the cut workstation name in host_identity.h.
+std::string FullHostName() {
   char name[HOST_NAME_MAX + 1] = {};
   if (gethostname(name, sizeof name - 1) != 0) return "";
   return name;
@@ -282,7 +283,7 @@ void TQelDBConnection::LogADOErrors() {
 // ---- Transactions ----
 
 std::string TQelDBConnection::GetTransactionName() {
-  return BuildTransactionName(ComputerName(), transactionDepth_, CurrentThreadId());
+  return BuildTransactionName(FullHostName(), transactionDepth_, CurrentThreadId());
 }
 
 bool TQelDBConnection::BeginTransaction() {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "foundation/codecs/hex.h"
 #include "foundation/sql/canonical_date.h"
 #include "foundation/time/datetime.h"
 #include "foundation/core/format.h"
@@ -263,13 +264,8 @@ bool ValueText(const Variant& value, std::string& text) {
       text = Format("%.17g", value.AsDouble());
       return true;
     case VarType::ByteArray: {
-      static constexpr char kHex[] = "0123456789abcdef";
       const auto bytes = value.AsBytes();
-      text = "\\x";
-      for (auto b : bytes) {
-        text += kHex[b >> 4];
-        text += kHex[b & 15];
-      }
+      text = "\\x" + LowerHex(bytes.data(), bytes.size());
       return true;
     }
     case VarType::Array:
