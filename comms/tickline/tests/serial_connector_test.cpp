@@ -4,6 +4,8 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -63,7 +65,15 @@ struct SerialFixture : ::testing::Test {
   Pty com1, com2;
   std::string map;
   void SetUp() override {
-    static const std::string base = std::getenv("KORVANE_HOME");
+    // The run's own home (ctest gives one), else a fresh directory; each
+    // test's home lies below it, and the run's home comes back afterwards.
+    static const std::string base = [] {
+      const char* given = std::getenv("KORVANE_HOME");
+      if (given && *given) return std::string(given);
+      char pattern[] = "/tmp/korvane-serial-XXXXXX";
+      const char* made = mkdtemp(pattern);
+      return std::string(made ? made : "/tmp");
+    }();
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string home = base + "/" + test->test_suite_name() + "." + test->name();
     setenv("KORVANE_HOME", home.c_str(), 1);
@@ -71,7 +81,13 @@ struct SerialFixture : ::testing::Test {
     map = home + "/serial_ports";
     std::ofstream(map) << "COM1 " << com1.path << "\nCOM2 " << com2.path << "\n";
   }
-  void TearDown() override { std::filesystem::remove(map); }
+  void TearDown() override {
+    std::filesystem::remove(map);
+    if (saved_) setenv("KORVANE_HOME", saved_->c_str(), 1);
+    else unsetenv("KORVANE_HOME");
+  }
+  const std::optional<std::string> saved_ =
+      std::getenv("KORVANE_HOME") ? std::optional<std::string>(std::getenv("KORVANE_HOME")) : std::nullopt;
 };
 
 // A device whose reads the test scripts; its descriptor is a pipe that is
