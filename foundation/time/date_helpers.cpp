@@ -1,6 +1,9 @@
 #include "foundation/time/date_helpers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "foundation/time/century_window.h"
 #include "foundation/core/exception.h"
@@ -89,6 +92,23 @@ bool SameClockDateTime(TDateTime a, TDateTime b) {
   DecodeTime(a, ha, na, sa, msa);
   DecodeTime(b, hb, nb, sb, msb);
   return ya % 100 == yb % 100 && ma == mb && da == db && ha == hb && na == nb && sa == sb;
+}
+
+std::int32_t MinutesBetween(TDateTime a, TDateTime b) {
+  if (b < a) std::swap(a, b);
+  const auto day = [](TDateTime t) { return static_cast<std::int64_t>(std::trunc(t)); };
+  const std::int64_t minutes = (day(b) - day(a)) * 1440 + TimeToMinutes(b) - TimeToMinutes(a);
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(minutes, 0, INT32_MAX));
+}
+
+bool SameClockMinute(TDateTime a, TDateTime b) {
+  int ya, ma, da, yb, mb, db;
+  DecodeDate(a, ya, ma, da);
+  DecodeDate(b, yb, mb, db);
+  int ha, na, sa, msa, hb, nb, sb, msb;
+  DecodeTime(a, ha, na, sa, msa);
+  DecodeTime(b, hb, nb, sb, msb);
+  return ya == yb && ma == mb && da == db && ha == hb && na == nb;
 }
 
 int ISODayOfWeek(TDateTime date) {
