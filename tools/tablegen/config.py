@@ -718,6 +718,9 @@ def render_intf(stem, name, file_classes, by_word, files_of):
                 others.add(by_word[entry.nested].intf_name)
         if cls.kind == 'list' and not by_word[list_items(cls)['item']].standin:
             others.add(by_word[list_items(cls)['item']].intf_name)
+        for member in cls.members:
+            if member[0] == 'operation':
+                others.update(re.findall(r'\bIQel\w+', member[1] + ' ' + member[3]))
     for intf in sorted(own | others):
         out.append('class %s;' % intf)
     def depth(cls):
