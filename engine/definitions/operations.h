@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "foundation/core/api.h"
+
+// The calculation's operation log kept by level lines and several time-card
+// records: a tagged-content list whose tag is an operation code and whose
+// content is a detail text.
+
+namespace korvane {
+
+class IQelTaggedContents;
+
+namespace definitions {
+
+/// The display text of an operation code; "?<code>" for a code outside the table.
+KORVANE_API std::string OperationCodeText(std::int32_t code);
+/// The log as one line: each entry's text, then " (<detail>)" when it has
+/// one, joined with ", "; "" for an empty log. Empty slots are passed over.
+KORVANE_API std::string OperationsText(IQelTaggedContents& operations);
+/// Appends one entry: the code as tag, the detail as content.
+KORVANE_API void LogOperation(IQelTaggedContents& operations, std::int32_t code, std::string_view detail);
+/// The list of a record's operation log; raises when the record's log was set to nil.
+KORVANE_API IQelTaggedContents& RequireLog(const std::shared_ptr<IQelTaggedContents>& log, const char* owner);
+
+}  // namespace definitions
+}  // namespace korvane
