@@ -43,7 +43,8 @@ The config form (--form config --input <file.cfg> ... --out-dir <dir> --root
     entry "<Key>" <kind> [options]   a bag entry and its accessors
     ops <Op> ...                 standard list operations: Add (hands the item
                                  back), AddNoResult, CreateItem, GetCount, Count,
-                                 SetCount, Delete, MoveUp, MoveDown, Swap, GetItem, SetItem
+                                 SetCount, Delete, MoveUp, MoveDown, Swap, Exchange
+                                 (Swap by another name), GetItem, SetItem
     operation <C++ signature>    an operation written by hand
     private <C++ declaration>    a member of the class written by hand
 
@@ -130,7 +131,7 @@ WRITE_RULES = {
 VARIANTS = {'form-a': 'RemoveLast', 'indexed': 'RemoveLast', 'form-b': 'Ignore', 'standard': 'Ignore',
             'swap': 'Ignore', 'no-moves': 'Ignore', 'own': 'Ignore'}
 LIST_OPS = ('Add', 'AddNoResult', 'CreateItem', 'GetCount', 'Count', 'SetCount', 'Delete', 'MoveUp', 'MoveDown',
-            'Swap', 'GetItem', 'SetItem')
+            'Swap', 'Exchange', 'GetItem', 'SetItem')
 HEADER_DIRECTIVES = ('iid', 'shares-iid', 'export', 'names', 'create', 'alias', 'wrap-load', 'wrap-store', 'hooks', 'items',
                      'base')
 MEMBER_DIRECTIVES = ('entry', 'ops', 'operation', 'private')
@@ -661,6 +662,7 @@ def list_op_decl(op, cls, by_word):
         'MoveUp': ('void MoveUp(std::int32_t index)', 'state_.MoveUp(index);'),
         'MoveDown': ('void MoveDown(std::int32_t index)', 'state_.MoveDown(index);'),
         'Swap': ('void Swap(std::int32_t indexA, std::int32_t indexB)', 'state_.Swap(indexA, indexB);'),
+        'Exchange': ('void Exchange(std::int32_t indexA, std::int32_t indexB)', 'state_.Swap(indexA, indexB);'),
         'GetItem': ('void GetItem(std::int32_t index, %s& item)' % item,
                     'item = state_.ItemAs<%s>(index, "GetItem");' % item_intf(cls, by_word)),
         'SetItem': ('void SetItem(std::int32_t index, const %s& item)' % item,
