@@ -44,7 +44,7 @@ The config form (--form config --input <file.cfg> ... --out-dir <dir> --root
     ops <Op> ...                 standard list operations: Add (hands the item
                                  back), AddNoResult, CreateItem, GetCount, Count,
                                  SetCount, Delete, MoveUp, MoveDown, Swap, Exchange
-                                 (Swap by another name), GetItem, SetItem
+                                 (Swap under that name), GetItem, SetItem
     operation <C++ signature>    an operation written by hand
     private <C++ declaration>    a member of the class written by hand
 
@@ -662,7 +662,7 @@ def list_op_decl(op, cls, by_word):
         'MoveUp': ('void MoveUp(std::int32_t index)', 'state_.MoveUp(index);'),
         'MoveDown': ('void MoveDown(std::int32_t index)', 'state_.MoveDown(index);'),
         'Swap': ('void Swap(std::int32_t indexA, std::int32_t indexB)', 'state_.Swap(indexA, indexB);'),
-        'Exchange': ('void Exchange(std::int32_t indexA, std::int32_t indexB)', 'state_.Swap(indexA, indexB);'),
+        'Exchange': ('void Exchange(std::int32_t index1, std::int32_t index2)', 'state_.Swap(index1, index2);'),
         'GetItem': ('void GetItem(std::int32_t index, %s& item)' % item,
                     'item = state_.ItemAs<%s>(index, "GetItem");' % item_intf(cls, by_word)),
         'SetItem': ('void SetItem(std::int32_t index, const %s& item)' % item,
