@@ -28,3 +28,19 @@ KORVANE_API IQelTaggedContents& RequireLog(const std::shared_ptr<IQelTaggedConte
 
 }  // namespace definitions
 }  // namespace korvane
+
+namespace korvane::definitions {
+
+/// GetOperationsText of any record with an operation log.
+template <typename Record>
+void OperationsTextOf(Record& record, std::string& text) {
+  text = OperationsText(RequireLog(record.GetOperations(), "GetOperationsText"));
+}
+
+/// Records one operation in the log of any record that has one.
+template <typename Record>
+void LogOn(Record& record, std::int32_t code, std::string_view detail) {
+  LogOperation(RequireLog(record.GetOperations(), "operation log"), code, detail);
+}
+
+}  // namespace korvane::definitions

@@ -87,8 +87,6 @@ std::shared_ptr<IQelTimeCardShiftLevel> TQelTimeCardShiftLevels::CopyOf(IQelTime
   return copy;
 }
 
-void TQelTimeCardShiftLevels::Exchange(std::int32_t a, std::int32_t b) { state_.Swap(a, b); }
-
 double TQelTimeCardShiftLevels::GetFirstInTrans() {
   return GetCount() == 0 ? 0 : Line(0, "GetFirstInTrans")->GetInTrans();
 }

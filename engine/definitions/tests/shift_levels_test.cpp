@@ -7,15 +7,14 @@
 #include "engine/definitions/shift_levels_intf.h"
 #include "foundation/core/exception.h"
 #include "foundation/core/trace.h"
-#include "foundation/time/datetime.h"
+#include "engine/definitions/tests/test_times.h"
 #include "system/config/tagged_contents_intf.h"
 #include "system/config/workgroup_sets_intf.h"
 
 namespace korvane {
 namespace {
 
-const double kDay = EncodeDate(2026, 3, 2);
-double At(int hour, int minute = 0, int second = 0) { return kDay + EncodeTime(hour, minute, second, 0); }
+using testing::At;
 
 struct Span {
   double in, out;
