@@ -26,8 +26,6 @@ bool TQelTimeCardHoliday::IsTreatedBit0() { return (GetTreatedFlags() & kBit0) !
 void TQelTimeCardHoliday::SetTreatedBit0() { SetTreatedFlags(GetTreatedFlags() | kBit0); }
 void TQelTimeCardHoliday::SetTreatedBit1() { SetTreatedFlags(GetTreatedFlags() | kBit1); }
 
-void TQelTimeCardHolidays::Exchange(std::int32_t index1, std::int32_t index2) { state_.Swap(index1, index2); }
-
 bool TQelTimeCardHolidays::IsHolidayDate(double date) { return IndexOfHolidayDate(date) >= 0; }
 
 bool TQelTimeCardHolidays::IsDBFlagBit1HolidayDate(double date) {
@@ -60,7 +58,5 @@ void TQelTimeCardHolidays::FindHolidayOfDate(double date, std::shared_ptr<IQelTi
   holiday = config::FirstWhere<IQelTimeCardHoliday>(*this,
                                                     [&](IQelTimeCardHoliday& item) { return OnDay(item, date); });
 }
-
-void TQelTimeCardBenefits::Exchange(std::int32_t index1, std::int32_t index2) { state_.Swap(index1, index2); }
 
 }  // namespace korvane

@@ -54,8 +54,6 @@ void FillFromResult(IQelTimeCardPayLine& line, IQelPayLine& result) {
 
 // ---- pay-line list ----
 
-void TQelTimeCardPayLines::Exchange(std::int32_t index1, std::int32_t index2) { state_.Swap(index1, index2); }
-
 std::int32_t TQelTimeCardPayLines::IndexOfPayDes(std::int32_t payDes) {
   return config::IndexWhere<IQelTimeCardPayLine>(*this,
                                                  [&](IQelTimeCardPayLine& line) { return line.GetPayDes() == payDes; });

@@ -64,8 +64,6 @@ void TQelTimeCardWeek::AddDisabledRules(const std::shared_ptr<IQelTaggedContents
   });
 }
 
-void TQelTimeCardWeeks::Exchange(std::int32_t index1, std::int32_t index2) { state_.Swap(index1, index2); }
-
 void TQelTimeCardWeeks::AddNewWeek(std::int32_t category, double startDate, std::shared_ptr<IQelTimeCardWeek>& week) {
   week = config::AppendNew<IQelTimeCardWeek>(*this, "TimeCardWeek", [&](IQelTimeCardWeek& made) {
     made.SetWeekStarts(startDate);
@@ -119,8 +117,6 @@ bool TQelTimeCardWeeks::HasRule(std::string_view ruleGuid) {
 }
 
 // ---- biweeks ----
-
-void TQelTimeCardBiweeks::Exchange(std::int32_t index1, std::int32_t index2) { state_.Swap(index1, index2); }
 
 void TQelTimeCardBiweeks::AddNewBiweek(std::int32_t category, double startDate,
                                        std::shared_ptr<IQelTimeCardBiweek>& biweek) {
@@ -178,8 +174,6 @@ bool TQelTimeCardBiweeks::HasRule(std::string_view ruleGuid) {
 }
 
 // ---- periods ----
-
-void TQelTimeCardPeriods::Exchange(std::int32_t index1, std::int32_t index2) { state_.Swap(index1, index2); }
 
 void TQelTimeCardPeriods::AddNewPeriod(std::int32_t periodSel, double periodBegin, double periodEnd,
                                        std::shared_ptr<IQelTimeCardPeriod>& period) {

@@ -13,13 +13,13 @@ namespace {
 
 using testing::Make;
 
-const double kDay = EncodeDate(2014, 3, 5);
+const double kEditDay = EncodeDate(2014, 3, 5);
 constexpr std::int32_t kEmployeeState = 404;
 constexpr std::int32_t kWorkgroupTransfer = 101;
 constexpr std::int32_t kRemoveWorkedTime = 5;
 
 std::shared_ptr<IQelTimeCardSupEdit> Edit(std::int32_t type, std::int32_t payDes, std::int32_t prevPayDes,
-                                          double effDate = kDay) {
+                                          double effDate = kEditDay) {
   auto edit = Make<IQelTimeCardSupEdit>(GetQelTimeCardSupEditObj);
   edit->SetEditType(type);
   edit->SetPayDesID(payDes);
@@ -55,9 +55,9 @@ TEST(TimeCardSupEdit, ANewEditDatesFrom1980AndHasBothWorkgroups) {
 
 TEST(TimeCardSupEdit, EffectiveMomentTakesTheDayOfOneAndTheTimeOfTheOther) {
   const auto edit = Make<IQelTimeCardSupEdit>(GetQelTimeCardSupEditObj);
-  edit->SetEffDate(kDay + EncodeTime(18, 0, 0, 0));
+  edit->SetEffDate(kEditDay + EncodeTime(18, 0, 0, 0));
   edit->SetEffTime(EncodeTime(7, 30, 0, 0));
-  EXPECT_NEAR(edit->EffectiveTimestamp(), kDay + EncodeTime(7, 30, 0, 0), 1e-9);
+  EXPECT_NEAR(edit->EffectiveTimestamp(), kEditDay + EncodeTime(7, 30, 0, 0), 1e-9);
 }
 
 TEST(TimeCardSupEdits, PayDesignationFilter) {
@@ -85,16 +85,16 @@ TEST(TimeCardSupEdits, PayDesignationFilter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.filter) + " for " + std::to_string(c.payDes) + " from " + std::to_string(c.prevPayDes));
-    const auto list = ListOf({Edit(c.type, c.payDes, c.prevPayDes, kDay + 0.75)});
-    EXPECT_EQ(list->HasEditOnDateForPayDes(c.type, c.filter, kDay + 0.1), c.accepted);
+    const auto list = ListOf({Edit(c.type, c.payDes, c.prevPayDes, kEditDay + 0.75)});
+    EXPECT_EQ(list->HasEditOnDateForPayDes(c.type, c.filter, kEditDay + 0.1), c.accepted);
   }
 }
 
 TEST(TimeCardSupEdits, OnlyEditsOfTheTypeAndDayCount) {
-  const auto list = ListOf({Edit(kWorkgroupTransfer, 5, 0, kDay - 1), Edit(kEmployeeState, 5, 0),
+  const auto list = ListOf({Edit(kWorkgroupTransfer, 5, 0, kEditDay - 1), Edit(kEmployeeState, 5, 0),
                             Edit(kWorkgroupTransfer, 6, 0)});
-  EXPECT_FALSE(list->HasEditOnDateForPayDes(kWorkgroupTransfer, "5", kDay));
-  EXPECT_TRUE(list->HasEditOnDateForPayDes(kWorkgroupTransfer, "6", kDay));
+  EXPECT_FALSE(list->HasEditOnDateForPayDes(kWorkgroupTransfer, "5", kEditDay));
+  EXPECT_TRUE(list->HasEditOnDateForPayDes(kWorkgroupTransfer, "6", kEditDay));
 }
 
 TEST(TimeCardSupEdits, DayRangeAndReason) {
