@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "database/tables/emp_transactions_intf.h"
+#include "engine/definitions/operations.h"
 #include "foundation/core/exception.h"
 #include "foundation/time/date_helpers.h"
 #include "system/config/list_search.h"
@@ -12,15 +13,7 @@
 
 namespace korvane {
 
-namespace {
-
-template <typename T>
-T& Required(const std::shared_ptr<T>& object, const char* what) {
-  if (!object) throw Exception(std::string(what) + ": no object given");
-  return *object;
-}
-
-}  // namespace
+using definitions::Required;
 
 // ---- exceptions ----
 
