@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/definitions/whole_day.h"
 #include "foundation/core/exception.h"
 #include "foundation/core/format.h"
 #include "foundation/core/trace.h"
 #include "foundation/time/date_text.h"
+#include "foundation/time/datetime.h"
 #include "system/config/list_search.h"
 
 namespace korvane {
@@ -133,9 +133,9 @@ void TQelDatedBankBalances::FindBenefit(std::int32_t benefit, std::shared_ptr<IQ
 }
 
 std::int32_t TQelDatedBankBalances::IndexOfBenefitOnDate(std::int32_t benefit, double date) {
-  const double day = definitions::WholeDay(date);
+  const double day = DateOf(date);
   return config::IndexWhere<IQelDatedBankBalance>(*this, [&](IQelDatedBankBalance& balance) {
-    return balance.GetBenefit() == benefit && definitions::WholeDay(balance.GetDate()) == day;
+    return balance.GetBenefit() == benefit && DateOf(balance.GetDate()) == day;
   });
 }
 
@@ -169,7 +169,7 @@ double TQelDatedBankBalances::LastDateOf(std::int32_t benefit) {
   bool found = false;
   config::ForEach<IQelDatedBankBalance>(*this, [&](IQelDatedBankBalance& balance) {
     if (balance.GetBenefit() != benefit) return;
-    if (!found || definitions::WholeDay(balance.GetDate()) >= definitions::WholeDay(last)) last = balance.GetDate();
+    if (!found || DateOf(balance.GetDate()) >= DateOf(last)) last = balance.GetDate();
     found = true;
   });
   return last;
@@ -184,11 +184,11 @@ void TQelDatedBankBalances::RollForward(std::int32_t benefit, double date) {
   if (!previous) RaiseUnavailable(benefit, date);
   const double last = LastDateOf(benefit);
   if (last == 0) return;
-  const double first = definitions::WholeDay(date);
+  const double first = DateOf(date);
   std::vector<double> days;
   config::ForEach<IQelDatedBankBalance>(*this, [&](IQelDatedBankBalance& balance) {
-    const double day = definitions::WholeDay(balance.GetDate());
-    if (balance.GetBenefit() == benefit && day > first && day <= definitions::WholeDay(last)) days.push_back(day);
+    const double day = DateOf(balance.GetDate());
+    if (balance.GetBenefit() == benefit && day > first && day <= DateOf(last)) days.push_back(day);
   });
   std::sort(days.begin(), days.end());
   days.erase(std::unique(days.begin(), days.end()), days.end());
@@ -201,12 +201,12 @@ void TQelDatedBankBalances::RollForward(std::int32_t benefit, double date) {
 }
 
 void TQelDatedBankBalances::DeleteBetween(std::int32_t benefit, double fromDate, double toDate) {
-  const double from = definitions::WholeDay(fromDate), to = definitions::WholeDay(toDate);
+  const double from = DateOf(fromDate), to = DateOf(toDate);
   for (std::int32_t i = GetCount() - 1; i >= 0; --i) {
     std::shared_ptr<IQelDatedBankBalance> balance;
     GetItem(i, balance);
     if (!balance || balance->GetBenefit() != benefit) continue;
-    const double day = definitions::WholeDay(balance->GetDate());
+    const double day = DateOf(balance->GetDate());
     if (day >= from && day <= to) Delete(i);
   }
 }
@@ -234,7 +234,7 @@ void TQelDatedBankBalances::FillDays(std::int32_t benefit, double fromDate, doub
   std::shared_ptr<IQelDatedBankBalance> previous;
   FindBenefitOnDate(benefit, fromDate, previous);
   if (!previous) RaiseUnavailable(benefit, fromDate);
-  for (double day = definitions::WholeDay(fromDate) + 1; day <= definitions::WholeDay(toDate); ++day) {
+  for (double day = DateOf(fromDate) + 1; day <= DateOf(toDate); ++day) {
     std::shared_ptr<IQelDatedBankBalance> today;
     FindBenefitOnDate(benefit, day, today);
     if (today) {
@@ -257,9 +257,9 @@ void TQelDatedBankBalances::FillDays(std::int32_t benefit, double fromDate, doub
 }
 
 void TQelDatedBankBalances::ClearActionsBetween(double fromDate, double toDate) {
-  const double from = definitions::WholeDay(fromDate), to = definitions::WholeDay(toDate);
+  const double from = DateOf(fromDate), to = DateOf(toDate);
   config::ForEach<IQelDatedBankBalance>(*this, [&](IQelDatedBankBalance& balance) {
-    const double day = definitions::WholeDay(balance.GetDate());
+    const double day = DateOf(balance.GetDate());
     if (day >= from && day <= to) balance.GetBenefitDateActions()->SetCount(0);
   });
 }

@@ -1,8 +1,6 @@
 #include "engine/definitions/holidays_classes.h"
 
-#include <cmath>
-
-#include "engine/definitions/whole_day.h"
+#include "foundation/time/datetime.h"
 #include "system/config/list_search.h"
 
 namespace korvane {
@@ -14,7 +12,7 @@ constexpr std::int32_t kBit1 = 2;
 
 // Holidays are matched by whole day: a time of day on either side is ignored.
 bool OnDay(IQelTimeCardHoliday& holiday, double date) {
-  return definitions::WholeDay(holiday.GetHolDate()) == definitions::WholeDay(date);
+  return DateOf(holiday.GetHolDate()) == DateOf(date);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/definitions/whole_day.h"
 #include "foundation/core/exception.h"
 #include "foundation/time/date_helpers.h"
 #include "foundation/time/datetime.h"
@@ -100,9 +99,9 @@ void TQelTimeCardWeeks::FindWeekByDop(std::int32_t dop, std::shared_ptr<IQelTime
 }
 
 void TQelTimeCardWeeks::FindWeekOfDate(double date, std::shared_ptr<IQelTimeCardWeek>& week) {
-  const double day = definitions::WholeDay(date);
+  const double day = DateOf(date);
   week = config::FirstWhere<IQelTimeCardWeek>(*this, [&](IQelTimeCardWeek& item) {
-    return definitions::WholeDay(item.GetWeekStarts()) <= day && day <= definitions::WholeDay(item.GetWeekEnds());
+    return DateOf(item.GetWeekStarts()) <= day && day <= DateOf(item.GetWeekEnds());
   });
 }
 
@@ -157,9 +156,9 @@ void TQelTimeCardBiweeks::FindBiweekByDop(std::int32_t dop, std::shared_ptr<IQel
 }
 
 void TQelTimeCardBiweeks::FindBiweekOfDate(double date, std::shared_ptr<IQelTimeCardBiweek>& biweek) {
-  const double day = definitions::WholeDay(date);
+  const double day = DateOf(date);
   biweek = config::FirstWhere<IQelTimeCardBiweek>(*this, [&](IQelTimeCardBiweek& item) {
-    return definitions::WholeDay(item.GetBiweekStarts()) <= day && day <= definitions::WholeDay(item.GetBiweekEnds());
+    return DateOf(item.GetBiweekStarts()) <= day && day <= DateOf(item.GetBiweekEnds());
   });
 }
 

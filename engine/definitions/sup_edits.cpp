@@ -1,13 +1,12 @@
 #include "engine/definitions/sup_edits_classes.h"
 
 #include <charconv>
-#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/definitions/whole_day.h"
 #include "foundation/collections/str_arrays.h"
+#include "foundation/time/datetime.h"
 #include "system/config/list_search.h"
 
 namespace korvane {
@@ -60,8 +59,7 @@ bool FilterPasses(std::string_view filter, IQelTimeCardSupEdit& edit) {
 bool TQelTimeCardSupEdit::AttachedToShift() { return !GetShiftGUID().empty(); }
 
 double TQelTimeCardSupEdit::EffectiveTimestamp() {
-  const double time = GetEffTime();
-  return definitions::WholeDay(GetEffDate()) + std::fabs(time - definitions::WholeDay(time));
+  return DateOf(GetEffDate()) + TimeOf(GetEffTime());
 }
 
 // Cancelled edits count in these questions as any other edit does.
@@ -78,9 +76,9 @@ bool TQelTimeCardSupEdits::HasEditWithReasonInDopRange(std::int32_t editType, st
 }
 
 bool TQelTimeCardSupEdits::HasEditOnDateForPayDes(std::int32_t editType, std::string_view payDesFilter, double date) {
-  const double day = definitions::WholeDay(date);
+  const double day = DateOf(date);
   return config::IndexWhere<IQelTimeCardSupEdit>(*this, [&](IQelTimeCardSupEdit& edit) {
-           return edit.GetEditType() == editType && definitions::WholeDay(edit.GetEffDate()) == day && FilterPasses(payDesFilter, edit);
+           return edit.GetEditType() == editType && DateOf(edit.GetEffDate()) == day && FilterPasses(payDesFilter, edit);
          }) >= 0;
 }
 
