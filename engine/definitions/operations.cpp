@@ -28,6 +28,8 @@ void LogOperation(IQelTaggedContents& operations, std::int32_t code, std::string
   operations.AddContentTag(detail, code, item);
 }
 
+void NoObjectGiven(const char* what) { throw Exception(std::string(what) + ": no object given"); }
+
 IQelTaggedContents& RequireLog(const std::shared_ptr<IQelTaggedContents>& log, const char* owner) {
   if (!log) throw Exception(std::string(owner) + ": the operation log is nil");
   return *log;

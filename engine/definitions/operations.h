@@ -31,6 +31,14 @@ KORVANE_API IQelTaggedContents& RequireLog(const std::shared_ptr<IQelTaggedConte
 
 namespace korvane::definitions {
 
+/// The object an operation requires; a nil one raises, naming the operation.
+KORVANE_API [[noreturn]] void NoObjectGiven(const char* what);
+template <typename T>
+T& Required(const std::shared_ptr<T>& object, const char* what) {
+  if (!object) NoObjectGiven(what);
+  return *object;
+}
+
 /// GetOperationsText of any record with an operation log.
 template <typename Record>
 void OperationsTextOf(Record& record, std::string& text) {

@@ -14,16 +14,13 @@
 
 namespace korvane {
 
+using definitions::Required;
+
 namespace {
 
 // A number of minutes as a date-time span.
 double Minutes(std::int32_t minutes) { return MinutesToDateTime(minutes); }
 
-template <typename T>
-T& Required(const std::shared_ptr<T>& object, const char* what) {
-  if (!object) throw Exception(std::string(what) + ": no object given");
-  return *object;
-}
 
 bool CarriesZone(IQelTimeCardShiftLevel& line, std::string_view zone) {
   const auto tags = line.GetZoneTags();

@@ -7,11 +7,14 @@
 #include <string>
 
 #include "engine/definitions/factory_table.h"
+#include "engine/definitions/bank_balances_intf.h"
 #include "engine/definitions/items_intf.h"
+#include "engine/definitions/shift_events_intf.h"
 #include "foundation/core/exception.h"
 #include "system/config/config_engine.h"
 #include "system/config/tests/config_test_support.h"
 #include "system/config/tests/refusing_bag.h"
+#include "system/config/tagged_contents_intf.h"
 
 namespace korvane {
 namespace {
@@ -106,6 +109,28 @@ TEST(EngineFactories, FailedLoadLeavesTheOutParameterAlone) {
   std::shared_ptr<IQelGenRanges> list;
   EXPECT_THROW(GetQelGenRangesObj(list, std::make_shared<ExplodingBag>()), Exception);
   EXPECT_EQ(list, nullptr);
+}
+
+// Two interfaces that share one identifier: each object answers its own
+// interface, found by C++ type, and not the other.
+template <typename A, typename B, typename MakeA, typename MakeB>
+void ExpectSharedIdentifier(MakeA makeA, MakeB makeB) {
+  EXPECT_EQ(A::IID, B::IID);
+  std::shared_ptr<A> a;
+  std::shared_ptr<B> b;
+  makeA(a, nullptr);
+  makeB(b, nullptr);
+  EXPECT_NE(IntfCast<A>(std::shared_ptr<IQelConfigObject>(a)), nullptr);
+  EXPECT_NE(IntfCast<B>(std::shared_ptr<IQelConfigObject>(b)), nullptr);
+  EXPECT_THROW(IntfCast<B>(std::shared_ptr<IQelConfigObject>(a)), EIntfCastError);
+  EXPECT_THROW(IntfCast<A>(std::shared_ptr<IQelConfigObject>(b)), EIntfCastError);
+}
+
+TEST(EngineFactories, SharedIdentifiersCastByType) {
+  ExpectSharedIdentifier<IQelBenefitDateActions, IQelTaggedContents>(&GetQelBenefitDateActionsObj,
+                                                                     &GetQelTaggedContentsObj);
+  ExpectSharedIdentifier<IQelTimeCardNWrkEvents, IQelTimeCardPDXferEvents>(&GetQelTimeCardNWrkEventsObj,
+                                                                           &GetQelTimeCardPDXferEventsObj);
 }
 
 }  // namespace
