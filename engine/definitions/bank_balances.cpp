@@ -1,10 +1,9 @@
-#include "engine/definitions/bank_balances_classes.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/definitions/bank_balances_classes.h"
 #include "foundation/core/exception.h"
 #include "foundation/core/format.h"
 #include "foundation/core/trace.h"
@@ -21,7 +20,6 @@ constexpr std::int32_t kSetBalance = 0;
 constexpr std::int32_t kCreditBalance = 1;
 constexpr std::int32_t kDebitBalance = 2;
 constexpr std::int32_t kSetBalanceAdj = 5;
-
 
 std::string FloatText(double value) { return Format("%.15g", value); }
 
@@ -83,13 +81,17 @@ void TQelDatedBankBalance::SetEndOfDay(double hours, double dollars) {
 
 // A bank counts either hours or money; adding and subtracting touch that one only.
 void TQelDatedBankBalance::AddStartOfDay(double hours, double dollars) {
-  if (GetIsHours()) SetSOD_Hours(GetSOD_Hours() + hours);
-  else SetSOD_Dollars(GetSOD_Dollars() + dollars);
+  if (GetIsHours())
+    SetSOD_Hours(GetSOD_Hours() + hours);
+  else
+    SetSOD_Dollars(GetSOD_Dollars() + dollars);
 }
 
 void TQelDatedBankBalance::AddEndOfDay(double hours, double dollars) {
-  if (GetIsHours()) SetEOD_Hours(GetEOD_Hours() + hours);
-  else SetEOD_Dollars(GetEOD_Dollars() + dollars);
+  if (GetIsHours())
+    SetEOD_Hours(GetEOD_Hours() + hours);
+  else
+    SetEOD_Dollars(GetEOD_Dollars() + dollars);
 }
 
 void TQelDatedBankBalance::SubtractStartOfDay(double hours, double dollars) { AddStartOfDay(-hours, -dollars); }
@@ -101,10 +103,17 @@ void TQelDatedBankBalance::Recalculate() {
   config::ForEach<IQelBenefitDateAction>(*GetBenefitDateActions(), [&](IQelBenefitDateAction& action) {
     switch (action.GetAction()) {
       case kSetBalance:
-      case kSetBalanceAdj: SetEndOfDay(action.GetHours(), action.GetDollars()); break;
-      case kCreditBalance: AddEndOfDay(action.GetHours(), action.GetDollars()); break;
-      case kDebitBalance: SubtractEndOfDay(action.GetHours(), action.GetDollars()); break;
-      default: break;
+      case kSetBalanceAdj:
+        SetEndOfDay(action.GetHours(), action.GetDollars());
+        break;
+      case kCreditBalance:
+        AddEndOfDay(action.GetHours(), action.GetDollars());
+        break;
+      case kDebitBalance:
+        SubtractEndOfDay(action.GetHours(), action.GetDollars());
+        break;
+      default:
+        break;
     }
   });
 }

@@ -1,5 +1,4 @@
 #include "engine/definitions/day_records_classes.h"
-
 #include "engine/definitions/operations.h"
 #include "system/config/list_search.h"
 #include "system/config/tagged_contents_intf.h"

@@ -1,5 +1,4 @@
 #include "engine/definitions/holidays_classes.h"
-
 #include "foundation/time/datetime.h"
 #include "system/config/list_search.h"
 
@@ -11,9 +10,7 @@ constexpr std::int32_t kBit0 = 1;
 constexpr std::int32_t kBit1 = 2;
 
 // Holidays are matched by whole day: a time of day on either side is ignored.
-bool OnDay(IQelTimeCardHoliday& holiday, double date) {
-  return DateOf(holiday.GetHolDate()) == DateOf(date);
-}
+bool OnDay(IQelTimeCardHoliday& holiday, double date) { return DateOf(holiday.GetHolDate()) == DateOf(date); }
 
 }  // namespace
 
@@ -27,15 +24,13 @@ void TQelTimeCardHoliday::SetTreatedBit1() { SetTreatedFlags(GetTreatedFlags() |
 bool TQelTimeCardHolidays::IsHolidayDate(double date) { return IndexOfHolidayDate(date) >= 0; }
 
 bool TQelTimeCardHolidays::IsDBFlagBit1HolidayDate(double date) {
-  return config::IndexWhere<IQelTimeCardHoliday>(*this, [&](IQelTimeCardHoliday& holiday) {
-           return OnDay(holiday, date) && holiday.IsDBFlagBit1();
-         }) >= 0;
+  return config::IndexWhere<IQelTimeCardHoliday>(
+             *this, [&](IQelTimeCardHoliday& holiday) { return OnDay(holiday, date) && holiday.IsDBFlagBit1(); }) >= 0;
 }
 
 bool TQelTimeCardHolidays::IsDBFlagBit0HolidayDate(double date) {
-  return config::IndexWhere<IQelTimeCardHoliday>(*this, [&](IQelTimeCardHoliday& holiday) {
-           return OnDay(holiday, date) && holiday.IsDBFlagBit0();
-         }) >= 0;
+  return config::IndexWhere<IQelTimeCardHoliday>(
+             *this, [&](IQelTimeCardHoliday& holiday) { return OnDay(holiday, date) && holiday.IsDBFlagBit0(); }) >= 0;
 }
 
 void TQelTimeCardHolidays::AddNewHoliday(std::int32_t dbFlags, std::string_view caption, double holDate,
@@ -53,8 +48,8 @@ std::int32_t TQelTimeCardHolidays::IndexOfHolidayDate(double date) {
 }
 
 void TQelTimeCardHolidays::FindHolidayOfDate(double date, std::shared_ptr<IQelTimeCardHoliday>& holiday) {
-  holiday = config::FirstWhere<IQelTimeCardHoliday>(*this,
-                                                    [&](IQelTimeCardHoliday& item) { return OnDay(item, date); });
+  holiday =
+      config::FirstWhere<IQelTimeCardHoliday>(*this, [&](IQelTimeCardHoliday& item) { return OnDay(item, date); });
 }
 
 }  // namespace korvane

@@ -1,6 +1,5 @@
-#include "engine/definitions/pay_lines_classes.h"
-
 #include "engine/definitions/hours_minutes.h"
+#include "engine/definitions/pay_lines_classes.h"
 #include "engine/timecard/pay_line_intf.h"
 #include "foundation/core/exception.h"
 #include "system/config/list_search.h"
@@ -84,7 +83,7 @@ void TQelTimeCardPayLines::MergeByWorkgroup(const std::shared_ptr<IQelTimeCardPa
 }
 
 std::int32_t TQelTimeCardPayLines::GetMinutesOfDopPayDesTags(const std::shared_ptr<IQelTaggedContents>& payDesTags,
-                                                            std::int32_t dop) {
+                                                             std::int32_t dop) {
   RequireTags(payDesTags, "GetMinutesOfDopPayDesTags");
   std::int32_t minutes = 0;
   config::ForEach<IQelTimeCardPayLine>(*this, [&](IQelTimeCardPayLine& line) {
@@ -94,7 +93,7 @@ std::int32_t TQelTimeCardPayLines::GetMinutesOfDopPayDesTags(const std::shared_p
 }
 
 double TQelTimeCardPayLines::GetDollarsOfDopPayDesTags(const std::shared_ptr<IQelTaggedContents>& payDesTags,
-                                                      std::int32_t dop) {
+                                                       std::int32_t dop) {
   RequireTags(payDesTags, "GetDollarsOfDopPayDesTags");
   double dollars = 0;
   config::ForEach<IQelTimeCardPayLine>(*this, [&](IQelTimeCardPayLine& line) {

@@ -1,7 +1,6 @@
-#include "engine/definitions/rows_days_classes.h"
-
 #include <algorithm>
 
+#include "engine/definitions/rows_days_classes.h"
 #include "system/config/list_search.h"
 
 namespace korvane {
@@ -24,13 +23,11 @@ std::int32_t TQelTimeCardRows::GetDopRowCountTo(std::int32_t lastIndex, std::int
 }
 
 std::int32_t TQelTimeCardRows::IndexOfRowType(std::int32_t rowType) {
-  return config::IndexWhere<IQelTimeCardRow>(*this,
-                                             [&](IQelTimeCardRow& row) { return row.GetRowType() == rowType; });
+  return config::IndexWhere<IQelTimeCardRow>(*this, [&](IQelTimeCardRow& row) { return row.GetRowType() == rowType; });
 }
 
 void TQelTimeCardRows::GetRowOfType(std::int32_t rowType, std::shared_ptr<IQelTimeCardRow>& row) {
-  row = config::FirstWhere<IQelTimeCardRow>(*this,
-                                            [&](IQelTimeCardRow& item) { return item.GetRowType() == rowType; });
+  row = config::FirstWhere<IQelTimeCardRow>(*this, [&](IQelTimeCardRow& item) { return item.GetRowType() == rowType; });
 }
 
 std::int32_t TQelTimeCardRows::IndexOfRowTypeDop(std::int32_t rowType, std::int32_t dop) {

@@ -1,6 +1,5 @@
-#include "engine/definitions/schedules_classes.h"
-
 #include "database/tables/schedules_intf.h"
+#include "engine/definitions/schedules_classes.h"
 #include "engine/definitions/shift_events_intf.h"
 #include "foundation/core/exception.h"
 #include "foundation/time/date_helpers.h"
@@ -21,8 +20,7 @@ bool IsAbsPlanType(std::int32_t type) { return type == 2 || type == 3; }
 // A regular schedule, or a flex one whose start and end were assigned, has
 // times of its own; any other covers its whole day.
 bool HasOwnTimes(IQelTimeCardSchedule& schedule) {
-  return schedule.GetSchType() == kRegular ||
-         (schedule.GetSchType() == kFlex && schedule.GetFlexStartStopAssigned());
+  return schedule.GetSchType() == kRegular || (schedule.GetSchType() == kFlex && schedule.GetFlexStartStopAssigned());
 }
 
 TWorkgroupLevels WorkgroupOf(IQelEmpSchEntry& entry) {

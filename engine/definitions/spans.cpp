@@ -1,7 +1,6 @@
-#include "engine/definitions/spans_classes.h"
-
 #include <cmath>
 
+#include "engine/definitions/spans_classes.h"
 #include "foundation/core/exception.h"
 #include "foundation/time/date_helpers.h"
 #include "foundation/time/datetime.h"
@@ -14,7 +13,6 @@ namespace {
 
 constexpr double kMinute = 1.0 / 1440;
 
-
 // The offset of a span's start from its nominal first day: the time of day
 // of startMinutes, a day earlier from noon on (a span that starts at 22:00
 // begins on the evening before its first day).
@@ -23,10 +21,67 @@ double StartOffset(std::int32_t startMinutes) {
   return startMinutes >= 720 ? offset - 1 : offset;
 }
 
-// A new list of the items for which match holds; the items are shared, not copied.
+// What the week and biweek lists share, by item type: the list's and the
+// item's class words, the span's length and its start and end.
+template <typename Item>
+struct SpanKind;
+
+template <>
+struct SpanKind<IQelTimeCardWeek> {
+  using List = IQelTimeCardWeeks;
+  static constexpr const char* kList = "TimeCardWeeks";
+  static constexpr const char* kItem = "TimeCardWeek";
+  static constexpr double kDays = 7;
+  static double Starts(IQelTimeCardWeek& week) { return week.GetWeekStarts(); }
+  static double Ends(IQelTimeCardWeek& week) { return week.GetWeekEnds(); }
+  static void SetSpan(IQelTimeCardWeek& week, double start) {
+    week.SetWeekStarts(start);
+    week.SetWeekEnds(start + kDays - kMinute);
+  }
+};
+
+template <>
+struct SpanKind<IQelTimeCardBiweek> {
+  using List = IQelTimeCardBiweeks;
+  static constexpr const char* kList = "TimeCardBiweeks";
+  static constexpr const char* kItem = "TimeCardBiweek";
+  static constexpr double kDays = 14;
+  static double Starts(IQelTimeCardBiweek& biweek) { return biweek.GetBiweekStarts(); }
+  static double Ends(IQelTimeCardBiweek& biweek) { return biweek.GetBiweekEnds(); }
+  static void SetSpan(IQelTimeCardBiweek& biweek, double start) {
+    biweek.SetBiweekStarts(start);
+    biweek.SetBiweekEnds(start + kDays - kMinute);
+  }
+};
+
+// A new span of the category, a span's length from the start, appended.
+template <typename Item, typename List>
+std::shared_ptr<Item> AddNewSpan(List& list, std::int32_t category, double start) {
+  return config::AppendNew<Item>(list, SpanKind<Item>::kItem, [&](Item& made) {
+    SpanKind<Item>::SetSpan(made, start);
+    made.SetCaption("");
+    made.SetCategory(category);
+  });
+}
+
+// Adds a span at each start from first up to last to the list and to the new
+// list built.
+template <typename Item, typename List>
+void BuildSpans(List& list, std::int32_t category, std::string_view ruleGuid, double first, double last,
+                std::int32_t startMinutes, std::shared_ptr<typename SpanKind<Item>::List>& built) {
+  built = config::CreateAs<typename SpanKind<Item>::List>(SpanKind<Item>::kList, nullptr);
+  const double offset = StartOffset(startMinutes);
+  for (double start = first; start <= last; start += SpanKind<Item>::kDays) {
+    std::shared_ptr<Item> span = AddNewSpan<Item>(list, category, start + offset), added;
+    span->SetRuleGUID(ruleGuid);
+    built->Add(span, added);
+  }
+}
+
+// A new list of the spans for which match holds; the spans are shared, not copied.
 template <typename Item, typename List, typename Match>
-void SelectInto(List& list, const char* listClass, std::shared_ptr<List>& selected, Match&& match) {
-  selected = config::CreateAs<List>(listClass, nullptr);
+void SelectSpans(List& list, std::shared_ptr<typename SpanKind<Item>::List>& selected, Match&& match) {
+  selected = config::CreateAs<typename SpanKind<Item>::List>(SpanKind<Item>::kList, nullptr);
   const std::int32_t count = list.GetCount();
   for (std::int32_t i = 0; i < count; ++i) {
     std::shared_ptr<Item> item, added;
@@ -35,18 +90,23 @@ void SelectInto(List& list, const char* listClass, std::shared_ptr<List>& select
   }
 }
 
-// Adds a span at each start from first up to last, step days apart, to the
-// list (through add) and to the new list built.
-template <typename Item, typename List, typename Add>
-void BuildSpans(const char* listClass, double first, double last, double step, std::int32_t startMinutes,
-                std::string_view ruleGuid, std::shared_ptr<List>& built, Add&& add) {
-  built = config::CreateAs<List>(listClass, nullptr);
-  const double offset = StartOffset(startMinutes);
-  for (double start = first; start <= last; start += step) {
-    std::shared_ptr<Item> span = add(start + offset), added;
-    span->SetRuleGUID(ruleGuid);
-    built->Add(span, added);
-  }
+template <typename Item, typename List>
+std::shared_ptr<Item> SpanOfDop(List& list, std::int32_t dop) {
+  return config::FirstWhere<Item>(list, [&](Item& item) { return item.GetDopFrom() <= dop && dop <= item.GetDopTo(); });
+}
+
+// Whole days only: the first span whose start day <= the date's day <= its end day.
+template <typename Item, typename List>
+std::shared_ptr<Item> SpanOfDate(List& list, double date) {
+  const double day = DateOf(date);
+  return config::FirstWhere<Item>(list, [&](Item& item) {
+    return DateOf(SpanKind<Item>::Starts(item)) <= day && day <= DateOf(SpanKind<Item>::Ends(item));
+  });
+}
+
+template <typename Item, typename List>
+bool HasSpanOfRule(List& list, std::string_view ruleGuid) {
+  return config::IndexWhere<Item>(list, [&](Item& item) { return item.GetRuleGUID() == ruleGuid; }) >= 0;
 }
 
 }  // namespace
@@ -64,12 +124,7 @@ void TQelTimeCardWeek::AddDisabledRules(const std::shared_ptr<IQelTaggedContents
 }
 
 void TQelTimeCardWeeks::AddNewWeek(std::int32_t category, double startDate, std::shared_ptr<IQelTimeCardWeek>& week) {
-  week = config::AppendNew<IQelTimeCardWeek>(*this, "TimeCardWeek", [&](IQelTimeCardWeek& made) {
-    made.SetWeekStarts(startDate);
-    made.SetWeekEnds(startDate + 7 - kMinute);
-    made.SetCaption("");
-    made.SetCategory(category);
-  });
+  week = AddNewSpan<IQelTimeCardWeek>(*this, category, startDate);
 }
 
 // The first week starts on the last week-start day on or before fromDate, at
@@ -81,50 +136,32 @@ void TQelTimeCardWeeks::BuildWeeks(std::int32_t category, std::string_view ruleG
   const int startDay = ((weekStartDay % 7) + 7) % 7;
   const int weekday = DayOfWeek(fromDate) - 1;
   const double first = fromDate - ((weekday - startDay + 7) % 7);
-  BuildSpans<IQelTimeCardWeek>("TimeCardWeeks", first, toDate, 7, startMinutes, ruleGuid, weeks, [&](double start) {
-    std::shared_ptr<IQelTimeCardWeek> week;
-    AddNewWeek(category, start, week);
-    return week;
-  });
+  BuildSpans<IQelTimeCardWeek>(*this, category, ruleGuid, first, toDate, startMinutes, weeks);
 }
 
 void TQelTimeCardWeeks::GetWeeksOfCategory(std::int32_t category, std::shared_ptr<IQelTimeCardWeeks>& weeks) {
-  SelectInto<IQelTimeCardWeek>(*static_cast<IQelTimeCardWeeks*>(this), "TimeCardWeeks", weeks,
-                               [&](IQelTimeCardWeek& week) { return week.GetCategory() == category; });
+  SelectSpans<IQelTimeCardWeek>(*this, weeks, [&](IQelTimeCardWeek& week) { return week.GetCategory() == category; });
 }
 
 void TQelTimeCardWeeks::FindWeekByDop(std::int32_t dop, std::shared_ptr<IQelTimeCardWeek>& week) {
-  week = config::FirstWhere<IQelTimeCardWeek>(
-      *this, [&](IQelTimeCardWeek& item) { return item.GetDopFrom() <= dop && dop <= item.GetDopTo(); });
+  week = SpanOfDop<IQelTimeCardWeek>(*this, dop);
 }
 
 void TQelTimeCardWeeks::FindWeekOfDate(double date, std::shared_ptr<IQelTimeCardWeek>& week) {
-  const double day = DateOf(date);
-  week = config::FirstWhere<IQelTimeCardWeek>(*this, [&](IQelTimeCardWeek& item) {
-    return DateOf(item.GetWeekStarts()) <= day && day <= DateOf(item.GetWeekEnds());
-  });
+  week = SpanOfDate<IQelTimeCardWeek>(*this, date);
 }
 
 void TQelTimeCardWeeks::GetWeeksOfRule(std::string_view ruleGuid, std::shared_ptr<IQelTimeCardWeeks>& weeks) {
-  SelectInto<IQelTimeCardWeek>(*static_cast<IQelTimeCardWeeks*>(this), "TimeCardWeeks", weeks,
-                               [&](IQelTimeCardWeek& week) { return week.GetRuleGUID() == ruleGuid; });
+  SelectSpans<IQelTimeCardWeek>(*this, weeks, [&](IQelTimeCardWeek& week) { return week.GetRuleGUID() == ruleGuid; });
 }
 
-bool TQelTimeCardWeeks::HasRule(std::string_view ruleGuid) {
-  return config::IndexWhere<IQelTimeCardWeek>(
-             *this, [&](IQelTimeCardWeek& week) { return week.GetRuleGUID() == ruleGuid; }) >= 0;
-}
+bool TQelTimeCardWeeks::HasRule(std::string_view ruleGuid) { return HasSpanOfRule<IQelTimeCardWeek>(*this, ruleGuid); }
 
 // ---- biweeks ----
 
 void TQelTimeCardBiweeks::AddNewBiweek(std::int32_t category, double startDate,
                                        std::shared_ptr<IQelTimeCardBiweek>& biweek) {
-  biweek = config::AppendNew<IQelTimeCardBiweek>(*this, "TimeCardBiweek", [&](IQelTimeCardBiweek& made) {
-    made.SetBiweekStarts(startDate);
-    made.SetBiweekEnds(startDate + 14 - kMinute);
-    made.SetCaption("");
-    made.SetCategory(category);
-  });
+  biweek = AddNewSpan<IQelTimeCardBiweek>(*this, category, startDate);
 }
 
 // The first biweek starts on the last date of the anchor's 14-day sequence on
@@ -137,39 +174,29 @@ void TQelTimeCardBiweeks::BuildBiweeks(std::int32_t category, std::string_view r
   // The division may land one step off by rounding; settle on the boundary.
   if (first + 14 <= fromDate) first += 14;
   if (first > fromDate) first -= 14;
-  BuildSpans<IQelTimeCardBiweek>("TimeCardBiweeks", first, toDate, 14, startMinutes, ruleGuid, biweeks,
-                                 [&](double start) {
-                                   std::shared_ptr<IQelTimeCardBiweek> biweek;
-                                   AddNewBiweek(category, start, biweek);
-                                   return biweek;
-                                 });
+  BuildSpans<IQelTimeCardBiweek>(*this, category, ruleGuid, first, toDate, startMinutes, biweeks);
 }
 
 void TQelTimeCardBiweeks::GetBiweeksOfCategory(std::int32_t category, std::shared_ptr<IQelTimeCardBiweeks>& biweeks) {
-  SelectInto<IQelTimeCardBiweek>(*static_cast<IQelTimeCardBiweeks*>(this), "TimeCardBiweeks", biweeks,
-                                 [&](IQelTimeCardBiweek& biweek) { return biweek.GetCategory() == category; });
+  SelectSpans<IQelTimeCardBiweek>(*this, biweeks,
+                                  [&](IQelTimeCardBiweek& biweek) { return biweek.GetCategory() == category; });
 }
 
 void TQelTimeCardBiweeks::FindBiweekByDop(std::int32_t dop, std::shared_ptr<IQelTimeCardBiweek>& biweek) {
-  biweek = config::FirstWhere<IQelTimeCardBiweek>(
-      *this, [&](IQelTimeCardBiweek& item) { return item.GetDopFrom() <= dop && dop <= item.GetDopTo(); });
+  biweek = SpanOfDop<IQelTimeCardBiweek>(*this, dop);
 }
 
 void TQelTimeCardBiweeks::FindBiweekOfDate(double date, std::shared_ptr<IQelTimeCardBiweek>& biweek) {
-  const double day = DateOf(date);
-  biweek = config::FirstWhere<IQelTimeCardBiweek>(*this, [&](IQelTimeCardBiweek& item) {
-    return DateOf(item.GetBiweekStarts()) <= day && day <= DateOf(item.GetBiweekEnds());
-  });
+  biweek = SpanOfDate<IQelTimeCardBiweek>(*this, date);
 }
 
 void TQelTimeCardBiweeks::GetBiweeksOfRule(std::string_view ruleGuid, std::shared_ptr<IQelTimeCardBiweeks>& biweeks) {
-  SelectInto<IQelTimeCardBiweek>(*static_cast<IQelTimeCardBiweeks*>(this), "TimeCardBiweeks", biweeks,
-                                 [&](IQelTimeCardBiweek& biweek) { return biweek.GetRuleGUID() == ruleGuid; });
+  SelectSpans<IQelTimeCardBiweek>(*this, biweeks,
+                                  [&](IQelTimeCardBiweek& biweek) { return biweek.GetRuleGUID() == ruleGuid; });
 }
 
 bool TQelTimeCardBiweeks::HasRule(std::string_view ruleGuid) {
-  return config::IndexWhere<IQelTimeCardBiweek>(
-             *this, [&](IQelTimeCardBiweek& biweek) { return biweek.GetRuleGUID() == ruleGuid; }) >= 0;
+  return HasSpanOfRule<IQelTimeCardBiweek>(*this, ruleGuid);
 }
 
 // ---- periods ----

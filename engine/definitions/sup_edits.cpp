@@ -1,10 +1,9 @@
-#include "engine/definitions/sup_edits_classes.h"
-
 #include <charconv>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/definitions/sup_edits_classes.h"
 #include "foundation/collections/str_arrays.h"
 #include "foundation/time/datetime.h"
 #include "system/config/list_search.h"
@@ -15,7 +14,6 @@ namespace {
 
 // The edit type whose pay-designation filter names new and previous employee states.
 constexpr std::int32_t kEmployeeStateEdit = 404;
-
 
 // The whole text (blanks around it aside) as a 32-bit number, or nothing.
 std::optional<std::int32_t> WholeNumber(std::string_view text) {
@@ -58,9 +56,7 @@ bool FilterPasses(std::string_view filter, IQelTimeCardSupEdit& edit) {
 
 bool TQelTimeCardSupEdit::AttachedToShift() { return !GetShiftGUID().empty(); }
 
-double TQelTimeCardSupEdit::EffectiveTimestamp() {
-  return DateOf(GetEffDate()) + TimeOf(GetEffTime());
-}
+double TQelTimeCardSupEdit::EffectiveTimestamp() { return DateOf(GetEffDate()) + TimeOf(GetEffTime()); }
 
 // Cancelled edits count in these questions as any other edit does.
 bool TQelTimeCardSupEdits::HasEditInDopRange(std::int32_t editType, std::int32_t firstDop, std::int32_t lastDop) {
@@ -78,7 +74,8 @@ bool TQelTimeCardSupEdits::HasEditWithReasonInDopRange(std::int32_t editType, st
 bool TQelTimeCardSupEdits::HasEditOnDateForPayDes(std::int32_t editType, std::string_view payDesFilter, double date) {
   const double day = DateOf(date);
   return config::IndexWhere<IQelTimeCardSupEdit>(*this, [&](IQelTimeCardSupEdit& edit) {
-           return edit.GetEditType() == editType && DateOf(edit.GetEffDate()) == day && FilterPasses(payDesFilter, edit);
+           return edit.GetEditType() == editType && DateOf(edit.GetEffDate()) == day &&
+                  FilterPasses(payDesFilter, edit);
          }) >= 0;
 }
 

@@ -32,7 +32,8 @@ std::shared_ptr<IQelDatedBankBalance> Balance(double date, double sodHours, doub
   balance->SetDate(date);
   balance->SetIsHours(isHours);
   balance->SetStartOfDay(sodHours, sodDollars);
-  for (const Booking& b : bookings) balance->GetBenefitDateActions()->AddNewAction(1, b.action, date, b.hours, b.dollars, 0, "");
+  for (const Booking& b : bookings)
+    balance->GetBenefitDateActions()->AddNewAction(1, b.action, date, b.hours, b.dollars, 0, "");
   balance->Recalculate();
   return balance;
 }

@@ -25,10 +25,17 @@ TEST(HoursToMinutes, RoundsHundredthsOfAnHour) {
     std::int32_t minutes;
   };
   const Case cases[] = {
-      {7.5, 450}, {0.01, 1}, {0.33, 20}, {8.25, 495}, {0.02, 1},   {0, 0},
+      {7.5, 450},
+      {0.01, 1},
+      {0.33, 20},
+      {8.25, 495},
+      {0.02, 1},
+      {0, 0},
       {0.005, 0},  // half a hundredth rounds to the even 0
       {0.025, 1},  // and to the even 2 hundredths (1.2 minutes)
-      {-7.5, -450}, {std::nan(""), 0}, {1e300, std::numeric_limits<std::int32_t>::max()},
+      {-7.5, -450},
+      {std::nan(""), 0},
+      {1e300, std::numeric_limits<std::int32_t>::max()},
       {-1e300, std::numeric_limits<std::int32_t>::min()},
   };
   for (const Case& c : cases) EXPECT_EQ(HoursToMinutes(c.hours), c.minutes) << c.hours;
@@ -83,8 +90,8 @@ TEST(TimeCardPayLines, MergesAddToTheFirstMatchOrAppendACopy) {
   const Case cases[] = {
       {"by pay designation", &IQelTimeCardPayLines::MergeByPayDes, Line(1, 120, 20), Line(1, 60, 10.5), true},
       {"another pay designation", &IQelTimeCardPayLines::MergeByPayDes, Line(1, 120, 20), Line(2, 60, 10.5), false},
-      {"same rate and workgroup", &IQelTimeCardPayLines::MergeByPayDesRateWorkgroup,
-       Line(1, 120, 20, 12.5, {1, 2}), Line(1, 60, 10.5, 12.5, {1, 0, 3}), true},
+      {"same rate and workgroup", &IQelTimeCardPayLines::MergeByPayDesRateWorkgroup, Line(1, 120, 20, 12.5, {1, 2}),
+       Line(1, 60, 10.5, 12.5, {1, 0, 3}), true},
       {"a rate off by a hair", &IQelTimeCardPayLines::MergeByPayDesRateWorkgroup, Line(1, 120, 20, 12.5),
        Line(1, 60, 10.5, 12.50000001), false},
       {"another workgroup", &IQelTimeCardPayLines::MergeByPayDesRateWorkgroup, Line(1, 120, 20, 12.5, {1, 2}),
@@ -118,8 +125,8 @@ TEST(TimeCardPayLines, MergesAddToTheFirstMatchOrAppendACopy) {
 }
 
 TEST(TimeCardPayLines, SumsTheLinesOfADayWhosePayDesignationIsTagged) {
-  const auto list = ListOf({Line(1, 60, 1, 0, {}, 2), Line(2, 30, 2, 0, {}, 2), Line(3, 15, 4, 0, {}, 2),
-                            Line(1, 7, 8, 0, {}, 3)});
+  const auto list =
+      ListOf({Line(1, 60, 1, 0, {}, 2), Line(2, 30, 2, 0, {}, 2), Line(3, 15, 4, 0, {}, 2), Line(1, 7, 8, 0, {}, 3)});
   auto tags = Make<IQelTaggedContents>(GetQelTaggedContentsObj);
   std::shared_ptr<IQelTaggedContent> tag;
   tags->AddTag(1, tag);

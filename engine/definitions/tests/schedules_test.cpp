@@ -1,11 +1,12 @@
 // Time-card schedules: a default schedule, its start and end as moments, and
 // the list built from an employee's schedule rows, where a regular row that
 // continues the last schedule joins it with a transfer of its own.
+#include "database/tables/schedules.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "database/tables/schedules.h"
 #include "engine/definitions/schedules_intf.h"
 #include "engine/definitions/shift_events_intf.h"
 #include "engine/definitions/tests/test_times.h"
@@ -159,8 +160,8 @@ TEST(TimeCardSchedules, SumsWorkMinutesByDayAndDate) {
     std::int32_t dop, type, minutes;
     double date;
   };
-  for (const Item& item : {Item{1, 0, 480, kTestDay + 0.9}, Item{2, 1, 240, kTestDay + 1}, Item{2, 2, 100, kTestDay + 1},
-                           Item{3, 0, 60, kTestDay + 2}}) {
+  for (const Item& item : {Item{1, 0, 480, kTestDay + 0.9}, Item{2, 1, 240, kTestDay + 1},
+                           Item{2, 2, 100, kTestDay + 1}, Item{3, 0, 60, kTestDay + 2}}) {
     std::shared_ptr<IQelTimeCardSchedule> schedule;
     list->CreateItem(nullptr, schedule);
     schedule->SetDop(item.dop);

@@ -40,7 +40,10 @@ TEST(TimeCardWeeks, BuildsWeeksFromTheirStartDay) {
       {"Monday weeks from a Monday", 1, 0, kMonday, {kMonday, kMonday + 7}},
       {"a start day past 6 is taken modulo 7", 8, 0, kWednesday, {kMonday, kMonday + 7}},
       {"a negative start day too", -6, 0, kWednesday, {kMonday, kMonday + 7}},
-      {"Sunday weeks from 22:00 begin on Saturday evening", 0, 1320, kWednesday,
+      {"Sunday weeks from 22:00 begin on Saturday evening",
+       0,
+       1320,
+       kWednesday,
        {kMonday - 2 + 22.0 / 24, kMonday + 5 + 22.0 / 24}},
       {"a start before noon stays on its day", 0, 360, kWednesday, {kMonday - 1 + 0.25, kMonday + 6 + 0.25}},
   };

@@ -68,20 +68,13 @@ TEST(TimeCardSupEdits, PayDesignationFilter) {
     bool accepted;
   };
   const Case cases[] = {
-      {kEmployeeState, "2,3;1", 3, 1, true},
-      {kEmployeeState, "2,3;1", 3, 4, false},
-      {kEmployeeState, "2,3;1", 1, 1, false},
-      {kEmployeeState, "2,3", 2, 9, true},
-      {kEmployeeState, "2,3", 3, 4, true},
-      {kEmployeeState, "2,3", 4, 2, false},
-      {kEmployeeState, "x,3", 3, 0, true},
-      {kEmployeeState, "x;1", 3, 1, false},
-      {kEmployeeState, ";1", 3, 1, false},
-      {kEmployeeState, "", 8, 8, true},
-      {kWorkgroupTransfer, "17", 17, 0, true},
-      {kWorkgroupTransfer, "17", 18, 0, false},
-      {kWorkgroupTransfer, "", 18, 0, true},
-      {kWorkgroupTransfer, "abc", 0, 0, true},
+      {kEmployeeState, "2,3;1", 3, 1, true},   {kEmployeeState, "2,3;1", 3, 4, false},
+      {kEmployeeState, "2,3;1", 1, 1, false},  {kEmployeeState, "2,3", 2, 9, true},
+      {kEmployeeState, "2,3", 3, 4, true},     {kEmployeeState, "2,3", 4, 2, false},
+      {kEmployeeState, "x,3", 3, 0, true},     {kEmployeeState, "x;1", 3, 1, false},
+      {kEmployeeState, ";1", 3, 1, false},     {kEmployeeState, "", 8, 8, true},
+      {kWorkgroupTransfer, "17", 17, 0, true}, {kWorkgroupTransfer, "17", 18, 0, false},
+      {kWorkgroupTransfer, "", 18, 0, true},   {kWorkgroupTransfer, "abc", 0, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.filter) + " for " + std::to_string(c.payDes) + " from " + std::to_string(c.prevPayDes));
@@ -91,8 +84,8 @@ TEST(TimeCardSupEdits, PayDesignationFilter) {
 }
 
 TEST(TimeCardSupEdits, OnlyEditsOfTheTypeAndDayCount) {
-  const auto list = ListOf({Edit(kWorkgroupTransfer, 5, 0, kEditDay - 1), Edit(kEmployeeState, 5, 0),
-                            Edit(kWorkgroupTransfer, 6, 0)});
+  const auto list = ListOf(
+      {Edit(kWorkgroupTransfer, 5, 0, kEditDay - 1), Edit(kEmployeeState, 5, 0), Edit(kWorkgroupTransfer, 6, 0)});
   EXPECT_FALSE(list->HasEditOnDateForPayDes(kWorkgroupTransfer, "5", kEditDay));
   EXPECT_TRUE(list->HasEditOnDateForPayDes(kWorkgroupTransfer, "6", kEditDay));
 }
