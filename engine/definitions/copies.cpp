@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/definitions/day_records_intf.h"
+#include "engine/definitions/schedules_intf.h"
 #include "engine/definitions/shift_events_intf.h"
 #include "engine/definitions/sup_edits_intf.h"
 #include "foundation/core/format.h"
@@ -115,6 +116,33 @@ std::shared_ptr<IQelTimeCardSupEdit> CloneTimeCardSupEdit(IQelTimeCardSupEdit& s
   copy->SetShiftGUID(source.GetShiftGUID());
   copy->SetDop(source.GetDop());
   copy->SetDescr(source.GetDescr());
+  return copy;
+}
+
+std::shared_ptr<IQelTimeCardSchedule> CloneTimeCardSchedule(IQelTimeCardSchedule& source) {
+  std::shared_ptr<IQelTimeCardSchedule> copy;
+  GetQelTimeCardScheduleObj(copy, nullptr);
+  copy->SetSchStart(source.GetSchStart());
+  copy->SetSchEnd(source.GetSchEnd());
+  copy->SetSchDate(source.GetSchDate());
+  copy->SetRefDate(source.GetRefDate());
+  copy->SetDop(source.GetDop());
+  copy->SetDopIn(source.GetDopIn());
+  copy->SetDopOut(source.GetDopOut());
+  copy->SetSchType(source.GetSchType());
+  copy->SetSchHours(source.GetSchHours());
+  copy->SetSchBen(source.GetSchBen());
+  copy->SetPattern(source.GetPattern());
+  copy->SetSchStyle(source.GetSchStyle());
+  copy->SetSchRate(source.GetSchRate());
+  CopyWorkgroup(source.GetWorkgroupSet(), copy->GetWorkgroupSet());
+  copy->SetWorked(source.GetWorked());
+  copy->SetSchPresent(source.GetSchPresent());
+  copy->SetShfAssigned(source.GetShfAssigned());
+  copy->SetFlexStartStopAssigned(source.GetFlexStartStopAssigned());
+  copy->SetGUID(source.GetGUID());
+  copy->SetShiftGUID(source.GetShiftGUID());
+  copy->SetIcon(source.GetIcon());
   return copy;
 }
 

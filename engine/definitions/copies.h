@@ -13,6 +13,7 @@ class IQelTimeCardNote;
 class IQelTimeCardDailyTrigger;
 class IQelTimeCardNotifCond;
 class IQelTimeCardSupEdit;
+class IQelTimeCardSchedule;
 
 namespace definitions {
 
@@ -24,6 +25,8 @@ KORVANE_API std::shared_ptr<IQelTimeCardDailyTrigger> CloneTimeCardDailyTrigger(
 KORVANE_API std::shared_ptr<IQelTimeCardNotifCond> CloneTimeCardNotifCond(IQelTimeCardNotifCond& source);
 /// The two workgroups go into the copy's own workgroup-set objects.
 KORVANE_API std::shared_ptr<IQelTimeCardSupEdit> CloneTimeCardSupEdit(IQelTimeCardSupEdit& source);
+/// The workgroup goes into the copy's own workgroup-set object.
+KORVANE_API std::shared_ptr<IQelTimeCardSchedule> CloneTimeCardSchedule(IQelTimeCardSchedule& source);
 
 }  // namespace definitions
 }  // namespace korvane

@@ -8,6 +8,7 @@
 
 #include "engine/definitions/copies.h"
 #include "engine/definitions/day_records_intf.h"
+#include "engine/definitions/schedules_intf.h"
 #include "engine/definitions/shift_events_intf.h"
 #include "engine/definitions/sup_edits_intf.h"
 #include "foundation/core/trace.h"
@@ -104,6 +105,32 @@ TEST(Copies, EqualTheirSources) {
   const auto triggerCopy = definitions::CloneTimeCardDailyTrigger(*trigger);
   EXPECT_EQ(Image(Stored(*trigger)), Image(Stored(*triggerCopy)));
   EXPECT_NE(triggerCopy->GetUserData(), userData);
+
+  const auto schedule = Filled<IQelTimeCardSchedule>(&GetQelTimeCardScheduleObj, [](IQelTimeCardSchedule& s) {
+    s.SetSchStart(0.3);
+    s.SetSchEnd(0.7);
+    s.SetSchDate(46000);
+    s.SetRefDate(45990);
+    s.SetDop(2);
+    s.SetDopIn(2);
+    s.SetDopOut(3);
+    s.SetSchType(1);
+    s.SetSchHours(420);
+    s.SetSchBen(2);
+    s.SetPattern(5);
+    s.SetSchStyle(6);
+    s.SetSchRate(2.5);
+    s.GetWorkgroupSet()->SetWorkgroup(TWorkgroupLevels{7, 0, 0, 0, 0, 0, 1});
+    s.SetWorked(true);
+    s.SetSchPresent(true);
+    s.SetShfAssigned(true);
+    s.SetFlexStartStopAssigned(true);
+    s.SetShiftGUID("{SH}");
+    s.SetIcon("moon");
+  });
+  const auto scheduleCopy = definitions::CloneTimeCardSchedule(*schedule);
+  EXPECT_EQ(Image(Stored(*schedule)), Image(Stored(*scheduleCopy)));
+  EXPECT_NE(scheduleCopy->GetWorkgroupSet(), schedule->GetWorkgroupSet());
 }
 
 // User data whose saved image is no bag.
