@@ -2,6 +2,7 @@
 // items skipped where their bag is missing, and the row look-ups.
 #include <gtest/gtest.h>
 
+#include "engine/definitions/day_records_intf.h"
 #include "engine/definitions/rows_days_intf.h"
 #include "settings/multi_value.h"
 #include "system/config/tests/config_test_support.h"
