@@ -124,6 +124,11 @@ TEST_F(PayPeriods, TheLogKeepsDaysWholeAndPayGroupsApart) {
   EXPECT_TRUE(log_->DescrExists("east", 2, kMarch, kMarchEnd, "second"));
   EXPECT_FALSE(log_->DescrExists("west", 2, kMarch, kMarchEnd, "second"));
 
+  const std::vector<std::uint8_t> bytes{1, 2, 3, 4, 5, 6};
+  log_->AddActionWithData("ann", "east", 2, kMarch, kMarchEnd, kMarch, 0, 6, "data", "p1", Variant::FromBytes(bytes));
+  EXPECT_EQ(Rows(*connection_, "SELECT USERDATA FROM PAYPERACTLOGS WHERE DESCR='data'"),
+            std::vector<std::string>{"0x010203040506"});
+
   log_->FlushActivity("east", 2, kMarch, kMarchEnd);
   EXPECT_EQ(Rows(*connection_, "SELECT PAYGROUP FROM PAYPERACTLOGS ORDER BY UNIQUEID"),
             (std::vector<std::string>{"west", "west"}));
