@@ -48,7 +48,8 @@ void TQelClkMessagesTable::DeleteClockGroupMessages(std::int32_t msgType, std::i
 
 // ---- CARRYINTO ----
 
-bool TQelCarryIntoTable::GetEntry(std::int32_t fileKey, TDateTime forPeriod, std::shared_ptr<IQelCarryIntoEntry>& entry) {
+bool TQelCarryIntoTable::GetEntry(std::int32_t fileKey, TDateTime forPeriod,
+                                  std::shared_ptr<IQelCarryIntoEntry>& entry) {
   return typed::FindFirst(*this,
                           typed::Equals(*this, Col::FILEKEY, Variant(fileKey)) + " AND (" + FieldName(Col::FORPERIOD) +
                               "=" + typed::QuotedDate(*this, Col::FORPERIOD, forPeriod) + ")",
@@ -57,9 +58,9 @@ bool TQelCarryIntoTable::GetEntry(std::int32_t fileKey, TDateTime forPeriod, std
 
 bool TQelCarryIntoTable::GetPeriodList(std::int32_t fileKey, TDateTime from, TDateTime to,
                                        std::shared_ptr<IQelBaseList>& list) {
-  return typed::ListWhenSelected<TQelBaseList>(*this, typed::EmployeeRange(*this, Col::FILEKEY, Col::FORPERIOD, fileKey,
-                                                                           from, to),
-                                               FieldName(Col::FORPERIOD), list);
+  return typed::ListWhenSelected<TQelBaseList>(
+      *this, typed::EmployeeRange(*this, Col::FILEKEY, Col::FORPERIOD, fileKey, from, to), FieldName(Col::FORPERIOD),
+      list);
 }
 
 }  // namespace korvane

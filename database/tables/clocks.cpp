@@ -84,7 +84,9 @@ bool TQelClkGroupTable::DeleteClkGroup(std::int32_t clkGrpNum) {
   return DeleteWhere(typed::Equals(*this, Col::CLKGRPNUM, Variant(clkGrpNum)));
 }
 
-bool TQelClkGroupTable::ClkGroupExists(std::int32_t clkGrpNum) { return NumberExists(*this, Col::CLKGRPNUM, clkGrpNum); }
+bool TQelClkGroupTable::ClkGroupExists(std::int32_t clkGrpNum) {
+  return NumberExists(*this, Col::CLKGRPNUM, clkGrpNum);
+}
 
 bool TQelClkGroupTable::GetMaxClkGrpNum(std::int32_t& max) { return MaxNumber(*this, Col::CLKGRPNUM, max); }
 
@@ -135,7 +137,9 @@ bool TQelClusterTable::DeleteCluster(std::int32_t clusterNum) {
   return DeleteWhere(typed::Equals(*this, Col::CLUSTERNUM, Variant(clusterNum)));
 }
 
-bool TQelClusterTable::ClusterExists(std::int32_t clusterNum) { return NumberExists(*this, Col::CLUSTERNUM, clusterNum); }
+bool TQelClusterTable::ClusterExists(std::int32_t clusterNum) {
+  return NumberExists(*this, Col::CLUSTERNUM, clusterNum);
+}
 
 bool TQelClusterTable::GetMaxClusterNum(std::int32_t& max) { return MaxNumber(*this, Col::CLUSTERNUM, max); }
 
@@ -199,7 +203,9 @@ bool TQelStationTable::LoadStationNames(IQelNameNumberList* names) {
   return LoadNameList(FieldName(Col::NAME), FieldName(Col::STATIONNUM), names, "", FieldName(Col::NAME));
 }
 
-bool TQelStationTable::StationExists(std::int32_t stationNum) { return NumberExists(*this, Col::STATIONNUM, stationNum); }
+bool TQelStationTable::StationExists(std::int32_t stationNum) {
+  return NumberExists(*this, Col::STATIONNUM, stationNum);
+}
 
 bool TQelStationTable::DeleteStation(std::int32_t stationNum) {
   return DeleteWhere(typed::Equals(*this, Col::STATIONNUM, Variant(stationNum)));

@@ -45,7 +45,8 @@ std::string PeriodOf(Table& table, std::int32_t ppClass, TDateTime beginDate, TD
 bool TQelPayPeriodInfoTable::PeriodDates(std::string_view statuses, std::int32_t ppClass, TDateTime& beginDate,
                                          TDateTime& endDate) {
   const std::string fields = FieldName(Col::BEGINDATE) + "," + FieldName(Col::ENDDATE);
-  const std::string where = typed::Equals(*this, Col::PPCLASS, Variant(ppClass)) + " AND (" + std::string(statuses) + ")";
+  const std::string where =
+      typed::Equals(*this, Col::PPCLASS, Variant(ppClass)) + " AND (" + std::string(statuses) + ")";
   std::shared_ptr<IQelDBResultSet> rows;
   if (!Select(fields, where, rows, FieldName(Col::BEGINDATE) + " DESC") || !rows || rows->RecordCount() < 1)
     return false;
@@ -101,15 +102,17 @@ std::string TQelPayPerActLogTable::PayGroupClause(std::string_view payGroup) {
   return " and (" + FieldName(Col::PAYGROUP) + "=" + typed::QuotedText(payGroup) + ")";
 }
 
-std::string TQelPayPerActLogTable::PeriodCondition(std::string_view payGroup, std::int32_t ppClass,
-                                                   TDateTime beginDate, TDateTime endDate) {
+std::string TQelPayPerActLogTable::PeriodCondition(std::string_view payGroup, std::int32_t ppClass, TDateTime beginDate,
+                                                   TDateTime endDate) {
   return PeriodOf(*this, ppClass, beginDate, endDate) + PayGroupClause(payGroup);
 }
 
-std::shared_ptr<IQelPayPerActLogEntry> TQelPayPerActLogTable::ActionRow(
-    std::string_view userName, std::string_view payGroup, std::int32_t ppClass, TDateTime beginDate,
-    TDateTime endDate, TDateTime tsDateTime, std::int32_t action, std::int32_t status, std::string_view descr,
-    std::string_view processId) {
+std::shared_ptr<IQelPayPerActLogEntry> TQelPayPerActLogTable::ActionRow(std::string_view userName,
+                                                                        std::string_view payGroup, std::int32_t ppClass,
+                                                                        TDateTime beginDate, TDateTime endDate,
+                                                                        TDateTime tsDateTime, std::int32_t action,
+                                                                        std::int32_t status, std::string_view descr,
+                                                                        std::string_view processId) {
   auto row = NewEntry();
   row->SetPPClass(ppClass);
   row->SetAction(action);
@@ -125,9 +128,8 @@ std::shared_ptr<IQelPayPerActLogEntry> TQelPayPerActLogTable::ActionRow(
 }
 
 void TQelPayPerActLogTable::AddAction(std::string_view userName, std::string_view payGroup, std::int32_t ppClass,
-                                      TDateTime beginDate, TDateTime endDate, TDateTime tsDateTime,
-                                      std::int32_t action, std::int32_t status, std::string_view descr,
-                                      std::string_view processId) {
+                                      TDateTime beginDate, TDateTime endDate, TDateTime tsDateTime, std::int32_t action,
+                                      std::int32_t status, std::string_view descr, std::string_view processId) {
   auto row = ActionRow(userName, payGroup, ppClass, beginDate, endDate, tsDateTime, action, status, descr, processId);
   if (!row->InsertFast()) throw Exception(Format("Unable to add PayPerLog Action %d", action));
 }
@@ -148,8 +150,8 @@ bool TQelPayPerActLogTable::GetActionsList(std::string_view payGroup, std::int32
                                                FieldName(Col::UNIQUEID), list);
 }
 
-std::int32_t TQelPayPerActLogTable::GetLastStatus(std::string_view payGroup, std::int32_t ppClass,
-                                                  TDateTime beginDate, TDateTime endDate) {
+std::int32_t TQelPayPerActLogTable::GetLastStatus(std::string_view payGroup, std::int32_t ppClass, TDateTime beginDate,
+                                                  TDateTime endDate) {
   std::shared_ptr<IQelBaseList> list;
   if (!GetActionsList(payGroup, ppClass, beginDate, endDate, list) || list->Count() < 1) return 0;
   auto last = Supports<IQelPayPerActLogEntry>(list->GetItem(list->Count() - 1));

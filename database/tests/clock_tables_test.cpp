@@ -181,9 +181,9 @@ TEST_F(ClockTables, RemovingAStationTakesItsMembershipsOrNothing) {
   EXPECT_EQ(Members(*connection_, "CLKGROUPSTATIONS"), groups);
 
   ASSERT_TRUE(Bundle(connection_)->RemoveStation(5));
-  for (const char* sql : {"SELECT COUNT(*) FROM STATIONS WHERE STATIONNUM=5",
-                          "SELECT COUNT(*) FROM CLUSTERSTATIONS WHERE STATIONNUM=5",
-                          "SELECT COUNT(*) FROM CLKGROUPSTATIONS WHERE STATIONNUM=5"})
+  for (const char* sql :
+       {"SELECT COUNT(*) FROM STATIONS WHERE STATIONNUM=5", "SELECT COUNT(*) FROM CLUSTERSTATIONS WHERE STATIONNUM=5",
+        "SELECT COUNT(*) FROM CLKGROUPSTATIONS WHERE STATIONNUM=5"})
     EXPECT_EQ(Rows(*connection_, sql), std::vector<std::string>{"0"}) << sql;
   EXPECT_EQ(Rows(*connection_, "SELECT COUNT(*) FROM CLUSTERSTATIONS"), std::vector<std::string>{"2"});
 
@@ -203,7 +203,8 @@ TEST_F(ClockTables, InitializingIsAllOrNothing) {
   ASSERT_TRUE(Bundle(connection_)->InitializeTables());
   EXPECT_EQ(Rows(*connection_, "SELECT STATIONNUM, NAME, STATIONTYPE FROM STATIONS"),
             std::vector<std::string>{"1|New Station|12"});
-  EXPECT_EQ(Rows(*connection_, "SELECT CLKGRPNUM, NAME FROM CLOCKGROUPS"), std::vector<std::string>{"1|New Clock Group"});
+  EXPECT_EQ(Rows(*connection_, "SELECT CLKGRPNUM, NAME FROM CLOCKGROUPS"),
+            std::vector<std::string>{"1|New Clock Group"});
   EXPECT_EQ(Rows(*connection_, "SELECT CLUSTERNUM, NAME FROM CLUSTERS"), std::vector<std::string>{"1|New Cluster"});
   EXPECT_EQ(Rows(*connection_, "SELECT CLUSTERNUM, STATIONNUM FROM CLUSTERSTATIONS"), std::vector<std::string>{"1|1"});
   EXPECT_EQ(Rows(*connection_, "SELECT CLKGRPNUM, STATIONNUM FROM CLKGROUPSTATIONS"), std::vector<std::string>{"1|1"});

@@ -59,7 +59,8 @@ TEST_F(SchedulePatterns, NewRowsAndNewPatternsTakeTheirDefaults) {
   ASSERT_TRUE(patterns_->AddNewSchPatt(pattern));
   ASSERT_TRUE(patterns_->FindBySchPattNum(1, pattern));
   EXPECT_EQ(pattern->GetName(), "New Schedule Pattern");
-  for (TDateTime date : {pattern->GetRefDate(), pattern->GetStartDate(), pattern->GetEndDate(), pattern->GetLastApplied()})
+  for (TDateTime date :
+       {pattern->GetRefDate(), pattern->GetStartDate(), pattern->GetEndDate(), pattern->GetLastApplied()})
     EXPECT_EQ(date, EncodeDate(1980, 1, 1));
   EXPECT_EQ(pattern->GetPeriod(), 7);
   EXPECT_EQ(pattern->GetInterval(), 24);
