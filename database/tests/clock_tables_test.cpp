@@ -148,6 +148,42 @@ TEST_F(ClockTables, NameListsAndResetStations) {
             std::vector<std::string>{"1|1|1|1|1|1|1|NULL"});
 }
 
+TEST_F(ClockTables, MembershipListsRunFromEitherSide) {
+  TwoStationsEverywhere();
+  std::int32_t key = 0;
+  ASSERT_TRUE(clkGroupStations_->AddClkGroupStation(1, 6, key));
+  auto numbers = [](const std::shared_ptr<IQelBaseList>& list) {
+    std::vector<std::string> pairs;
+    for (std::int32_t i = 0; i < list->Count(); ++i) {
+      auto item = list->GetItem(i);
+      if (auto member = Supports<IQelClusterStaEntry>(item))
+        pairs.push_back(std::to_string(member->GetClusterNum()) + "/" + std::to_string(member->GetStationNum()));
+      if (auto member = Supports<IQelClkGroupStaEntry>(item))
+        pairs.push_back(std::to_string(member->GetClkGrpNum()) + "/" + std::to_string(member->GetStationNum()));
+    }
+    return pairs;
+  };
+  std::shared_ptr<IQelBaseList> list;
+  ASSERT_TRUE(clusterStations_->GetClusterStationList(2, list));
+  EXPECT_EQ(numbers(list), (std::vector<std::string>{"2/5", "2/6"}));
+  ASSERT_TRUE(clusterStations_->GetStationClusterList(6, list));
+  EXPECT_EQ(numbers(list), (std::vector<std::string>{"1/6", "2/6"}));
+  ASSERT_TRUE(clkGroupStations_->GetStationClkGroupList(6, list));
+  EXPECT_EQ(numbers(list), (std::vector<std::string>{"1/6", "3/6"}));
+  ASSERT_TRUE(clkGroupStations_->GetClkGroupStationList(3, list));
+  EXPECT_EQ(numbers(list), (std::vector<std::string>{"3/5", "3/6"}));
+
+  auto ids = testing::TableOn<TQelStationIDTable>(connection_);
+  auto id = ids->NewEntry();
+  id->SetStationNum(6);
+  id->SetSerialNo("A-17");
+  ASSERT_TRUE(id->InsertFast());
+  std::shared_ptr<IQelStationIDEntry> found;
+  ASSERT_TRUE(ids->FindBySerialNo("A-17", found));
+  EXPECT_EQ(found->GetStationNum(), 6);
+  EXPECT_FALSE(ids->FindBySerialNo("000000", found));
+}
+
 TEST_F(ClockTables, ReplacingMembersIsAllOrNothing) {
   TwoStationsEverywhere();
   const auto before = Members(*connection_, "CLUSTERSTATIONS");
