@@ -35,6 +35,18 @@ class RefusingConnection : public TQelDBConnection {
   std::string refused;
 };
 
+// Answers every query for the highest station number with a text.
+class TextMaxConnection : public TQelDBConnection {
+ public:
+  TextMaxConnection() : TQelDBConnection(std::make_shared<testing::FakeThreadConnection>()) {}
+  bool ExecuteAndGetResultSet(std::string_view sql, std::int32_t kind,
+                              std::shared_ptr<IQelDBResultSet>& resultSet) override {
+    if (sql.find("MAX(STATIONNUM)") != std::string_view::npos)
+      return TQelDBConnection::ExecuteAndGetResultSet("SELECT 'x7' AS STATIONNUM", kind, resultSet);
+    return TQelDBConnection::ExecuteAndGetResultSet(sql, kind, resultSet);
+  }
+};
+
 // A membership table whose rows cannot be written.
 class RefusingClusterStaTable : public TQelClusterStaTable {
  public:
@@ -132,6 +144,17 @@ TEST_F(ClockTables, NewRowsTakeTheNextNumberAndTheirDefaults) {
   EXPECT_EQ(id->GetSyncOffset(), 21);
   EXPECT_EQ(id->GetLogFlags(), -5);
   EXPECT_EQ(id->GetUserCap(), 250);
+}
+
+TEST_F(ClockTables, AnUnreadableHighestNumberHandsOutNoNumber) {
+  auto connection = std::make_shared<TextMaxConnection>();
+  ASSERT_TRUE(connection->Connect(database_.ConnectionString()));
+  auto stations = testing::TableOn<TQelStationTable>(connection, kNoLevels);
+  std::int32_t max = -1;
+  EXPECT_FALSE(stations->GetMaxStationNum(max));
+  std::shared_ptr<IQelStationEntry> station;
+  EXPECT_NE(testing::MessageOf([&] { stations->AddNewStation(station); }), "(nothing raised)");
+  EXPECT_EQ(Rows(*connection_, "SELECT COUNT(*) FROM STATIONS"), std::vector<std::string>{"0"});
 }
 
 TEST_F(ClockTables, NameListsAndResetStations) {
