@@ -147,6 +147,15 @@ TEST_F(Controls, TheUpDownStepsReportsAndObeysAVeto) {
   EXPECT_EQ(edit->text(), "1,234");
   updown->SetThousands(false);
   EXPECT_EQ(edit->text(), "1234");
+  // Held down, the lower arrow keeps stepping; released, it stops.
+  const QPoint lower(updown->width() / 2, updown->height() - 3);
+  QTest::mousePress(updown, Qt::LeftButton, {}, lower);
+  QTest::qWait(700);
+  const int held = updown->Position();
+  EXPECT_LT(held, 1233) << "at least one repeat after the first step";
+  QTest::mouseRelease(updown, Qt::LeftButton, {}, lower);
+  QTest::qWait(300);
+  EXPECT_EQ(updown->Position(), held);
 }
 
 TEST_F(Controls, TheDropPanelInLeftStyleShowsOnlyItsArrow) {

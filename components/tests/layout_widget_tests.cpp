@@ -94,6 +94,20 @@ TEST_F(AreaForm, ScrollBarsFollowTheTreeAndTheClientLessTheOtherBar) {
   }
 }
 
+TEST_F(AreaForm, AutoSizeFitsTheWindowToTheTree) {
+  auto* tree = Place<QWidget>("", 120 - 8, 90 - 8);
+  tree->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  Show();
+  int width = 0, height = 0;
+  const int frame = 2 * area_->frameWidth();
+  for (QSize asked : {QSize(50, 40), QSize(400, 300)}) {
+    width = asked.width();
+    height = asked.height();
+    EXPECT_TRUE(area_->CanAutoSize(width, height));
+    EXPECT_EQ(QSize(width, height), QSize(120 + frame, 90 + frame)) << asked.width();
+  }
+}
+
 TEST_F(AreaForm, AdoptedControlsAreNamedCaptionedAndFreedWithTheirControl) {
   for (const char* name : {"a", "b", "c", "d"}) Place<QLineEdit>(name);
   area_->AdoptControls();
