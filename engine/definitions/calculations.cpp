@@ -66,10 +66,8 @@ void TQelTimeCardCalculations::ApplyShiftDistribution(
 }
 
 void TQelTimeCardCalculations::AddDisabledRules(const std::shared_ptr<IQelTaggedContents>& rules) {
-  auto& disabled = Required(GetDisabledRules(), "AddDisabledRules");
-  std::shared_ptr<IQelTaggedContent> added;
-  config::ForEach<IQelTaggedContent>(Required(rules, "AddDisabledRules"),
-                                     [&](IQelTaggedContent& rule) { disabled.AddContentTag(rule.GetContent(), 0, added); });
+  definitions::AppendDisabledRules(Required(GetDisabledRules(), "AddDisabledRules"),
+                                   Required(rules, "AddDisabledRules"));
 }
 
 void TQelTimeCardCalculations::AddAppliedRule(std::int32_t tag, std::string_view text) {

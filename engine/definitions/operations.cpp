@@ -28,6 +28,14 @@ void LogOperation(IQelTaggedContents& operations, std::int32_t code, std::string
   operations.AddContentTag(detail, code, item);
 }
 
+void AppendDisabledRules(IQelTaggedContents& disabled, IQelTaggedContents& rules) {
+  std::shared_ptr<IQelTaggedContent> rule, added;
+  for (std::int32_t i = 0; i < rules.GetCount(); ++i) {
+    rules.GetItem(i, rule);
+    if (rule) disabled.AddContentTag(rule->GetContent(), 0, added);
+  }
+}
+
 void NoObjectGiven(const char* what) { throw Exception(std::string(what) + ": no object given"); }
 
 IQelTaggedContents& RequireLog(const std::shared_ptr<IQelTaggedContents>& log, const char* owner) {

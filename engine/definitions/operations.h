@@ -23,6 +23,8 @@ KORVANE_API std::string OperationCodeText(std::int32_t code);
 KORVANE_API std::string OperationsText(IQelTaggedContents& operations);
 /// Appends one entry: the code as tag, the detail as content.
 KORVANE_API void LogOperation(IQelTaggedContents& operations, std::int32_t code, std::string_view detail);
+/// Appends each rule's text to the disabled rules with tag 0.
+KORVANE_API void AppendDisabledRules(IQelTaggedContents& disabled, IQelTaggedContents& rules);
 /// The list of a record's operation log; raises when the record's log was set to nil.
 KORVANE_API IQelTaggedContents& RequireLog(const std::shared_ptr<IQelTaggedContents>& log, const char* owner);
 

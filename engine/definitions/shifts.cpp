@@ -1,6 +1,7 @@
 #include "engine/definitions/shifts_classes.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/definitions/operations.h"
 #include "engine/definitions/schedules_intf.h"
@@ -27,16 +28,19 @@ void ForEachLevel(IQelTimeCardShift& shift, Visit&& visit) {
   if (levels) config::ForEach<IQelTimeCardShiftLevel>(*levels, visit);
 }
 
-// The time stamp of the first or last actual punch; false when there is none.
-bool PunchTime(IQelTimeCardShift& shift, bool last, double& stamp) {
+// The schedule's start (or end) less the first (or last) actual punch, when
+// the shift has scheduled times and a punch; nothing otherwise, so the four
+// punch tests answer false for a shift without punches.
+std::optional<double> ScheduleLessPunch(IQelTimeCardShift& shift, bool atEnd) {
+  if (!shift.HasScheduledTimes()) return std::nullopt;
   const auto punches = shift.GetAbsTransactions();
-  if (!punches) return false;
+  if (!punches) return std::nullopt;
   std::shared_ptr<IQelTimeCardShiftTransaction> punch;
-  if (last) punches->GetLast(punch);
+  if (atEnd) punches->GetLast(punch);
   else punches->GetFirst(punch);
-  if (!punch) return false;
-  stamp = punch->GetTimeStamp();
-  return true;
+  if (!punch) return std::nullopt;
+  const auto schedule = shift.GetTimeCardSchedule();
+  return (atEnd ? schedule->GetEndDateTime() : schedule->GetStartDateTime()) - punch->GetTimeStamp();
 }
 
 }  // namespace
@@ -61,27 +65,10 @@ bool TQelTimeCardShift::IsAbsentPlannedSchedule() {
   return styles && styles->HasStyleID(kAbsentPlannedStyle);
 }
 
-// The four punch tests answer false for a shift without punches rather than
-// reading one that is not there.
-bool TQelTimeCardShift::IsEarlyIn() {
-  double punch = 0;
-  return HasScheduledTimes() && PunchTime(*this, false, punch) && GetTimeCardSchedule()->GetStartDateTime() > punch;
-}
-
-bool TQelTimeCardShift::IsLateIn() {
-  double punch = 0;
-  return HasScheduledTimes() && PunchTime(*this, false, punch) && GetTimeCardSchedule()->GetStartDateTime() < punch;
-}
-
-bool TQelTimeCardShift::IsEarlyOut() {
-  double punch = 0;
-  return HasScheduledTimes() && PunchTime(*this, true, punch) && GetTimeCardSchedule()->GetEndDateTime() > punch;
-}
-
-bool TQelTimeCardShift::IsLateOut() {
-  double punch = 0;
-  return HasScheduledTimes() && PunchTime(*this, true, punch) && GetTimeCardSchedule()->GetEndDateTime() < punch;
-}
+bool TQelTimeCardShift::IsEarlyIn() { return ScheduleLessPunch(*this, false).value_or(0) > 0; }
+bool TQelTimeCardShift::IsLateIn() { return ScheduleLessPunch(*this, false).value_or(0) < 0; }
+bool TQelTimeCardShift::IsEarlyOut() { return ScheduleLessPunch(*this, true).value_or(0) > 0; }
+bool TQelTimeCardShift::IsLateOut() { return ScheduleLessPunch(*this, true).value_or(0) < 0; }
 
 double TQelTimeCardShift::GetDateTimeOfMinutes(std::int32_t minutes) {
   const double span = MinutesToDateTime(minutes);
@@ -129,10 +116,8 @@ void TQelTimeCardShift::RemoveZoneTag(std::string_view text) {
 }
 
 void TQelTimeCardShift::AddDisabledRules(const std::shared_ptr<IQelTaggedContents>& rules) {
-  auto& disabled = Required(GetDisabledRules(), "AddDisabledRules");
-  std::shared_ptr<IQelTaggedContent> added;
-  config::ForEach<IQelTaggedContent>(Required(rules, "AddDisabledRules"),
-                                     [&](IQelTaggedContent& rule) { disabled.AddContentTag(rule.GetContent(), 0, added); });
+  definitions::AppendDisabledRules(Required(GetDisabledRules(), "AddDisabledRules"),
+                                   Required(rules, "AddDisabledRules"));
 }
 
 void TQelTimeCardShift::AddAppliedRule(std::int32_t tag, std::string_view text) {

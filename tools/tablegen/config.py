@@ -959,6 +959,20 @@ def creator_name(cls):
     return 'Create%s' % cls.word
 
 
+def class_records(ordered):
+    """The registry's table of the classes, sorted by word."""
+    out = ['const config::ClassRecord kClasses[] = {']
+    for cls in ordered:
+        if cls.standin:
+            out.append('    {%s, nullptr, &config::CreateStandIn, nullptr},' % cxx_string(cls.word))
+        else:
+            out.append('    {%s, &config::classes::%s, &config::creators::%s, %s},' % (
+                cxx_string(cls.word), info_name(cls), creator_name(cls),
+                cxx_string(cls.export) if cls.export else 'nullptr'))
+    out.append('};')
+    return out
+
+
 def render_registry(classes):
     ordered = sorted(classes, key=lambda c: c.word.encode('utf-8'))
     out = [generated_banner('the configuration declarations'), '#include <span>', '',
@@ -971,16 +985,8 @@ def render_registry(classes):
     for cls in ordered:
         if not cls.standin:
             out.append('std::shared_ptr<IQelConfigObject> %s(const BagPtr& bag);' % creator_name(cls))
-    out += ['}  // namespace config::creators', '', 'namespace {', '',
-            'const config::ClassRecord kClasses[] = {']
-    for cls in ordered:
-        if cls.standin:
-            out.append('    {%s, nullptr, &config::CreateStandIn, nullptr},' % cxx_string(cls.word))
-        else:
-            out.append('    {%s, &config::classes::%s, &config::creators::%s, %s},' % (
-                cxx_string(cls.word), info_name(cls), creator_name(cls),
-                cxx_string(cls.export) if cls.export else 'nullptr'))
-    out.append('};')
+    out += ['}  // namespace config::creators', '', 'namespace {', '']
+    out += class_records(ordered)
     exports = sorted(c.export for c in classes if c.export)
     out.append('')
     out.append('const char* const kExportNames[] = {')
@@ -1044,15 +1050,8 @@ def render_package_registry(package, classes, rows):
     out += ['}  // namespace config::classes', '', 'namespace config::creators {']
     out += ['std::shared_ptr<IQelConfigObject> %s(const BagPtr& bag);' % creator_name(c)
             for c in ordered if not c.standin]
-    out += ['}  // namespace config::creators', '', 'namespace {', '', 'const config::ClassRecord kClasses[] = {']
-    for cls in ordered:
-        if cls.standin:
-            out.append('    {%s, nullptr, &config::CreateStandIn, nullptr},' % cxx_string(cls.word))
-        else:
-            out.append('    {%s, &config::classes::%s, &config::creators::%s, %s},' % (
-                cxx_string(cls.word), info_name(cls), creator_name(cls),
-                cxx_string(cls.export) if cls.export else 'nullptr'))
-    out.append('};')
+    out += ['}  // namespace config::creators', '', 'namespace {', '']
+    out += class_records(ordered)
     out += ['', '// The library registers its classes as it loads.',
             '[[maybe_unused]] const bool registered = (config::RegisterClasses(kClasses), true);']
     if rows is not None:

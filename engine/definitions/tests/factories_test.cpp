@@ -8,6 +8,8 @@
 
 #include "engine/definitions/factory_table.h"
 #include "engine/definitions/bank_balances_intf.h"
+#include "engine/definitions/day_records_intf.h"
+#include "engine/definitions/pay_lines_intf.h"
 #include "engine/definitions/items_intf.h"
 #include "engine/definitions/shift_events_intf.h"
 #include "foundation/core/exception.h"
@@ -131,6 +133,10 @@ TEST(EngineFactories, SharedIdentifiersCastByType) {
                                                                      &GetQelTaggedContentsObj);
   ExpectSharedIdentifier<IQelTimeCardNWrkEvents, IQelTimeCardPDXferEvents>(&GetQelTimeCardNWrkEventsObj,
                                                                            &GetQelTimeCardPDXferEventsObj);
+  ExpectSharedIdentifier<IQelTimeCardPayLines, IQelTimeCardBenefitActions>(&GetQelTimeCardPayLinesObj,
+                                                                           &GetQelTimeCardBenefitActionsObj);
+  ExpectSharedIdentifier<IQelTimeCardNotes, IQelTimeCardCalcAreas>(&GetQelTimeCardNotesObj,
+                                                                   &GetQelTimeCardCalcAreasObj);
 }
 
 }  // namespace
