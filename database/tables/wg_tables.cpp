@@ -74,6 +74,30 @@ std::int32_t TQelWGSetEntry::GetBADGE() { return Integer("BADGE"); }
 
 // ---- The group ----
 
+namespace {
+
+class TWorkgroupSelection : public virtual IQelWorkgroupSelection {
+ public:
+  TWorkgroupSelection(std::int32_t level, std::int32_t number) : level_(level), number_(number) {}
+  std::int32_t GetLEVEL() override { return level_; }
+  std::int32_t GetWGNUM() override { return number_; }
+
+ private:
+  std::int32_t level_;
+  std::int32_t number_;
+};
+
+}  // namespace
+
+std::shared_ptr<IQelSimpleList> WorkgroupSelectionsOf(IQelBaseList& userGroupRows) {
+  auto selections = std::make_shared<TQelSimpleList>();
+  for (std::int32_t i = 0; i < userGroupRows.Count(); ++i) {
+    auto row = Supports<IQelUserGroupWorkgroupsEntry>(userGroupRows.GetItem(i));
+    if (row) selections->Add(std::make_shared<TWorkgroupSelection>(row->GetLevel(), row->GetWGNum()));
+  }
+  return selections;
+}
+
 struct TQelWGTables::Tables {
   explicit Tables(std::int32_t extraLevels)
       : comSch(std::make_shared<TQelComSchTable>(extraLevels)),

@@ -105,6 +105,10 @@ class KORVANE_API IQelWGTables : public virtual IInterface {
   virtual std::shared_ptr<IQelWG7Table> GetWG7Table() = 0;
 };
 
+/// The rows of the user-group workgroups table as workgroup selections (each
+/// row's level and workgroup number), for a group's workgroup set.
+KORVANE_API std::shared_ptr<IQelSimpleList> WorkgroupSelectionsOf(IQelBaseList& userGroupRows);
+
 class KORVANE_API TQelWGSetEntry : public TQelBaseWGEntry, public virtual IQelWGSetEntry {
  public:
   TQelWGSetEntry();
