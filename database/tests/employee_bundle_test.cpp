@@ -20,7 +20,7 @@
 namespace korvane {
 namespace {
 
-std::vector<std::shared_ptr<IQelDBTable>> AllTables(IQelEmpTables& bundle) {
+std::vector<std::shared_ptr<IQelDBTable>> BundleTables(IQelEmpTables& bundle) {
   return {bundle.GetEmpPITable(),        bundle.GetEmpHRTable(),          bundle.GetEmpHCTable(),
           bundle.GetEmpRaiseHistTable(), bundle.GetEmpHomeWGHistTable(),  bundle.GetEmpStatusHistTable(),
           bundle.GetEmpActiveStatusHistTable(), bundle.GetPayClassTable(), bundle.GetStatusTypesTable(),
@@ -28,7 +28,7 @@ std::vector<std::shared_ptr<IQelDBTable>> AllTables(IQelEmpTables& bundle) {
           bundle.GetActivationTypesTable()};
 }
 
-bool ExcludesLevel(const std::shared_ptr<IQelDBTable>& table, const char* column) {
+bool LeavesOutColumn(const std::shared_ptr<IQelDBTable>& table, const char* column) {
   return table->IsFieldExcluded(table->IndexOfField(column));
 }
 
@@ -40,7 +40,7 @@ TEST(EmployeeBundle, EachCallGivesTheCallerItsOwnTables) {
   EXPECT_EQ(first->GetEmpPITable(), first->GetEmpPITable());
   EXPECT_NE(std::shared_ptr<IQelDBTable>(first->GetEmpPITable()), std::shared_ptr<IQelDBTable>(complete->GetEmpPITable(1)));
   EXPECT_EQ(first->GetConnection(), complete->GetConnectionObj());
-  for (const auto& table : AllTables(*first)) EXPECT_EQ(table->GetConnection(), complete->GetConnectionObj());
+  for (const auto& table : BundleTables(*first)) EXPECT_EQ(table->GetConnection(), complete->GetConnectionObj());
 
   struct {
     std::int32_t levels;
@@ -50,8 +50,8 @@ TEST(EmployeeBundle, EachCallGivesTheCallerItsOwnTables) {
     TQelEmpTables bundle(c.levels);
     for (const std::shared_ptr<IQelDBTable>& table :
          {std::shared_ptr<IQelDBTable>(bundle.GetEmpPITable()), std::shared_ptr<IQelDBTable>(bundle.GetEmpHomeWGHistTable())}) {
-      EXPECT_EQ(ExcludesLevel(table, "WG4"), c.wg4Excluded) << table->GetTableName() << " at " << c.levels;
-      EXPECT_EQ(ExcludesLevel(table, "WG7"), c.wg7Excluded) << table->GetTableName() << " at " << c.levels;
+      EXPECT_EQ(LeavesOutColumn(table, "WG4"), c.wg4Excluded) << table->GetTableName() << " at " << c.levels;
+      EXPECT_EQ(LeavesOutColumn(table, "WG7"), c.wg7Excluded) << table->GetTableName() << " at " << c.levels;
     }
   }
 }
@@ -64,7 +64,7 @@ TEST(EmployeeBundle, OneCallMovesEveryTableToAnotherConnection) {
   bundle.SetConnection(first);
   bundle.SetConnection(second);
   EXPECT_EQ(bundle.GetConnection(), second);
-  for (const auto& table : AllTables(bundle)) EXPECT_EQ(table->GetConnection(), second) << table->GetTableName();
+  for (const auto& table : BundleTables(bundle)) EXPECT_EQ(table->GetConnection(), second) << table->GetTableName();
 
   auto personnel = bundle.GetEmpPITable();
   ASSERT_TRUE(personnel->CreateTable());
@@ -85,8 +85,8 @@ TEST(WorkgroupGroupOfTheObject, IsMadeOnceAndKept) {
   EXPECT_EQ(complete->GetWGTables(0, 5, 7), group) << "later arguments have no effect";
   EXPECT_EQ(group->GetConnection(), complete->GetConnectionObj());
   EXPECT_EQ(group->GetWG7Table()->GetConnection(), complete->GetConnectionObj());
-  EXPECT_FALSE(ExcludesLevel(group->GetEmployeeTable(), "WG5"));
-  EXPECT_TRUE(ExcludesLevel(group->GetEmployeeTable(), "WG6"));
+  EXPECT_FALSE(LeavesOutColumn(group->GetEmployeeTable(), "WG5"));
+  EXPECT_TRUE(LeavesOutColumn(group->GetEmployeeTable(), "WG6"));
 }
 
 }  // namespace

@@ -21,11 +21,11 @@ namespace {
 
 using testing::MessageOf;
 
-TDateTime Day(int day, int hour = 0, int minute = 0) { return EncodeDate(2024, 3, day) + EncodeTime(hour, minute, 0, 0); }
+TDateTime MarchAt(int day, int hour = 0, int minute = 0) { return EncodeDate(2024, 3, day) + EncodeTime(hour, minute, 0, 0); }
 
 // A property of every row of a list, in list order.
 template <class Entry, class Value>
-std::vector<Value> Column(const std::shared_ptr<IQelBaseList>& list, Value (Entry::*getter)()) {
+std::vector<Value> EmployeeValues(const std::shared_ptr<IQelBaseList>& list, Value (Entry::*getter)()) {
   std::vector<Value> values;
   for (std::int32_t i = 0; list && i < list->Count(); ++i) values.push_back((*IntfCast<Entry>(list->GetItem(i)).*getter)());
   return values;
@@ -143,11 +143,11 @@ TEST_F(EmployeeTables, PersonnelListsByNameAndLetters) {
   Staff();
   std::shared_ptr<IQelBaseList> list;
   ASSERT_TRUE(employees_->GetEmpListByLastName("O'", list));
-  EXPECT_EQ(Column(list, &IQelEmpPIEntry::GetLastName), (std::vector<std::string>{"O'Neil"}));
+  EXPECT_EQ(EmployeeValues(list, &IQelEmpPIEntry::GetLastName), (std::vector<std::string>{"O'Neil"}));
   ASSERT_TRUE(employees_->GetEmpListByLastName("Ab", list));
-  EXPECT_EQ(Column(list, &IQelEmpPIEntry::GetLastName), (std::vector<std::string>{"Abbot"}));
+  EXPECT_EQ(EmployeeValues(list, &IQelEmpPIEntry::GetLastName), (std::vector<std::string>{"Abbot"}));
   ASSERT_TRUE(employees_->GetEmpList(list));
-  EXPECT_EQ(Column(list, &IQelEmpPIEntry::GetFileKey), (std::vector<std::int32_t>{4, 3, 1, 2, 5}));
+  EXPECT_EQ(EmployeeValues(list, &IQelEmpPIEntry::GetFileKey), (std::vector<std::int32_t>{4, 3, 1, 2, 5}));
 
   std::vector<std::string> letters{"stale"};
   employees_->LastNameFirstLettersInUseByActiveEmps(letters);
@@ -172,7 +172,7 @@ TEST_F(EmployeeTables, ListForUserShowsOnlyExactlyPermittedWorkgroups) {
   }
   std::shared_ptr<IQelBaseList> list;
   ASSERT_TRUE(employees_->GetEmpListForUser("CLERK", list));
-  EXPECT_EQ(Column(list, &IQelEmpPIEntry::GetFileKey), (std::vector<std::int32_t>{1, 5, 3}));
+  EXPECT_EQ(EmployeeValues(list, &IQelEmpPIEntry::GetFileKey), (std::vector<std::int32_t>{1, 5, 3}));
 
   // Access rows of user 0 open nothing to a name the users table lacks.
   auto zero = access->NewEntry();
@@ -213,7 +213,7 @@ TEST_F(EmployeeTables, RepairsMoveEmployeesOffUnknownClassesAndPatterns) {
   ASSERT_TRUE(employees_->GetEmpListByPayClass(2, list));
   EXPECT_EQ(list->Count(), 5);
   ASSERT_TRUE(employees_->GetEmpListBySchPatt(4, list));
-  EXPECT_EQ(Column(list, &IQelEmpPIEntry::GetFileKey), (std::vector<std::int32_t>{2, 3}))
+  EXPECT_EQ(EmployeeValues(list, &IQelEmpPIEntry::GetFileKey), (std::vector<std::int32_t>{2, 3}))
       << "employees without a pattern keep 0";
 }
 
@@ -268,13 +268,13 @@ TEST_F(EmployeeTables, HealthCareDefaultsAndTransferRatesNewestFirst) {
     row->SetWG2(1);
     row->SetWG3(1);
     row->SetRate(rate);
-    row->SetEffDate(Day(1));
-    row->SetDtTmStamp(Day(stamp));
+    row->SetEffDate(MarchAt(1));
+    row->SetDtTmStamp(MarchAt(stamp));
     ASSERT_TRUE(row->Save());
   }
   std::shared_ptr<IQelBaseList> list;
   ASSERT_TRUE(rates->GetRatesForEmployee(7, list));
-  EXPECT_EQ(Column(list, &IQelEmpTranRateEntry::GetRate), (std::vector<float>{12.0f, 11.0f, 10.5f}));
+  EXPECT_EQ(EmployeeValues(list, &IQelEmpTranRateEntry::GetRate), (std::vector<float>{12.0f, 11.0f, 10.5f}));
 }
 
 TEST_F(EmployeeTables, SchedulingRowsStartWithTheirDefaults) {
@@ -306,7 +306,7 @@ TEST_F(EmployeeTables, SkillsAndCapturesOfAnEmployee) {
     auto row = skills->NewEntry();
     row->SetFileKey(fileKey);
     row->SetSkill(skill);
-    row->SetEffDate(Day(day));
+    row->SetEffDate(MarchAt(day));
     ASSERT_TRUE(row->Save());
   }
   std::int32_t count = -1;
@@ -316,22 +316,22 @@ TEST_F(EmployeeTables, SkillsAndCapturesOfAnEmployee) {
   EXPECT_EQ(count, 0);
   std::shared_ptr<IQelBaseList> list;
   ASSERT_TRUE(skills->GetSkillsForEmployee(7, list));
-  EXPECT_EQ(Column(list, &IQelEmpSkillsEntry::GetSkill), (std::vector<std::int32_t>{4, 3})) << "newest first";
+  EXPECT_EQ(EmployeeValues(list, &IQelEmpSkillsEntry::GetSkill), (std::vector<std::int32_t>{4, 3})) << "newest first";
 
   auto captures = Created<TQelEmpDataCapTable>();
-  for (const auto& [field, when] : {std::pair{"it's", Day(1, 8)}, std::pair{"plain", Day(2)}, std::pair{"it's", Day(3, 17)},
-                                    std::pair{"it's", Day(4)}}) {
+  for (const auto& [field, when] : {std::pair{"it's", MarchAt(1, 8)}, std::pair{"plain", MarchAt(2)}, std::pair{"it's", MarchAt(3, 17)},
+                                    std::pair{"it's", MarchAt(4)}}) {
     auto row = captures->NewEntry();
     row->SetFileKey(7);
     row->SetFieldID(field);
     row->SetEventDate(when);
     ASSERT_TRUE(row->Save());
   }
-  ASSERT_TRUE(captures->GetCapturesForPeriod(7, Day(1, 8), Day(3, 17), list));
-  EXPECT_EQ(Column(list, &IQelEmpDataCapEntry::GetEventDate), (std::vector<TDateTime>{Day(1, 8), Day(2), Day(3, 17)}))
+  ASSERT_TRUE(captures->GetCapturesForPeriod(7, MarchAt(1, 8), MarchAt(3, 17), list));
+  EXPECT_EQ(EmployeeValues(list, &IQelEmpDataCapEntry::GetEventDate), (std::vector<TDateTime>{MarchAt(1, 8), MarchAt(2), MarchAt(3, 17)}))
       << "both bounds included";
-  ASSERT_TRUE(captures->GetFieldCapturesForPeriod(7, "it's", Day(1, 8), Day(3, 17), list));
-  EXPECT_EQ(Column(list, &IQelEmpDataCapEntry::GetEventDate), (std::vector<TDateTime>{Day(1, 8), Day(3, 17)}));
+  ASSERT_TRUE(captures->GetFieldCapturesForPeriod(7, "it's", MarchAt(1, 8), MarchAt(3, 17), list));
+  EXPECT_EQ(EmployeeValues(list, &IQelEmpDataCapEntry::GetEventDate), (std::vector<TDateTime>{MarchAt(1, 8), MarchAt(3, 17)}));
 }
 
 TEST_F(EmployeeTables, AssignmentsByGroupEmployeeAndDate) {
@@ -346,27 +346,27 @@ TEST_F(EmployeeTables, AssignmentsByGroupEmployeeAndDate) {
   for (const auto& r : rows) {
     auto row = assignments->NewEntry();
     row->SetFileKey(r.fileKey);
-    row->SetEffDate(Day(4));
+    row->SetEffDate(MarchAt(4));
     row->SetSchGroup(r.group);
     row->SetSchIndex(r.index);
-    row->SetStartTime(Day(4, r.start));
+    row->SetStartTime(MarchAt(4, r.start));
     row->SetSkills(r.skills);
     ASSERT_TRUE(row->Save());
   }
   std::shared_ptr<IQelBaseList> list;
-  ASSERT_TRUE(assignments->GetSchGroupAssignments("Night", Day(4), list));
-  EXPECT_EQ(Column(list, &IQelEmpSchAssignEntry::GetFileKey), (std::vector<std::int32_t>{8, 7, 9}));
+  ASSERT_TRUE(assignments->GetSchGroupAssignments("Night", MarchAt(4), list));
+  EXPECT_EQ(EmployeeValues(list, &IQelEmpSchAssignEntry::GetFileKey), (std::vector<std::int32_t>{8, 7, 9}));
   ASSERT_TRUE(assignments->GetAssignmentsForEmployee(7, list));
-  EXPECT_EQ(Column(list, &IQelEmpSchAssignEntry::GetSkills), (std::vector<std::string>{"c", "a"}));
+  EXPECT_EQ(EmployeeValues(list, &IQelEmpSchAssignEntry::GetSkills), (std::vector<std::string>{"c", "a"}));
   std::shared_ptr<IQelEmpSchAssignEntry> found;
-  EXPECT_FALSE(assignments->FindByEffDate(7, Day(4, 1), found)) << "the time of day counts";
-  ASSERT_TRUE(assignments->FindByEffDate(9, Day(4), found));
+  EXPECT_FALSE(assignments->FindByEffDate(7, MarchAt(4, 1), found)) << "the time of day counts";
+  ASSERT_TRUE(assignments->FindByEffDate(9, MarchAt(4), found));
 
-  ASSERT_TRUE(assignments->DeleteBySkills(7, "c", Day(4)));
-  ASSERT_TRUE(assignments->DeleteBySchGroup("Night", Day(4)));
+  ASSERT_TRUE(assignments->DeleteBySkills(7, "c", MarchAt(4)));
+  ASSERT_TRUE(assignments->DeleteBySchGroup("Night", MarchAt(4)));
   ASSERT_TRUE(assignments->GetAssignmentsForEmployee(7, list));
   EXPECT_EQ(list->Count(), 0);
-  EXPECT_FALSE(assignments->FindByEffDate(8, Day(4), found));
+  EXPECT_FALSE(assignments->FindByEffDate(8, MarchAt(4), found));
 }
 
 }  // namespace

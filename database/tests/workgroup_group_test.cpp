@@ -19,7 +19,7 @@ namespace korvane {
 namespace {
 
 // "<wg1>-<wg2>-..." of each set row's first levels, or one column per row.
-std::vector<std::string> Sets(const std::shared_ptr<IQelBaseList>& list, int levels) {
+std::vector<std::string> SetNumbers(const std::shared_ptr<IQelBaseList>& list, int levels) {
   std::vector<std::string> rows;
   for (std::int32_t i = 0; list && i < list->Count(); ++i) {
     auto row = IntfCast<IQelWGSetEntry>(list->GetItem(i));
@@ -32,7 +32,7 @@ std::vector<std::string> Sets(const std::shared_ptr<IQelBaseList>& list, int lev
   return rows;
 }
 
-std::vector<std::int32_t> FileKeys(const std::shared_ptr<IQelBaseList>& list) {
+std::vector<std::int32_t> SetFileKeys(const std::shared_ptr<IQelBaseList>& list) {
   std::vector<std::int32_t> keys;
   for (std::int32_t i = 0; list && i < list->Count(); ++i)
     keys.push_back(IntfCast<IQelWGSetEntry>(list->GetItem(i))->GetFILEKEY());
@@ -40,8 +40,8 @@ std::vector<std::int32_t> FileKeys(const std::shared_ptr<IQelBaseList>& list) {
 }
 
 // A workgroup selection of the user group's set.
-struct Selection : IQelWorkgroupSelection {
-  Selection(std::int32_t level, std::int32_t number) : level(level), number(number) {}
+struct GroupSelection : IQelWorkgroupSelection {
+  GroupSelection(std::int32_t level, std::int32_t number) : level(level), number(number) {}
   std::int32_t GetLEVEL() override { return level; }
   std::int32_t GetWGNUM() override { return number; }
   std::int32_t level, number;
@@ -160,7 +160,7 @@ TEST_F(WorkgroupGroup, CommonSchedulesDescribeThemselvesAndListByWorkgroup) {
 TEST_F(WorkgroupGroup, CombinationsCrossTheLevelsInUse) {
   std::shared_ptr<IQelBaseList> list;
   ASSERT_TRUE(group_->ListWorkgroupCombinations(list));
-  EXPECT_EQ(Sets(list, 3), (std::vector<std::string>{"1-1-1", "1-1-2", "1-2-1", "1-2-2", "2-1-1", "2-1-2", "2-2-1",
+  EXPECT_EQ(SetNumbers(list, 3), (std::vector<std::string>{"1-1-1", "1-1-2", "1-2-1", "1-2-2", "2-1-1", "2-1-2", "2-2-1",
                                                       "2-2-2"}));
   auto first = IntfCast<IQelWGSetEntry>(list->GetItem(0));
   EXPECT_EQ(first->GetWGCODE(2), "C1");
@@ -169,7 +169,7 @@ TEST_F(WorkgroupGroup, CombinationsCrossTheLevelsInUse) {
   auto wider = Group(2);
   ASSERT_TRUE(wider->ListWorkgroupCombinations(list));
   ASSERT_EQ(list->Count(), 32);
-  EXPECT_EQ(Sets(list, 5)[1], "1-1-1-1-2");
+  EXPECT_EQ(SetNumbers(list, 5)[1], "1-1-1-1-2");
   auto last = IntfCast<IQelWGSetEntry>(list->GetItem(31));
   EXPECT_EQ(last->GetWG5(), 2);
   EXPECT_EQ(last->GetWGNAME(4), "Alpha 4");
@@ -183,9 +183,9 @@ TEST_F(WorkgroupGroup, CombinationsCrossTheLevelsInUse) {
 TEST_F(WorkgroupGroup, ListingsShowOnlyWhatTheUserMaySee) {
   std::shared_ptr<IQelBaseList> list;
   ASSERT_TRUE(group_->ListEmployees("CLERK", 1, 2, list));
-  EXPECT_EQ(FileKeys(list), (std::vector<std::int32_t>{2, 1, 4}));
+  EXPECT_EQ(SetFileKeys(list), (std::vector<std::int32_t>{2, 1, 4}));
   ASSERT_TRUE(group_->ListEmployees("CLERK", 2, 3, list));
-  EXPECT_EQ(FileKeys(list), (std::vector<std::int32_t>{4, 3, 2, 1})) << "level 3 lifts the limit; by ID number";
+  EXPECT_EQ(SetFileKeys(list), (std::vector<std::int32_t>{4, 3, 2, 1})) << "level 3 lifts the limit; by ID number";
   for (const std::uint8_t level : {2, 3}) {
     ASSERT_TRUE(group_->ListEmployees("NOBODY", 0, level, list));
     ASSERT_NE(list, nullptr);
@@ -197,13 +197,13 @@ TEST_F(WorkgroupGroup, ListingsShowOnlyWhatTheUserMaySee) {
   EXPECT_FALSE(group_->ListEmployees("CLERK", 4, 2, list));
 
   ASSERT_TRUE(group_->ListEmployeeWorkgroups("CLERK", 0, 0, list));
-  EXPECT_EQ(Sets(list, 3), (std::vector<std::string>{"1-1-1", "1-2-1"}));
+  EXPECT_EQ(SetNumbers(list, 3), (std::vector<std::string>{"1-1-1", "1-2-1"}));
   EXPECT_EQ(IntfCast<IQelWGSetEntry>(list->GetItem(1))->GetWGNAME(2), "Alpha 2");
   ASSERT_TRUE(group_->ListEmployeeWorkgroups("CLERK", 1, 1, list));
-  EXPECT_EQ(FileKeys(list), (std::vector<std::int32_t>{2, 1, 4})) << "by names, then the employees";
+  EXPECT_EQ(SetFileKeys(list), (std::vector<std::int32_t>{2, 1, 4})) << "by names, then the employees";
 
   ASSERT_TRUE(group_->ListEmployeesInWorkgroup("CLERK", 1, 1, 1, 2, list));
-  EXPECT_EQ(FileKeys(list), (std::vector<std::int32_t>{4, 1}));
+  EXPECT_EQ(SetFileKeys(list), (std::vector<std::int32_t>{4, 1}));
   EXPECT_EQ(IntfCast<IQelWGSetEntry>(list->GetItem(0))->GetFullName(), "Dunn, F ");
   ASSERT_TRUE(group_->ListEmployeesInWorkgroup("CLERK", 2, 1, 1, 1, list));
   EXPECT_EQ(list->Count(), 0) << "location 2 is not the clerk's";
@@ -211,11 +211,11 @@ TEST_F(WorkgroupGroup, ListingsShowOnlyWhatTheUserMaySee) {
   // The user group's workgroup set narrows the access rows further on the
   // levels of the mask (level 2 here).
   auto set = std::make_shared<TQelSimpleList>();
-  set->Add(std::make_shared<Selection>(2, 2));
-  set->Add(std::make_shared<Selection>(1, 2));
+  set->Add(std::make_shared<GroupSelection>(2, 2));
+  set->Add(std::make_shared<GroupSelection>(1, 2));
   auto narrowed = Group(0, set, 0b010);
   ASSERT_TRUE(narrowed->ListEmployees("CLERK", 0, 2, list));
-  EXPECT_EQ(FileKeys(list), (std::vector<std::int32_t>{2}));
+  EXPECT_EQ(SetFileKeys(list), (std::vector<std::int32_t>{2}));
 }
 
 }  // namespace
