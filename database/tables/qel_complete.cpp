@@ -7,6 +7,7 @@
 #include "database/base_table.h"
 #include "database/db_connection.h"
 #include "database/schema_data.h"
+#include "database/tables/clocks_bundle.h"
 #include "database/tables/complete.h"
 #include "database/tables/emp_tables.h"
 #include "database/tables/operators.h"
@@ -82,6 +83,12 @@ std::shared_ptr<IQelWGTables> TQelCompleteCore::GetWGTables(std::int32_t extraWG
   group->SetConnection(connection_);
   wgTables_ = group;
   return wgTables_;
+}
+
+std::shared_ptr<IQelClocksTable> TQelCompleteCore::GetClocksTable(std::int32_t extraWGLevels) {
+  auto clocks = std::make_shared<TQelClocksTable>(extraWGLevels);
+  clocks->SetConnection(connection_);
+  return clocks;
 }
 
 std::shared_ptr<IQelComplete> CreateQelComplete() { return std::make_shared<TQelComplete>(); }

@@ -17,6 +17,7 @@ namespace korvane {
 class IQelDBTable;
 class IQelEmpTables;
 class IQelWGTables;
+class IQelClocksTable;
 
 inline constexpr Guid kIQelCompleteIID = Guid::Parse("{8C8DC1B5-177C-4515-9845-8E522A93961F}");
 
@@ -44,6 +45,8 @@ class KORVANE_API IQelCompleteCore : public virtual IInterface {
   /// it whatever they pass.
   virtual std::shared_ptr<IQelWGTables> GetWGTables(std::int32_t extraWGLevels, std::int32_t userGroup,
                                                     std::uint32_t levelMask) = 0;
+  /// A new clocks bundle on the object's connection at each request.
+  virtual std::shared_ptr<IQelClocksTable> GetClocksTable(std::int32_t extraWGLevels) = 0;
 };
 
 /// The generated TQelComplete adds the typed accessors to this.
@@ -61,6 +64,7 @@ class KORVANE_API TQelCompleteCore : public virtual IQelCompleteCore {
   std::shared_ptr<IQelEmpTables> GetEmpTables(std::int32_t extraWGLevels) override;
   std::shared_ptr<IQelWGTables> GetWGTables(std::int32_t extraWGLevels, std::int32_t userGroup,
                                             std::uint32_t levelMask) override;
+  std::shared_ptr<IQelClocksTable> GetClocksTable(std::int32_t extraWGLevels) override;
 
  protected:
   /// Gives a new table object the connection; the table, for keeping.
