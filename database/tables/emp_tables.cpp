@@ -4,11 +4,13 @@
 #include <array>
 
 #include "database/db_connection_intf.h"
+#include "database/tables/clocks.h"
 #include "database/tables/employee_history.h"
 #include "database/tables/employee_hr.h"
 #include "database/tables/employees.h"
 #include "database/tables/lookups.h"
 #include "database/tables/pay_classes.h"
+#include "database/tables/schedule_patterns.h"
 
 namespace korvane {
 
@@ -18,7 +20,8 @@ IQelEmpTables::~IQelEmpTables() = default;
 struct TQelEmpTables::Tables {
   explicit Tables(std::int32_t extraLevels)
       : personnel(std::make_shared<TQelEmpPITable>(extraLevels)),
-        homeWGHist(std::make_shared<TQelEmpHomeWGHistTable>(extraLevels)) {}
+        homeWGHist(std::make_shared<TQelEmpHomeWGHistTable>(extraLevels)),
+        schPatt(std::make_shared<TQelSchPattTable>(extraLevels)) {}
 
   std::shared_ptr<TQelEmpPITable> personnel;
   std::shared_ptr<TQelEmpHRTable> hr = std::make_shared<TQelEmpHRTable>();
@@ -28,16 +31,20 @@ struct TQelEmpTables::Tables {
   std::shared_ptr<TQelEmpStatusHistTable> statusHist = std::make_shared<TQelEmpStatusHistTable>();
   std::shared_ptr<TQelEmpActiveStatusHistTable> activeStatusHist = std::make_shared<TQelEmpActiveStatusHistTable>();
   std::shared_ptr<TQelPayClassTable> payClasses = std::make_shared<TQelPayClassTable>();
+  std::shared_ptr<TQelClkGroupTable> clkGroups = std::make_shared<TQelClkGroupTable>();
+  std::shared_ptr<TQelSchPattTable> schPatt;
   std::shared_ptr<TQelStatusTypesTable> statusTypes = std::make_shared<TQelStatusTypesTable>();
   std::shared_ptr<TQelTerminatedStatusTypesTable> terminatedStatusTypes =
       std::make_shared<TQelTerminatedStatusTypesTable>();
   std::shared_ptr<TQelActiveStatusTypesTable> activeStatusTypes = std::make_shared<TQelActiveStatusTypesTable>();
   std::shared_ptr<TQelActivationTypesTable> activationTypes = std::make_shared<TQelActivationTypesTable>();
 
-  std::array<IQelDBTable*, 12> All() const {
-    return {personnel.get(),  hr.get(),          hc.get(),          raiseHist.get(),
-            homeWGHist.get(), statusHist.get(),  activeStatusHist.get(), payClasses.get(),
-            statusTypes.get(), terminatedStatusTypes.get(), activeStatusTypes.get(), activationTypes.get()};
+  std::array<IQelDBTable*, 14> All() const {
+    return {personnel.get(),         hr.get(),           hc.get(),
+            raiseHist.get(),         homeWGHist.get(),   statusHist.get(),
+            activeStatusHist.get(),  payClasses.get(),   clkGroups.get(),
+            schPatt.get(),           statusTypes.get(),  terminatedStatusTypes.get(),
+            activeStatusTypes.get(), activationTypes.get()};
   }
 };
 
@@ -60,6 +67,8 @@ std::shared_ptr<IQelEmpActiveStatusHistTable> TQelEmpTables::GetEmpActiveStatusH
   return tables_->activeStatusHist;
 }
 std::shared_ptr<IQelPayClassTable> TQelEmpTables::GetPayClassTable() { return tables_->payClasses; }
+std::shared_ptr<IQelClkGroupTable> TQelEmpTables::GetClkGroupTable() { return tables_->clkGroups; }
+std::shared_ptr<IQelSchPattTable> TQelEmpTables::GetSchPattTable() { return tables_->schPatt; }
 std::shared_ptr<IQelStatusTypesTable> TQelEmpTables::GetStatusTypesTable() { return tables_->statusTypes; }
 std::shared_ptr<IQelTerminatedStatusTypesTable> TQelEmpTables::GetTerminatedStatusTypesTable() {
   return tables_->terminatedStatusTypes;

@@ -12,6 +12,7 @@ namespace korvane {
 
 class IQelActivationTypesTable;
 class IQelActiveStatusTypesTable;
+class IQelClkGroupTable;
 class IQelDBConnection;
 class IQelEmpActiveStatusHistTable;
 class IQelEmpHCTable;
@@ -21,6 +22,7 @@ class IQelEmpPITable;
 class IQelEmpRaiseHistTable;
 class IQelEmpStatusHistTable;
 class IQelPayClassTable;
+class IQelSchPattTable;
 class IQelStatusTypesTable;
 class IQelTerminatedStatusTypesTable;
 
@@ -43,6 +45,8 @@ class KORVANE_API IQelEmpTables : public virtual IInterface {
   virtual std::shared_ptr<IQelEmpStatusHistTable> GetEmpStatusHistTable() = 0;
   virtual std::shared_ptr<IQelEmpActiveStatusHistTable> GetEmpActiveStatusHistTable() = 0;
   virtual std::shared_ptr<IQelPayClassTable> GetPayClassTable() = 0;
+  virtual std::shared_ptr<IQelClkGroupTable> GetClkGroupTable() = 0;
+  virtual std::shared_ptr<IQelSchPattTable> GetSchPattTable() = 0;
   virtual std::shared_ptr<IQelStatusTypesTable> GetStatusTypesTable() = 0;
   virtual std::shared_ptr<IQelTerminatedStatusTypesTable> GetTerminatedStatusTypesTable() = 0;
   virtual std::shared_ptr<IQelActiveStatusTypesTable> GetActiveStatusTypesTable() = 0;
@@ -53,7 +57,8 @@ class KORVANE_API IQelEmpTables : public virtual IInterface {
 class KORVANE_API TQelEmpTables : public virtual IQelEmpTables {
  public:
   /// extraLevels: the workgroup levels in use beyond the third (0 to 4),
-  /// passed to the workgroup-aware tables. No connection is set.
+  /// passed to the workgroup-aware tables
+  /// (personnel, home workgroup history, schedule patterns). No connection is set.
   explicit TQelEmpTables(std::int32_t extraLevels);
   ~TQelEmpTables() override;
   TQelEmpTables(const TQelEmpTables&) = delete;
@@ -68,6 +73,8 @@ class KORVANE_API TQelEmpTables : public virtual IQelEmpTables {
   std::shared_ptr<IQelEmpStatusHistTable> GetEmpStatusHistTable() override;
   std::shared_ptr<IQelEmpActiveStatusHistTable> GetEmpActiveStatusHistTable() override;
   std::shared_ptr<IQelPayClassTable> GetPayClassTable() override;
+  std::shared_ptr<IQelClkGroupTable> GetClkGroupTable() override;
+  std::shared_ptr<IQelSchPattTable> GetSchPattTable() override;
   std::shared_ptr<IQelStatusTypesTable> GetStatusTypesTable() override;
   std::shared_ptr<IQelTerminatedStatusTypesTable> GetTerminatedStatusTypesTable() override;
   std::shared_ptr<IQelActiveStatusTypesTable> GetActiveStatusTypesTable() override;

@@ -7,12 +7,14 @@
 
 #include "database/base_table_intf.h"
 #include "database/tables/emp_tables.h"
+#include "database/tables/clocks.h"
 #include "database/tables/employee_history.h"
 #include "database/tables/employee_hr.h"
 #include "database/tables/employees.h"
 #include "database/tables/lookups.h"
 #include "database/tables/pay_classes.h"
 #include "database/tables/qel_complete.h"
+#include "database/tables/schedule_patterns.h"
 #include "database/tables/wg_tables.h"
 #include "database/tables/workgroups.h"
 #include "database/tests/test_connection.h"
@@ -23,7 +25,8 @@ namespace {
 std::vector<std::shared_ptr<IQelDBTable>> BundleTables(IQelEmpTables& bundle) {
   return {bundle.GetEmpPITable(),        bundle.GetEmpHRTable(),          bundle.GetEmpHCTable(),
           bundle.GetEmpRaiseHistTable(), bundle.GetEmpHomeWGHistTable(),  bundle.GetEmpStatusHistTable(),
-          bundle.GetEmpActiveStatusHistTable(), bundle.GetPayClassTable(), bundle.GetStatusTypesTable(),
+          bundle.GetEmpActiveStatusHistTable(), bundle.GetPayClassTable(), bundle.GetClkGroupTable(),
+          bundle.GetSchPattTable(),      bundle.GetStatusTypesTable(),
           bundle.GetTerminatedStatusTypesTable(), bundle.GetActiveStatusTypesTable(),
           bundle.GetActivationTypesTable()};
 }
