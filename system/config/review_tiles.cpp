@@ -3,6 +3,7 @@
 // the few values the tile needs.
 #include "system/config/review_tiles.h"
 
+#include "foundation/core/format.h"
 #include "settings/multi_value.h"
 #include "system/config/pay_designation_qualifiers_intf.h"
 #include "system/config/time_card_sections_intf.h"
@@ -60,6 +61,8 @@ BagPtr SectionBag(std::int32_t sectionId, const BagPtr& settings) {
 }
 
 }  // namespace
+
+std::string UnknownTileText(std::int32_t dataEntity) { return Format("?%d", dataEntity); }
 
 bool BuildDefaultTile(std::int32_t dataEntity, ReviewTilePreset preset, DefaultTile& tile) {
   switch (dataEntity) {

@@ -83,14 +83,8 @@ std::string ReplacedText(const std::shared_ptr<IQelTaggedContents>& replacements
 
 // ---- review tiles and personal-information fields ---------------------------
 
-struct TileTexts {
-  const char* caption;
-  const char* hint;
-  const char* icon;
-};
-
 /// Texts of a new tile by data entity 0 to 6.
-constexpr std::array<TileTexts, 7> kTileTexts = {{
+constexpr std::array<config::TileTexts, 7> kTileTexts = {{
     {"External Content", "", ""},
     {"Punches", "Time Card", "compass"},
     {"Schedules", "Work Schedules", "clock"},
@@ -236,39 +230,15 @@ void TQelESSMOperations::MoveGroupToTop(std::int32_t index) {
 
 void TQelESS2EmpReviewTiles::NewTile(std::int32_t dataEntity, std::shared_ptr<IQelESS2EmpReviewTile>& tile) {
   tile = config::CreateAs<IQelESS2EmpReviewTile>("ESS2EmpReviewTile", nullptr);
-  tile->SetDataEntity(dataEntity);
-  if (dataEntity >= 0 && static_cast<std::size_t>(dataEntity) < kTileTexts.size()) {
-    const TileTexts& texts = kTileTexts[static_cast<std::size_t>(dataEntity)];
-    tile->SetCaption(texts.caption);
-    tile->SetHint(texts.hint);
-    tile->SetIcon(texts.icon);
-  } else {
-    const std::string unknown = Format("?%d", dataEntity);
-    tile->SetCaption(unknown);
-    tile->SetHint(unknown);
-    tile->SetIcon(unknown);
-  }
+  config::SetTileTexts(*tile, dataEntity, kTileTexts);
 }
 
 void TQelESS2EmpReviewTiles::NewDefaultTile(std::int32_t dataEntity, std::shared_ptr<IQelESS2EmpReviewTile>& tile) {
   NewTile(dataEntity, tile);
-  config::DefaultTile preset;
-  if (!config::BuildDefaultTile(dataEntity, config::ReviewTilePreset::SelfService, preset)) return;
-  tile->SetTCDataSection(preset.tcDataSection);
-  tile->SetDataSource(preset.dataSource);
-  tile->SetPeriodType(preset.periodType);
-  tile->SetPeriodSel(preset.periodSel);
-  tile->SetUserData(preset.userData);
+  config::ApplyDefaultTile(*tile, dataEntity, config::ReviewTilePreset::SelfService);
 }
 
-void TQelESS2EmpReviewTiles::BuildDefaultTiles() {
-  SetCount(0);
-  for (const std::int32_t entity : config::kDefaultTileEntities) {
-    std::shared_ptr<IQelESS2EmpReviewTile> tile;
-    NewDefaultTile(entity, tile);
-    Add(tile);
-  }
-}
+void TQelESS2EmpReviewTiles::BuildDefaultTiles() { config::RebuildDefaultTiles<IQelESS2EmpReviewTile>(*this); }
 
 // ---- data-capture and personal-information look-ups --------------------------
 
