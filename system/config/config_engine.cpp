@@ -8,6 +8,7 @@
 #include <new>
 
 #include "foundation/codecs/bag_helpers_bytes.h"
+#include "database/credential_cipher.h"
 #include "foundation/core/exception.h"
 #include "foundation/core/format.h"
 #include "foundation/core/variant.h"
@@ -299,6 +300,21 @@ void State::LoadEntries(const BagPtr& bagPtr) {
         if (!bag.ReadString(e.key, "", e.size, String(i)))
           String(i) = (e.flags & kDefaultFresh) ? Guid::New().ToString() : std::string(e.text);
         break;
+      case Kind::GuidTextWhole: {
+        std::uint8_t type = 0;
+        std::uint32_t size = 0;
+        if (bag.QueryInfoValue(e.key, &type, &size) && type == HD_SZ) ReadMultiValueString(bagPtr, e.key, "", String(i));
+        else String(i) = (e.flags & kDefaultFresh) ? Guid::New().ToString() : std::string(e.text);
+        break;
+      }
+      case Kind::SealedText: {
+        // A sealed value is opened; one stored plain (older data) is taken as
+        // it stands; one that does not open (another key) gives no credential.
+        std::string stored;
+        ReadMultiValueString(bagPtr, e.key, e.text, stored);
+        if (!OpenCredential(stored, String(i))) String(i).clear();
+        break;
+      }
       case Kind::Binary:
       case Kind::GuidBinary:
       case Kind::WgRecord:
@@ -493,7 +509,11 @@ void State::StoreEntries(IDataRegistryMultiValue& bag) const {
       case Kind::Text:
       case Kind::TextWhole:
       case Kind::GuidText:
+      case Kind::GuidTextWhole:
         CheckWrite(bag, bag.WriteString(name, String(i)), name);
+        break;
+      case Kind::SealedText:
+        CheckWrite(bag, bag.WriteString(name, SealCredential(String(i))), name);
         break;
       case Kind::Binary:
       case Kind::GuidBinary:
@@ -524,6 +544,12 @@ void State::StoreEntries(IDataRegistryMultiValue& bag) const {
         if (auto object = std::dynamic_pointer_cast<IQelConfigObject>(Reference(i))) object->AsMultiValue(nested);
         else nested = NewBag();  // written always: a cleared object stores as its defaults
         if (e.write == WriteRule::NotEmpty && !HoldsItems(e.text, *nested)) break;
+        if (e.flags & kWriteFailedText) {
+          // The text names no address: its first number is fixed.
+          if (!bag.WriteMultiValue(name, nested))
+            throw Exception(Format("Write FAILED! %.8x Err=%.8x", 0u, bag.GetLastError()));
+          break;
+        }
         CheckWrite(bag, bag.WriteMultiValue(name, nested), name);
         break;
       }
