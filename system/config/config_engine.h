@@ -63,6 +63,8 @@ inline constexpr std::uint8_t kDefaultFresh = 4;  // GuidText, GuidBinary: defau
 /// Object: a failed write of its nested bag raises "Write FAILED! %.8x Err=%.8x"
 /// (0, then the bag's last error) in place of the engine's own message.
 inline constexpr std::uint8_t kWriteFailedText = 8;
+/// A failure while storing this entry raises "<Key> [<message>]".
+inline constexpr std::uint8_t kWrapStore = 16;
 
 /// Makes the object kept for a nested entry that the bag lacks, where a class
 /// wants more than the nested class's defaults.
@@ -202,6 +204,7 @@ class KORVANE_API State {
   bool IsBlank(std::uint32_t i) const;
   void LoadEntries(const BagPtr& bag);
   void StoreEntries(IDataRegistryMultiValue& bag) const;
+  void StoreEntry(IDataRegistryMultiValue& bag, std::uint32_t i) const;
   void LoadItems(const BagPtr& bag);
   void StoreItems(IDataRegistryMultiValue& bag) const;
   void CheckIndex(std::int32_t index, const char* operation) const;

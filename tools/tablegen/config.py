@@ -56,6 +56,7 @@ only-true|when-held; buffer <N> (text, default 261); size <N> (binary);
 class <Word> (object); accessor <Name>; store-as "<Key>"; missing <Function>
 (object: a function written by hand makes what a missing entry gives);
 write-failed-text (object: a failed write raises "Write FAILED! ...");
+wrap-store (a failure storing the entry raises "<Key> [<message>]");
 read-only; no-accessor; transient; shadow (a derived class's entry that takes
 the place of the base's entry of that key, keeping its slot and accessors, with
 the derived class's default). Defaults: integers (decimal or 0x hex),
@@ -150,6 +151,7 @@ class Entry:
         self.read_only = self.no_accessor = self.transient = False
         self.shadow = False
         self.write_failed_text = False
+        self.wrap_store = False
         self.index = 0
 
     def bag_names(self):
@@ -342,6 +344,8 @@ def parse_entry(cls, rest, line):
             check_identifier(entry.missing, 'function name', line)
         elif word in ('read-only', 'no-accessor', 'transient', 'shadow'):
             setattr(entry, word.replace('-', '_'), True)
+        elif word == 'wrap-store':
+            entry.wrap_store = True
         elif word == 'write-failed-text':
             if kind != 'object':
                 raise TableError(line, 'write-failed-text is for object entries')
@@ -833,6 +837,8 @@ def entry_row(entry, by_word):
         flags.append('kTransient')
     if entry.write_failed_text:
         flags.append('kWriteFailedText')
+    if entry.wrap_store:
+        flags.append('kWrapStore')
     number, real, text = 0, 0.0, 'nullptr'
     form = entry.default[0] if entry.default else None
     if form == 'int':

@@ -360,12 +360,13 @@ TEST(ConfigEngine, StandInsKeepTheirBag) {
   EXPECT_EQ(EntryCount(Stored(*CreateStandIn(nullptr))), 0u);
 }
 
-// Identifiers read whole, a sealed credential, and an object whose failed
-// write raises the fixed text.
+// Identifiers read whole, a sealed credential, an object whose failed write
+// raises the fixed text and one whose failures name its key.
 const Entry kLaterKinds[] = {
     {"GUID", nullptr, Kind::GuidTextWhole, WriteRule::Always, kDefaultFresh, 0, 0, 0, "", nullptr},
     {"Password", nullptr, Kind::SealedText, WriteRule::Always, 0, 0, 0, 0, "", nullptr},
     {"Inner", nullptr, Kind::Object, WriteRule::WhenHeld, kWriteFailedText, 0, 0, 0, "TestNode", nullptr},
+    {"Part", nullptr, Kind::Object, WriteRule::WhenHeld, kWrapStore, 0, 0, 0, "TestNode", nullptr},
 };
 const ClassInfo kLaterClass = {"TestLater", kLaterKinds, std::size(kLaterKinds), nullptr, nullptr, nullptr};
 
@@ -423,7 +424,7 @@ TEST(ConfigEngine, ACredentialIsSealedInTheBagAndClearInTheSlot) {
   EXPECT_EQ(otherKey.state.Text(1), "") << "a sealed value that does not open gives no credential";
 }
 
-TEST(ConfigEngine, AFailedNestedWriteCanRaiseTheFixedText) {
+TEST(ConfigEngine, AFailedNestedWriteCanRaiseTheFixedTextOrNameItsKey) {
   ASSERT_TRUE(registered);
   TestObject o(kLaterClass);
   o.PopulateFromMultiValue(nullptr);
@@ -434,6 +435,15 @@ TEST(ConfigEngine, AFailedNestedWriteCanRaiseTheFixedText) {
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message().rfind("Write FAILED! 00000000 Err=", 0), 0u) << e.Message();
     EXPECT_EQ(e.Message().size(), std::string("Write FAILED! 00000000 Err=00000000").size()) << e.Message();
+  }
+  o.state.SetRef(2, nullptr);
+  o.state.SetRef(3, std::make_shared<RefusingObject>());
+  try {
+    Stored(o);
+    FAIL() << "a failed write passed";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message().rfind("Part [Writing \"Part\" failed", 0), 0u) << e.Message();
+    EXPECT_EQ(e.Message().back(), ']') << e.Message();
   }
 }
 

@@ -172,14 +172,16 @@ class Good(unittest.TestCase):
                       source)
     def test_whole_identifiers_credentials_and_fixed_write_texts(self):
         text = GOOD + ('\nclass Secret\niid derived\nexport none\nentry "GUID" guid-text-whole default new\n'
-                       'entry "Password" sealed-text\nentry "Inner" object class Secret write-failed-text\nend\n')
+                       'entry "Password" sealed-text\nentry "Inner" object class Secret write-failed-text\n'
+                       'entry "Part" object class Secret wrap-store\nend\n')
         with tempfile.TemporaryDirectory() as out:
             result = run_config(text, out)
             self.assertEqual(result.returncode, 0, result.stderr)
             source = read(os.path.join(out, 'out', 'group_gen.cpp'))
         for row in ('{"GUID", nullptr, Kind::GuidTextWhole, WriteRule::Always, kDefaultFresh, 0, 0, 0.0, "", nullptr}',
                     '{"Password", nullptr, Kind::SealedText, WriteRule::Always, 0, 0, 0, 0.0, "", nullptr}',
-                    '{"Inner", nullptr, Kind::Object, WriteRule::WhenHeld, kWriteFailedText, 0, 0, 0.0, "Secret", nullptr}'):
+                    '{"Inner", nullptr, Kind::Object, WriteRule::WhenHeld, kWriteFailedText, 0, 0, 0.0, "Secret", nullptr}',
+                    '{"Part", nullptr, Kind::Object, WriteRule::WhenHeld, kWrapStore, 0, 0, 0.0, "Secret", nullptr}'):
             self.assertIn(row, source)
 
     def test_a_stand_in_gives_way_to_the_declaration_in_another_file(self):
