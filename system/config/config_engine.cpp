@@ -8,6 +8,7 @@
 #include <new>
 
 #include "foundation/codecs/bag_helpers_bytes.h"
+#include "database/credential_cipher.h"
 #include "foundation/core/exception.h"
 #include "foundation/core/format.h"
 #include "foundation/core/variant.h"
@@ -299,6 +300,21 @@ void State::LoadEntries(const BagPtr& bagPtr) {
         if (!bag.ReadString(e.key, "", e.size, String(i)))
           String(i) = (e.flags & kDefaultFresh) ? Guid::New().ToString() : std::string(e.text);
         break;
+      case Kind::GuidTextWhole: {
+        std::uint8_t type = 0;
+        std::uint32_t size = 0;
+        if (bag.QueryInfoValue(e.key, &type, &size) && type == HD_SZ) ReadMultiValueString(bagPtr, e.key, "", String(i));
+        else String(i) = (e.flags & kDefaultFresh) ? Guid::New().ToString() : std::string(e.text);
+        break;
+      }
+      case Kind::SealedText: {
+        // A sealed value is opened; one stored plain (older data) is taken as
+        // it stands; one that does not open (another key) gives no credential.
+        std::string stored;
+        ReadMultiValueString(bagPtr, e.key, e.text, stored);
+        if (!OpenCredential(stored, String(i))) String(i).clear();
+        break;
+      }
       case Kind::Binary:
       case Kind::GuidBinary:
       case Kind::WgRecord:
@@ -470,85 +486,108 @@ void State::StoreEntries(IDataRegistryMultiValue& bag) const {
       default: write = !IsBlank(i); break;  // not zero, not empty, true, held
     }
     if (!write) continue;
-    const char* name = e.storeKey ? e.storeKey : e.key;
-    switch (e.kind) {
-      case Kind::Int32:
-        CheckWrite(bag, bag.WriteDWORD(name, static_cast<std::uint32_t>(Number(i))), name);
-        break;
-      case Kind::Int16:
-        CheckWrite(bag, bag.WriteWord(name, static_cast<std::uint16_t>(Number(i))), name);
-        break;
-      case Kind::Byte:
-        CheckWrite(bag, bag.WriteByte(name, static_cast<std::uint8_t>(Number(i))), name);
-        break;
-      case Kind::Boolean:
-        CheckWrite(bag, bag.WriteBoolean(name, static_cast<std::uint8_t>(Number(i))), name);
-        break;
-      case Kind::Double:
-        CheckWrite(bag, bag.WriteDouble(name, Floating(i)), name);
-        break;
-      case Kind::Single:
-        CheckWrite(bag, bag.WriteFloat(name, static_cast<float>(Floating(i))), name);
-        break;
-      case Kind::Text:
-      case Kind::TextWhole:
-      case Kind::GuidText:
-        CheckWrite(bag, bag.WriteString(name, String(i)), name);
-        break;
-      case Kind::Binary:
-      case Kind::GuidBinary:
-        CheckWrite(bag, bag.WriteBinary(name, String(i).data(), static_cast<std::uint32_t>(String(i).size())), name);
-        break;
-      case Kind::WgRecord: {
-        TWORKGROUP record;
-        WG2TWorkgroup(UnpackWorkgroup(String(i)), record);
-        const auto bytes = EncodeTWorkgroupRecord(record);
-        CheckWrite(bag, bag.WriteBinary(name, bytes.data(), static_cast<std::uint32_t>(bytes.size())), name);
-        break;
-      }
-      case Kind::VariantBytes: {
-        const auto* box = static_cast<const VariantBox*>(Reference(i).get());
-        if (!box) break;
-        // A byte array is stored; Null or Empty as no bytes (reading back as
-        // Null); any other value has no stored form and is left out.
-        if (box->value.Type() == VarType::ByteArray) {
-          const std::vector<std::uint8_t> bytes = box->value.AsBytes();
-          CheckWrite(bag, bag.WriteBinary(name, bytes.data(), static_cast<std::uint32_t>(bytes.size())), name);
-        } else if (box->value.IsEmptyOrNull()) {
-          CheckWrite(bag, bag.WriteBinary(name, nullptr, 0), name);
-        }
-        break;
-      }
-      case Kind::Object: {
-        BagPtr nested;
-        if (auto object = std::dynamic_pointer_cast<IQelConfigObject>(Reference(i))) object->AsMultiValue(nested);
-        else nested = NewBag();  // written always: a cleared object stores as its defaults
-        if (e.write == WriteRule::NotEmpty && !HoldsItems(e.text, *nested)) break;
-        CheckWrite(bag, bag.WriteMultiValue(name, nested), name);
-        break;
-      }
-      case Kind::Bag: {
-        const BagPtr nested = Reference(i) ? std::dynamic_pointer_cast<IDataRegistryMultiValue>(Reference(i)) : NewBag();
-        CheckWrite(bag, bag.WriteMultiValue(name, nested), name);
-        break;
-      }
-      case Kind::WgWords: {
-        const TWorkgroupLevels levels = UnpackWorkgroup(String(i));
-        for (int level = 0; level < WorkgroupLevelCount; ++level) {
-          const std::string key = std::string(name) + std::to_string(level + 1);
-          CheckWrite(bag, bag.WriteWord(key, static_cast<std::uint16_t>(levels[static_cast<std::size_t>(level)])),
-                     key.c_str());
-        }
-        break;
-      }
-      case Kind::WgBag:
-        CheckWrite(bag, bag.WriteMultiValue(name, WorkgroupToMultiValue(UnpackWorkgroup(String(i)), WorkgroupLevelCount)),
-                   name);
-        break;
-      case Kind::WgText:
-        CheckWrite(bag, bag.WriteString(name, WorkgroupToText(UnpackWorkgroup(String(i)), WorkgroupLevelCount)), name);
-        break;
+    if (!(e.flags & kWrapStore)) {
+      StoreEntry(bag, i);
+      continue;
     }
+    try {
+      StoreEntry(bag, i);
+    } catch (...) {
+      RaiseChained(e.storeKey ? e.storeKey : e.key);
+    }
+  }
+}
+
+void State::StoreEntry(IDataRegistryMultiValue& bag, std::uint32_t i) const {
+  const Entry& e = info_->entries[i];
+  const char* name = e.storeKey ? e.storeKey : e.key;
+  switch (e.kind) {
+    case Kind::Int32:
+      CheckWrite(bag, bag.WriteDWORD(name, static_cast<std::uint32_t>(Number(i))), name);
+      break;
+    case Kind::Int16:
+      CheckWrite(bag, bag.WriteWord(name, static_cast<std::uint16_t>(Number(i))), name);
+      break;
+    case Kind::Byte:
+      CheckWrite(bag, bag.WriteByte(name, static_cast<std::uint8_t>(Number(i))), name);
+      break;
+    case Kind::Boolean:
+      CheckWrite(bag, bag.WriteBoolean(name, static_cast<std::uint8_t>(Number(i))), name);
+      break;
+    case Kind::Double:
+      CheckWrite(bag, bag.WriteDouble(name, Floating(i)), name);
+      break;
+    case Kind::Single:
+      CheckWrite(bag, bag.WriteFloat(name, static_cast<float>(Floating(i))), name);
+      break;
+    case Kind::Text:
+    case Kind::TextWhole:
+    case Kind::GuidText:
+    case Kind::GuidTextWhole:
+      CheckWrite(bag, bag.WriteString(name, String(i)), name);
+      break;
+    case Kind::SealedText:
+      CheckWrite(bag, bag.WriteString(name, SealCredential(String(i))), name);
+      break;
+    case Kind::Binary:
+    case Kind::GuidBinary:
+      CheckWrite(bag, bag.WriteBinary(name, String(i).data(), static_cast<std::uint32_t>(String(i).size())), name);
+      break;
+    case Kind::WgRecord: {
+      TWORKGROUP record;
+      WG2TWorkgroup(UnpackWorkgroup(String(i)), record);
+      const auto bytes = EncodeTWorkgroupRecord(record);
+      CheckWrite(bag, bag.WriteBinary(name, bytes.data(), static_cast<std::uint32_t>(bytes.size())), name);
+      break;
+    }
+    case Kind::VariantBytes: {
+      const auto* box = static_cast<const VariantBox*>(Reference(i).get());
+      if (!box) break;
+      // A byte array is stored; Null or Empty as no bytes (reading back as
+      // Null); any other value has no stored form and is left out.
+      if (box->value.Type() == VarType::ByteArray) {
+        const std::vector<std::uint8_t> bytes = box->value.AsBytes();
+        CheckWrite(bag, bag.WriteBinary(name, bytes.data(), static_cast<std::uint32_t>(bytes.size())), name);
+      } else if (box->value.IsEmptyOrNull()) {
+        CheckWrite(bag, bag.WriteBinary(name, nullptr, 0), name);
+      }
+      break;
+    }
+    case Kind::Object: {
+      BagPtr nested;
+      if (auto object = std::dynamic_pointer_cast<IQelConfigObject>(Reference(i))) object->AsMultiValue(nested);
+      else nested = NewBag();  // written always: a cleared object stores as its defaults
+      if (e.write == WriteRule::NotEmpty && !HoldsItems(e.text, *nested)) break;
+      if (e.flags & kWriteFailedText) {
+        // The text names no address: its first number is fixed.
+        if (!bag.WriteMultiValue(name, nested))
+          throw Exception(Format("Write FAILED! %.8x Err=%.8x", 0u, bag.GetLastError()));
+        break;
+      }
+      CheckWrite(bag, bag.WriteMultiValue(name, nested), name);
+      break;
+    }
+    case Kind::Bag: {
+      const BagPtr nested = Reference(i) ? std::dynamic_pointer_cast<IDataRegistryMultiValue>(Reference(i)) : NewBag();
+      CheckWrite(bag, bag.WriteMultiValue(name, nested), name);
+      break;
+    }
+    case Kind::WgWords: {
+      const TWorkgroupLevels levels = UnpackWorkgroup(String(i));
+      for (int level = 0; level < WorkgroupLevelCount; ++level) {
+        const std::string key = std::string(name) + std::to_string(level + 1);
+        CheckWrite(bag, bag.WriteWord(key, static_cast<std::uint16_t>(levels[static_cast<std::size_t>(level)])),
+                   key.c_str());
+      }
+      break;
+    }
+    case Kind::WgBag:
+      CheckWrite(bag, bag.WriteMultiValue(name, WorkgroupToMultiValue(UnpackWorkgroup(String(i)), WorkgroupLevelCount)),
+                 name);
+      break;
+    case Kind::WgText:
+      CheckWrite(bag, bag.WriteString(name, WorkgroupToText(UnpackWorkgroup(String(i)), WorkgroupLevelCount)), name);
+      break;
   }
 }
 

@@ -48,6 +48,8 @@ enum class Kind : std::uint8_t {
   WgText,       // workgroup as HD_SZ "a-b-c-d-e-f-g"
   WgRecord,     // workgroup as the 56-byte HD_BINARY record
   VariantBytes, // HD_BINARY held as a variant byte array (see State::VariantValue)
+  GuidTextWhole,  // HD_SZ of any length; missing or not a text: a fresh identifier unless a text is given
+  SealedText,     // HD_SZ of any length kept sealed at rest (a credential); the slot holds it in clear
 };
 
 /// When an entry is written. NotEmpty on an Object: held, and when the nested
@@ -58,6 +60,11 @@ enum class WriteRule : std::uint8_t { Always, NonZero, NotEmpty, NonNegative, On
 inline constexpr std::uint8_t kTransient = 1;     // never loaded or stored; an object is new at each load
 inline constexpr std::uint8_t kDefaultNow = 2;    // Double: default is the clock's now less `real` days
 inline constexpr std::uint8_t kDefaultFresh = 4;  // GuidText, GuidBinary: default is a new identifier
+/// Object: a failed write of its nested bag raises "Write FAILED! %.8x Err=%.8x"
+/// (0, then the bag's last error) in place of the engine's own message.
+inline constexpr std::uint8_t kWriteFailedText = 8;
+/// A failure while storing this entry raises "<Key> [<message>]".
+inline constexpr std::uint8_t kWrapStore = 16;
 
 /// Makes the object kept for a nested entry that the bag lacks, where a class
 /// wants more than the nested class's defaults.
@@ -197,6 +204,7 @@ class KORVANE_API State {
   bool IsBlank(std::uint32_t i) const;
   void LoadEntries(const BagPtr& bag);
   void StoreEntries(IDataRegistryMultiValue& bag) const;
+  void StoreEntry(IDataRegistryMultiValue& bag, std::uint32_t i) const;
   void LoadItems(const BagPtr& bag);
   void StoreItems(IDataRegistryMultiValue& bag) const;
   void CheckIndex(std::int32_t index, const char* operation) const;

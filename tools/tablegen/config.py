@@ -48,11 +48,15 @@ The config form (--form config --input <file.cfg> ... --out-dir <dir> --root
     private <C++ declaration>    a member of the class written by hand
 
 Kinds: int32 int16 byte bool double single text text-whole binary guid-text
-guid-binary object bag wg-words wg-bag wg-text wg-record variant-bytes.
+guid-binary object bag wg-words wg-bag wg-text wg-record variant-bytes
+guid-text-whole (a guid-text of any length) sealed-text (a credential of any
+length, sealed in the bag, in clear through its accessors).
 Entry options: default <value>; write always|non-zero|not-empty|non-negative|
 only-true|when-held; buffer <N> (text, default 261); size <N> (binary);
 class <Word> (object); accessor <Name>; store-as "<Key>"; missing <Function>
 (object: a function written by hand makes what a missing entry gives);
+write-failed-text (object: a failed write raises "Write FAILED! ...");
+wrap-store (a failure storing the entry raises "<Key> [<message>]");
 read-only; no-accessor; transient; shadow (a derived class's entry that takes
 the place of the base's entry of that key, keeping its slot and accessors, with
 the derived class's default). Defaults: integers (decimal or 0x hex),
@@ -104,6 +108,8 @@ KINDS = {
     'wg-text': ('WgText', 'TWorkgroupLevels', 'const TWorkgroupLevels&', 'Workgroup', 'SetWorkgroup'),
     'wg-record': ('WgRecord', 'TWorkgroupLevels', 'const TWorkgroupLevels&', 'Workgroup', 'SetWorkgroup'),
     'variant-bytes': ('VariantBytes', 'Variant', 'const Variant&', 'VariantValue', 'SetVariant'),
+    'guid-text-whole': ('GuidTextWhole', 'std::string', 'std::string_view', 'Text', 'SetText'),
+    'sealed-text': ('SealedText', 'std::string', 'std::string_view', 'Text', 'SetText'),
 }
 INTEGER_RANGES = {'int32': (-2**31, 2**32 - 1), 'int16': (-2**15, 2**16 - 1), 'byte': (0, 255),
                   'bool': (0, 255), 'variant-bytes': (-2**31, 2**31 - 1)}
@@ -111,7 +117,7 @@ WRITE_RULES = {
     'always': ('Always', None),
     'non-zero': ('NonZero', ('int32', 'int16', 'byte', 'bool', 'double', 'single')),
     # On an object: held, and a list only while it holds items.
-    'not-empty': ('NotEmpty', ('text', 'text-whole', 'binary', 'guid-text', 'object')),
+    'not-empty': ('NotEmpty', ('text', 'text-whole', 'binary', 'guid-text', 'guid-text-whole', 'object')),
     'non-negative': ('NonNegative', ('int32', 'int16')),
     'only-true': ('OnlyTrue', ('bool',)),
     'when-held': ('WhenHeld', ('object', 'bag', 'variant-bytes')),
@@ -144,6 +150,8 @@ class Entry:
         self.missing = None
         self.read_only = self.no_accessor = self.transient = False
         self.shadow = False
+        self.write_failed_text = False
+        self.wrap_store = False
         self.index = 0
 
     def bag_names(self):
@@ -249,14 +257,14 @@ def parse_default(entry, tokens, line):
             if m:
                 return ('now', float(word[4:]) if m.group(1) else 0.0), 1
         raise TableError(line, "default '%s' does not fit a %s entry" % (word, kind))
-    if kind in ('text', 'text-whole'):
+    if kind in ('text', 'text-whole', 'sealed-text'):
         if form != 'str':
             raise TableError(line, "default '%s' does not fit a %s entry (a quoted text)" % (word, kind))
         return ('text', word), 1
-    if kind in ('guid-text', 'guid-binary'):
+    if kind in ('guid-text', 'guid-binary', 'guid-text-whole'):
         if form == 'word' and word == 'new':
             return ('new', None), 1
-        if kind == 'guid-text' and form == 'str' and GUID_TEXT.match(word):
+        if kind != 'guid-binary' and form == 'str' and GUID_TEXT.match(word):
             return ('text', word.upper()), 1
         raise TableError(line, "default '%s' does not fit a %s entry" % (word, kind))
     if kind == 'binary':
@@ -336,6 +344,12 @@ def parse_entry(cls, rest, line):
             check_identifier(entry.missing, 'function name', line)
         elif word in ('read-only', 'no-accessor', 'transient', 'shadow'):
             setattr(entry, word.replace('-', '_'), True)
+        elif word == 'wrap-store':
+            entry.wrap_store = True
+        elif word == 'write-failed-text':
+            if kind != 'object':
+                raise TableError(line, 'write-failed-text is for object entries')
+            entry.write_failed_text = True
         else:
             raise TableError(line, "unknown entry option '%s'" % word)
     if kind == 'object' and entry.nested is None:
@@ -821,6 +835,10 @@ def entry_row(entry, by_word):
     flags = []
     if entry.transient:
         flags.append('kTransient')
+    if entry.write_failed_text:
+        flags.append('kWriteFailedText')
+    if entry.wrap_store:
+        flags.append('kWrapStore')
     number, real, text = 0, 0.0, 'nullptr'
     form = entry.default[0] if entry.default else None
     if form == 'int':
@@ -842,7 +860,7 @@ def entry_row(entry, by_word):
         number = entry.default[1]
     if entry.kind == 'binary' and form != 'fill':
         number = -1
-    if entry.kind in ('text', 'text-whole', 'guid-text') and text == 'nullptr':
+    if entry.kind in ('text', 'text-whole', 'guid-text', 'guid-text-whole', 'sealed-text') and text == 'nullptr':
         text = '""'
     if entry.kind == 'object':
         text = cxx_string(entry.nested)

@@ -6,6 +6,7 @@
 #include "foundation/core/variant.h"
 #include "foundation/time/datetime.h"
 #include "system/config/tests/config_test_support.h"
+#include "system/config/tests/refusing_bag.h"
 #include "system/config/workgroup_sets_intf.h"
 
 namespace korvane::config {
@@ -357,6 +358,93 @@ TEST(ConfigEngine, StandInsKeepTheirBag) {
   EXPECT_EQ(text, "kept");
   EXPECT_EQ(EntryCount(stored), 2u);
   EXPECT_EQ(EntryCount(Stored(*CreateStandIn(nullptr))), 0u);
+}
+
+// Identifiers read whole, a sealed credential, an object whose failed write
+// raises the fixed text and one whose failures name its key.
+const Entry kLaterKinds[] = {
+    {"GUID", nullptr, Kind::GuidTextWhole, WriteRule::Always, kDefaultFresh, 0, 0, 0, "", nullptr},
+    {"Password", nullptr, Kind::SealedText, WriteRule::Always, 0, 0, 0, 0, "", nullptr},
+    {"Inner", nullptr, Kind::Object, WriteRule::WhenHeld, kWriteFailedText, 0, 0, 0, "TestNode", nullptr},
+    {"Part", nullptr, Kind::Object, WriteRule::WhenHeld, kWrapStore, 0, 0, 0, "TestNode", nullptr},
+};
+const ClassInfo kLaterClass = {"TestLater", kLaterKinds, std::size(kLaterKinds), nullptr, nullptr, nullptr};
+
+/// Stores itself as a bag that no bag accepts as a nested value.
+class RefusingObject final : public IQelConfigObject {
+ public:
+  void PopulateFromMultiValue(const BagPtr&) override {}
+  void AsMultiValue(BagPtr& bag) override { bag = std::make_shared<testing::RefusingBag>(); }
+};
+
+TEST(ConfigEngine, WholeIdentifiersAreFreshOnlyWhenNoTextIsStored) {
+  ASSERT_TRUE(registered);
+  const std::string longId(400, 'g');
+  struct Case {
+    const char* what;
+    void (*write)(IDataRegistryMultiValue&, const std::string&);
+    bool fresh;
+  } cases[] = {
+      {"missing", [](IDataRegistryMultiValue&, const std::string&) {}, true},
+      {"not a text", [](IDataRegistryMultiValue& b, const std::string&) { b.WriteDWORD("GUID", 4); }, true},
+      {"empty", [](IDataRegistryMultiValue& b, const std::string&) { b.WriteString("GUID", ""); }, false},
+      {"past 260", [](IDataRegistryMultiValue& b, const std::string& t) { b.WriteString("GUID", t); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const BagPtr bag = NewBag();
+    c.write(*bag, longId);
+    TestObject o(kLaterClass);
+    o.PopulateFromMultiValue(bag);
+    const std::string id = o.state.Text(0);
+    EXPECT_EQ(Guid::TryParse(id).has_value(), c.fresh) << id;
+    if (!c.fresh) {
+      EXPECT_TRUE(id.empty() || id == longId) << id;
+    }
+  }
+}
+
+TEST(ConfigEngine, ACredentialIsSealedInTheBagAndClearInTheSlot) {
+  testing::ScopedCredentialKey key('c');
+  const BagPtr plain = NewBag();
+  plain->WriteString("Password", "s3cret-word");
+  TestObject o(kLaterClass);
+  o.PopulateFromMultiValue(plain);
+  EXPECT_EQ(o.state.Text(1), "s3cret-word") << "a value stored plain is taken as it stands";
+
+  const BagPtr bag = Stored(o);
+  EXPECT_FALSE(testing::ImageHolds(bag, "s3cret")) << "the bag must not hold the credential";
+  TestObject again(kLaterClass);
+  again.PopulateFromMultiValue(bag);
+  EXPECT_EQ(again.state.Text(1), "s3cret-word");
+
+  testing::ScopedCredentialKey other('d');
+  TestObject otherKey(kLaterClass);
+  otherKey.PopulateFromMultiValue(bag);
+  EXPECT_EQ(otherKey.state.Text(1), "") << "a sealed value that does not open gives no credential";
+}
+
+TEST(ConfigEngine, AFailedNestedWriteCanRaiseTheFixedTextOrNameItsKey) {
+  ASSERT_TRUE(registered);
+  TestObject o(kLaterClass);
+  o.PopulateFromMultiValue(nullptr);
+  o.state.SetRef(2, std::make_shared<RefusingObject>());
+  try {
+    Stored(o);
+    FAIL() << "a failed write passed";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message().rfind("Write FAILED! 00000000 Err=", 0), 0u) << e.Message();
+    EXPECT_EQ(e.Message().size(), std::string("Write FAILED! 00000000 Err=00000000").size()) << e.Message();
+  }
+  o.state.SetRef(2, nullptr);
+  o.state.SetRef(3, std::make_shared<RefusingObject>());
+  try {
+    Stored(o);
+    FAIL() << "a failed write passed";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message().rfind("Part [Writing \"Part\" failed", 0), 0u) << e.Message();
+    EXPECT_EQ(e.Message().back(), ']') << e.Message();
+  }
 }
 
 TEST(ConfigEngine, UnknownClassesRaise) {

@@ -72,6 +72,7 @@ FAULTS = [
     ('entry "X" int32 default 7 shadow', 'entry "X" text shadow',
      "shadow entry 'X' matches no entry of the same kind in 'Point'"),
     ('entry "UserData" bag', 'entry "UserData" bag shadow', "shadow entry 'UserData' needs a base class"),
+    ('entry "UserData" bag', 'entry "UserData" bag write-failed-text', 'write-failed-text is for object entries'),
 ]
 
 
@@ -169,6 +170,20 @@ class Good(unittest.TestCase):
             source = read(os.path.join(out, 'out', 'group_gen.cpp'))
         self.assertIn('{"GUID", nullptr, Kind::GuidText, WriteRule::Always, kDefaultFresh, 261, 0, 0.0, "", nullptr}',
                       source)
+    def test_whole_identifiers_credentials_and_fixed_write_texts(self):
+        text = GOOD + ('\nclass Secret\niid derived\nexport none\nentry "GUID" guid-text-whole default new\n'
+                       'entry "Password" sealed-text\nentry "Inner" object class Secret write-failed-text\n'
+                       'entry "Part" object class Secret wrap-store\nend\n')
+        with tempfile.TemporaryDirectory() as out:
+            result = run_config(text, out)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            source = read(os.path.join(out, 'out', 'group_gen.cpp'))
+        for row in ('{"GUID", nullptr, Kind::GuidTextWhole, WriteRule::Always, kDefaultFresh, 0, 0, 0.0, "", nullptr}',
+                    '{"Password", nullptr, Kind::SealedText, WriteRule::Always, 0, 0, 0, 0.0, "", nullptr}',
+                    '{"Inner", nullptr, Kind::Object, WriteRule::WhenHeld, kWriteFailedText, 0, 0, 0.0, "Secret", nullptr}',
+                    '{"Part", nullptr, Kind::Object, WriteRule::WhenHeld, kWrapStore, 0, 0, 0.0, "Secret", nullptr}'):
+            self.assertIn(row, source)
+
     def test_a_stand_in_gives_way_to_the_declaration_in_another_file(self):
         # Early comes before the class that replaces the other file's stand-in:
         # it must still be this file's.
