@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "system/config/easy_setup_intf.h"
 #include "system/config/employee_properties_intf.h"
+#include "system/config/self_service_intf.h"
 #include "system/config/tests/config_test_support.h"
 #include "system/config/workgroup_monitors_intf.h"
 #include "system/config/workgroup_sets_intf.h"
@@ -136,6 +138,22 @@ TEST(BuiltProfiles, DefaultsNestedObjectsAndListOptions) {
   EXPECT_EQ(Dword(saved, "Count"), 0);
   EXPECT_EQ(Dword(saved, "TemplateFormat"), 2);
   EXPECT_EQ(TypeOf(saved, "UseLiteParams"), HD_BOOLEAN);
+}
+
+TEST(BuiltProfiles, TheSetupProfileHoldsTheRealProfileLists) {
+  for (const char* word : {"ESSProfiles", "ESS2Profiles", "BuiltProfiles"}) {
+    const config::ClassRecord* record = config::FindClass(word);
+    ASSERT_NE(record, nullptr) << word;
+    EXPECT_NE(record->info, nullptr) << word << " is still a stand-in";
+  }
+  const BagPtr bag = NewBag();
+  const BagPtr profiles = NewBag();
+  profiles->WriteBoolean("ESSDesktopUseAutoComplete", 0);
+  bag->WriteMultiValue("ESS2Profiles", profiles);
+  const auto setup = Make<IQelEasySetup>(GetQelEasySetupObj, bag);
+  EXPECT_FALSE(setup->GetESS2Profiles()->GetESSDesktopUseAutoComplete());
+  EXPECT_EQ(setup->GetESSProfiles()->GetCount(), 0);
+  EXPECT_EQ(Dword(Nested(Stored(*setup), "BuiltProfiles"), "TemplateFormat"), 0);
 }
 
 }  // namespace
