@@ -218,9 +218,7 @@ void TQelESSMOperations::NumberOrderIDs(std::int32_t start) {
 }
 
 void TQelESSMOperations::MoveGroupToTop(std::int32_t index) {
-  std::shared_ptr<IQelESSMOperation> chosen;
-  GetItem(index, chosen);  // checks the index
-  const std::string group = Operation(chosen).GetGroup();
+  const std::string group = Operation(state_.Item(index, "MoveGroupToTop")).GetGroup();
   NumberOrderIDs(1);
   SetGroupOrderID(group, 1);
   SortByOrderID();

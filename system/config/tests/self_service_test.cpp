@@ -29,6 +29,8 @@ TEST(SelfServiceProfile, StoresEveryValueAndKeepsTextsUpToTheLimit) {
   EXPECT_EQ(Dword(stored, "IdleTimeout"), 300);
   EXPECT_EQ(Dword(Nested(stored, "AllocSheetProperties"), "PrevWrkedDays"), 30);
   EXPECT_EQ(EntryCount(Nested(stored, "AllocSheetProperties")), 18u);
+  profile->SetRestrClass(nullptr);  // a nested object not held is not stored
+  EXPECT_EQ(TypeOf(Stored(*profile), "RestrClass"), 0);
 
   const std::string defaultTour = profile->GetSchTabTourText();
   struct Case {
@@ -141,7 +143,14 @@ TEST(MobileOperations, OrderingByGroupsAndOrderIdentifiers) {
   split->MoveGroupToTop(0);
   EXPECT_EQ(Layout(*split), (std::vector<std::string>{"0 01/01", "2 01/01", "1 03/01"}));
 
-  for (const std::int32_t index : {-1, 3}) EXPECT_THROW(split->MoveGroupToTop(index), ERangeError) << index;
+  for (const std::int32_t index : {-1, 3}) {
+    try {
+      split->MoveGroupToTop(index);
+      ADD_FAILURE() << index;
+    } catch (const ERangeError& e) {
+      EXPECT_NE(std::string(e.what()).find("MoveGroupToTop"), std::string::npos) << e.what();
+    }
+  }
   EXPECT_EQ(Layout(*split), (std::vector<std::string>{"0 01/01", "2 01/01", "1 03/01"}));
 }
 
