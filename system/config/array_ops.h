@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/core/exception.h"
@@ -22,6 +23,12 @@ template <typename T>
 T& ArrayAt(std::vector<T>& array, std::int32_t index, const char* operation) {
   CheckArrayIndex(array, index, operation);
   return array[static_cast<std::size_t>(index)];
+}
+
+/// The item at the index as interface T (null for an empty slot).
+template <typename T, typename Item>
+std::shared_ptr<T> ArrayItemAs(std::vector<std::shared_ptr<Item>>& items, std::int32_t index, const char* operation) {
+  return std::dynamic_pointer_cast<T>(ArrayAt(items, index, operation));
 }
 
 /// Truncates, or extends with empty or zero elements; a negative count raises.

@@ -5,16 +5,6 @@
 
 namespace korvane {
 
-namespace {
-
-template <typename T>
-std::shared_ptr<T> ItemOf(std::vector<std::shared_ptr<IQelConfigObject>>& items, std::int32_t index,
-                          const char* operation) {
-  return std::dynamic_pointer_cast<T>(config::ArrayAt(items, index, operation));
-}
-
-}  // namespace
-
 // ---- allocation ----
 
 std::int32_t TQelHoursAllocation::GetBreakdownCount() { return static_cast<std::int32_t>(BreakdownsArray().size()); }
@@ -24,7 +14,7 @@ void TQelHoursAllocation::SetBreakdownCount(std::int32_t count) {
 }
 
 void TQelHoursAllocation::GetBreakdown(std::int32_t index, std::shared_ptr<IQelHoursAllocationBreakdown>& breakdown) {
-  breakdown = ItemOf<IQelHoursAllocationBreakdown>(BreakdownsArray(), index, "GetBreakdown");
+  breakdown = config::ArrayItemAs<IQelHoursAllocationBreakdown>(BreakdownsArray(), index, "GetBreakdown");
 }
 
 void TQelHoursAllocation::AddBreakdown(const std::shared_ptr<IQelHoursAllocationBreakdown>& breakdown,
@@ -66,7 +56,7 @@ void TQelHoursAllocationSet::SetAllocationCount(std::int32_t count) {
 }
 
 void TQelHoursAllocationSet::GetAllocation(std::int32_t index, std::shared_ptr<IQelHoursAllocation>& allocation) {
-  allocation = ItemOf<IQelHoursAllocation>(AllocationsArray(), index, "GetAllocation");
+  allocation = config::ArrayItemAs<IQelHoursAllocation>(AllocationsArray(), index, "GetAllocation");
 }
 
 void TQelHoursAllocationSet::AddAllocation(const std::shared_ptr<IQelHoursAllocation>& allocation,

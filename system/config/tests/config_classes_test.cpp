@@ -118,8 +118,19 @@ TEST(ConfigClasses, HostileBagsGiveDefaults) {
     // Every scalar read gave its default: the stored bag equals the defaults'
     // bag apart from the list items that were present.
     testing::FixedGuids again;  // the same fresh identifiers as the hostile load's
-    if (!record->info->list) EXPECT_EQ(Image(stored), Image(Stored(*record->create(nullptr))));
-    else EXPECT_LE(Dword(stored, record->info->list->countKey), 2);
+    // An array keeps at most the one element the hostile bag holds.
+    bool arrays = false;
+    for (std::uint32_t i = 0; i < record->info->entryCount; ++i) {
+      const config::Entry& entry = record->info->entries[i];
+      if (!entry.array) continue;
+      arrays = true;
+      EXPECT_LE(Dword(stored, entry.key), 1) << entry.key;
+    }
+    if (record->info->list) {
+      EXPECT_LE(Dword(stored, record->info->list->countKey), 2);
+    } else if (!arrays) {
+      EXPECT_EQ(Image(stored), Image(Stored(*record->create(nullptr))));
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // store under its key and value name and comes back as an equal object.
 #include "settings/cdata_registry.h"
 #include "settings/tests/settings_db_support.h"
+#include "system/config/custom_edits_intf.h"
 #include "system/config/custom_exceptions_intf.h"
 #include "system/config/hours_allocation_intf.h"
 #include "system/config/notification_recipients_intf.h"
@@ -122,6 +123,14 @@ TEST_F(HeldSettings, EachHeldObjectComesBackFromTheStore) {
   std::shared_ptr<IQelHoursAllocationSet> addedSet;
   sets->Add(set, addedSet);
   RoundTrip(sets, GetQelHoursAllocationSetsObj, "Korvane\\System\\HoursAllocation", "HoursAllocationSets");
+
+  auto edits = Make<IQelCustomEdits>(GetCustomEditsObj);
+  edits->AddTemplate(3);
+  edits->AddTemplate(8);
+  std::shared_ptr<IQelCustomEdit> recipe;
+  edits->GetItem(1, recipe);
+  recipe->AddUserGroup(4);
+  RoundTrip(edits, GetCustomEditsObj, "Korvane\\System", "CustomEdits");
 }
 
 }  // namespace
