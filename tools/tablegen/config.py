@@ -46,6 +46,8 @@ The config form (--form config --input <file.cfg> ... --out-dir <dir> --root
                                  SetCount, Delete, MoveUp, MoveDown, Swap, GetItem, SetItem
     operation <C++ signature>    an operation written by hand
     private <C++ declaration>    a member of the class written by hand
+    include <Word> "<Key>" ...   copies of those entries of another class, in
+                                 place: keys two classes share are declared once
 
 Kinds: int32 int16 byte bool double single text text-whole binary guid-text
 guid-binary object bag wg-words wg-bag wg-text wg-record variant-bytes.
@@ -75,6 +77,7 @@ For each file <stem> it writes <stem>_intf.h (the interfaces and exports),
 config_registry_gen.cpp (the class registry and the list of export names).
 """
 
+import copy
 import datetime
 import os
 import re
@@ -137,7 +140,7 @@ LIST_OPS = ('Add', 'AddNoResult', 'CreateItem', 'GetCount', 'Count', 'SetCount',
             'Swap', 'GetItem', 'SetItem')
 HEADER_DIRECTIVES = ('iid', 'shares-iid', 'export', 'names', 'create', 'alias', 'wrap-load', 'wrap-store', 'hooks', 'items',
                      'base')
-MEMBER_DIRECTIVES = ('entry', 'ops', 'operation', 'private')
+MEMBER_DIRECTIVES = ('entry', 'ops', 'operation', 'private', 'include')
 DEFAULT_TEXT_BUFFER = 261
 
 
@@ -538,6 +541,12 @@ def parse_file(path, name, classes, by_word):
             if not m:
                 raise TableError(number, "'%s' is not an operation signature" % rest)
             cls.members.append(('operation', m.group('ret').strip(), m.group('name'), m.group('params'), number))
+        elif directive == 'include':
+            tokens = tokenize(rest, number)
+            if len(tokens) < 2 or tokens[0][0] != 'word' or any(t[0] != 'str' for t in tokens[1:]):
+                raise TableError(number, "expected 'include <Class> \"<Key>\" ...'")
+            check_identifier(tokens[0][1], 'class word', number)
+            cls.members.append(('include', tokens[0][1], [t[1] for t in tokens[1:]], number))
         elif directive == 'private':
             if not PRIVATE_DECLARATION.match(rest):
                 raise TableError(number, "'%s' is not a member declaration" % rest)
@@ -546,6 +555,40 @@ def parse_file(path, name, classes, by_word):
             raise TableError(number, "unknown directive '%s'" % directive)
     if current is not None:
         raise TableError(len(lines) and lines[-1][0], "class '%s' has no 'end'" % current.word)
+
+
+def resolve_includes(cls, by_word, resolving):
+    """Puts copies of the named entries of another class where the class
+    includes them, so keys shared by two classes are declared once."""
+    if not any(m[0] == 'include' for m in cls.members):
+        return
+    if cls.word in resolving:
+        raise TableError(cls.line, "the includes of '%s' form a cycle" % cls.word)
+    resolving.add(cls.word)
+    members = []
+    for member in cls.members:
+        if member[0] != 'include':
+            members.append(member)
+            continue
+        _, word, keys, line = member
+        source = by_word.get(word)
+        if source is None or source.standin:
+            raise TableError(line, "included class '%s' is not declared" % word)
+        with reading(source.source):
+            resolve_includes(source, by_word, resolving)
+        declared = {fold(e.key): e for e in source.entries}
+        for key in keys:
+            entry = declared.get(fold(key))
+            if entry is None:
+                raise TableError(line, "class '%s' has no entry '%s' to include" % (word, key))
+            included = copy.copy(entry)
+            included.line = line
+            members.append(('entry', included))
+    resolving.discard(cls.word)
+    cls.members = members
+    cls.entries = [m[1] for m in members if m[0] == 'entry']
+    for index, entry in enumerate(cls.entries):
+        entry.index = index
 
 
 def all_entries(cls):
@@ -1059,6 +1102,10 @@ def run(args):
         files.append((stem, name, [c for c in classes if c.source == name]))
     by_source = {name: stem for stem, name, _ in files}
     files_of = {c.word: by_source[c.source] for c in classes}
+    for stem, name, file_classes in files:
+        with reading(name):
+            for cls in file_classes:
+                resolve_includes(cls, by_word, set())
     for stem, name, file_classes in files:
         with reading(name):
             for cls in file_classes:

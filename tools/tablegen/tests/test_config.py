@@ -211,6 +211,32 @@ class Good(unittest.TestCase):
                 self.assertEqual(result.returncode, 1, result.stderr)
                 self.assertEqual(result.stderr.splitlines()[0], 'group.cfg:%d: %s' % (at, message))
 
+    def test_includes_copy_another_classs_entries_in_place(self):
+        text = GOOD + ('\nclass Copy\niid derived\nexport none\nentry "Own" int32\n'
+                       'include Point "label" "When"\nentry "Last" int32\nend\n')
+        with tempfile.TemporaryDirectory() as out:
+            result = run_config(text, out)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            source = read(os.path.join(out, 'out', 'group_gen.cpp'))
+            classes = read(os.path.join(out, 'out', 'group_classes.h'))
+        rows = source[source.index('kCopyEntries[] = {'):]
+        rows = rows[:rows.index('};')]
+        self.assertEqual([r.split(',')[0].strip(' {') for r in rows.split('\n')[1:-1]],
+                         ['"Own"', '"Label"', '"When"', '"Last"'])
+        self.assertIn('{"Label", nullptr, Kind::Text, WriteRule::Always, 0, 16, 0, 0.0, "none", nullptr}', rows)
+        self.assertIn('std::int32_t GetLast() override { return state_.Int(3); }', classes)
+        for bad, message in [('include Point "Nope"', "class 'Point' has no entry 'Nope' to include"),
+                             ('include Pointz "X"', "included class 'Pointz' is not declared"),
+                             ('include Point X', 'expected \'include <Class> "<Key>" ...\''),
+                             ('include Point "X" "x"', "key 'X' given twice (line %d)")]:
+            with self.subTest(bad=bad), tempfile.TemporaryDirectory() as out:
+                faulty = text.replace('include Point "label" "When"', bad)
+                line = faulty.split('\n').index(bad) + 1
+                result = run_config(faulty, out)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.stderr.splitlines()[0],
+                                 'group.cfg:%d: %s' % (line, message.replace('%d', str(line)) if '%d' in message else message))
+
     def test_a_stand_in_gives_way_to_the_declaration_in_another_file(self):
         # Early comes before the class that replaces the other file's stand-in:
         # it must still be this file's.
