@@ -35,6 +35,14 @@ struct VariantBox final : IInterface {
   Variant value;
 };
 
+/// The elements of an array entry, held in its value slot.
+struct ItemArrayBox final : IInterface {
+  std::vector<std::shared_ptr<IQelConfigObject>> items;
+};
+struct NumberArrayBox final : IInterface {
+  std::vector<std::int32_t> numbers;
+};
+
 thread_local int nestingDepth = 0;
 
 /// Counts one level of load or store nesting; past kMaxNesting it raises, so
@@ -134,6 +142,8 @@ Storage StorageOf(Kind kind) {
     case Kind::Object:
     case Kind::Bag:
     case Kind::VariantBytes:
+    case Kind::ItemArray:
+    case Kind::NumberArray:
       return Storage::Reference;
     default:
       return Storage::String;
@@ -197,6 +207,9 @@ void State::Construct() {
       case Storage::String: new (at) std::string(); break;
       case Storage::Reference: new (at) std::shared_ptr<IInterface>(); break;
     }
+    // An array is never null, so its elements can be handed out by reference.
+    if (info_->entries[i].kind == Kind::ItemArray) Reference(i) = std::make_shared<ItemArrayBox>();
+    if (info_->entries[i].kind == Kind::NumberArray) Reference(i) = std::make_shared<NumberArrayBox>();
   }
 }
 
@@ -393,7 +406,53 @@ void State::LoadEntries(const BagPtr& bagPtr) {
         String(i) = PackWorkgroup(levels);
         break;
       }
+      case Kind::ItemArray:
+      case Kind::NumberArray:
+        LoadArray(i, bag);
+        break;
     }
+  }
+}
+
+void State::LoadArray(std::uint32_t i, IDataRegistryMultiValue& bag) {
+  const Entry& e = info_->entries[i];
+  const ArrayInfo& array = *e.array;
+  const bool items = e.kind == Kind::ItemArray;
+  if (items) ItemArray(i).clear();
+  else NumberArray(i).clear();
+  std::uint32_t raw = 0;
+  bag.ReadDWORD(e.key, 0, raw);
+  const std::int64_t count = static_cast<std::int32_t>(raw);
+  if (count <= 0) return;
+  std::vector<std::int64_t> indexes;
+  if (array.missing == MissingItem::DefaultItem) {
+    if (count > kMaxDefaultItems)
+      throw Exception(Format("PopulateFromMultiValue: \"%s\" %lld of %s is above the limit of %lld items", e.key,
+                             static_cast<long long>(count), info_->name, static_cast<long long>(kMaxDefaultItems)));
+    for (std::int64_t n = 0; n < count; ++n) indexes.push_back(n);
+  } else {
+    indexes = PresentItemIndexes(bag, array.itemPrefix, array.itemSuffix, count);
+  }
+  const bool fillMissing = array.missing == MissingItem::DefaultItem;
+  for (const std::int64_t n : indexes) {
+    const std::string name = config::ItemName(array.itemPrefix, n, array.itemSuffix);
+    if (items) {
+      BagPtr nested;
+      const bool present = bag.ReadMultiValue(name, nested) && nested;
+      if (present || fillMissing) ItemArray(i).push_back(CreateObject(array.itemClass, present ? nested : nullptr));
+      continue;
+    }
+    std::uint32_t value = static_cast<std::uint32_t>(array.fill);
+    bool present = false;
+    if (array.valueKey) {
+      BagPtr nested;
+      present = bag.ReadMultiValue(name, nested) && nested &&
+                nested->ReadDWORD(array.valueKey, static_cast<std::uint32_t>(array.fill), value);
+    } else {
+      present = bag.ReadDWORD(name, static_cast<std::uint32_t>(array.fill), value);
+    }
+    if (!present) value = static_cast<std::uint32_t>(array.fill);
+    if (present || fillMissing) NumberArray(i).push_back(static_cast<std::int32_t>(value));
   }
 }
 
@@ -588,6 +647,38 @@ void State::StoreEntry(IDataRegistryMultiValue& bag, std::uint32_t i) const {
     case Kind::WgText:
       CheckWrite(bag, bag.WriteString(name, WorkgroupToText(UnpackWorkgroup(String(i)), WorkgroupLevelCount)), name);
       break;
+    case Kind::ItemArray:
+    case Kind::NumberArray:
+      StoreArray(i, bag);
+      break;
+  }
+}
+
+void State::StoreArray(std::uint32_t i, IDataRegistryMultiValue& bag) const {
+  const Entry& e = info_->entries[i];
+  const ArrayInfo& array = *e.array;
+  const char* countName = e.storeKey ? e.storeKey : e.key;
+  const bool items = e.kind == Kind::ItemArray;
+  const std::size_t count = items ? ItemArray(i).size() : NumberArray(i).size();
+  CheckWrite(bag, bag.WriteDWORD(countName, static_cast<std::uint32_t>(count)), countName);
+  for (std::size_t n = 0; n < count; ++n) {
+    const std::string name = config::ItemName(array.itemPrefix, static_cast<std::int64_t>(n), array.itemSuffix);
+    if (items) {
+      const auto& item = ItemArray(i)[n];
+      if (!item) throw Exception(Format("AsMultiValue: slot %zu of \"%s\" of %s holds no item", n, e.key, info_->name));
+      BagPtr nested;
+      item->AsMultiValue(nested);
+      CheckWrite(bag, bag.WriteMultiValue(name, nested), name.c_str());
+      continue;
+    }
+    const auto value = static_cast<std::uint32_t>(NumberArray(i)[n]);
+    if (array.valueKey) {
+      const BagPtr nested = NewBag();
+      CheckWrite(*nested, nested->WriteDWORD(array.valueKey, value), array.valueKey);
+      CheckWrite(bag, bag.WriteMultiValue(name, nested), name.c_str());
+    } else {
+      CheckWrite(bag, bag.WriteDWORD(name, value), name.c_str());
+    }
   }
 }
 
@@ -656,6 +747,23 @@ Variant State::VariantValue(std::uint32_t i) const {
 void State::SetVariant(std::uint32_t i, const Variant& value) { Reference(i) = std::make_shared<VariantBox>(value); }
 
 std::shared_ptr<IInterface> State::Ref(std::uint32_t i) const { return Reference(i); }
+
+std::vector<std::shared_ptr<IQelConfigObject>>& State::ItemArray(std::uint32_t i) {
+  return static_cast<ItemArrayBox&>(*Reference(i)).items;
+}
+const std::vector<std::shared_ptr<IQelConfigObject>>& State::ItemArray(std::uint32_t i) const {
+  return static_cast<const ItemArrayBox&>(*Reference(i)).items;
+}
+std::vector<std::int32_t>& State::NumberArray(std::uint32_t i) {
+  return static_cast<NumberArrayBox&>(*Reference(i)).numbers;
+}
+const std::vector<std::int32_t>& State::NumberArray(std::uint32_t i) const {
+  return static_cast<const NumberArrayBox&>(*Reference(i)).numbers;
+}
+
+std::shared_ptr<IQelConfigObject> State::CreateArrayItem(std::uint32_t i, const BagPtr& bag) const {
+  return CreateObject(info_->entries[i].array->itemClass, bag);
+}
 void State::SetRef(std::uint32_t i, std::shared_ptr<IInterface> value) { Reference(i) = std::move(value); }
 
 // ---- list operations ----

@@ -14,6 +14,7 @@ namespace {
 
 using testing::Dword;
 using testing::EntryCount;
+using testing::Image;
 using testing::Nested;
 using testing::Stored;
 using testing::TypeOf;
@@ -449,6 +450,77 @@ TEST(ConfigEngine, AFailedNestedWriteCanRaiseTheFixedTextOrNameItsKey) {
 
 TEST(ConfigEngine, UnknownClassesRaise) {
   EXPECT_THROW(CreateObject("NoSuchClass", nullptr), Exception);
+}
+
+// Several arrays in one class: nested items padded with defaults, plain
+// numbers padded with a fill value, and numbers each in a nested bag, skipped
+// when absent.
+const ArrayInfo kStopsArray = {"Stop", "", "TestNode", nullptr, MissingItem::DefaultItem, 0};
+const ArrayInfo kCodesArray = {"Code", "", nullptr, nullptr, MissingItem::DefaultItem, 1};
+const ArrayInfo kGroupsArray = {"Group", "", nullptr, "GroupNum", MissingItem::Skip, 0};
+const Entry kArrayEntries[] = {
+    {"Stops", nullptr, Kind::ItemArray, WriteRule::Always, 0, 0, 0, 0, nullptr, nullptr, &kStopsArray},
+    {"Name", nullptr, Kind::Text, WriteRule::Always, 0, 261, 0, 0, "", nullptr},
+    {"Codes", nullptr, Kind::NumberArray, WriteRule::Always, 0, 0, 0, 0, nullptr, nullptr, &kCodesArray},
+    {"Groups", nullptr, Kind::NumberArray, WriteRule::Always, 0, 0, 0, 0, nullptr, nullptr, &kGroupsArray},
+};
+const ClassInfo kArraysClass = {"TestArrays", kArrayEntries, std::size(kArrayEntries), nullptr, nullptr, nullptr};
+
+BagPtr Holding(std::string_view key, std::int32_t value) {
+  BagPtr bag = NewBag();
+  bag->WriteDWORD(key, static_cast<std::uint32_t>(value));
+  return bag;
+}
+
+TEST(ConfigEngine, ArraysLoadByTheirRulesAndStoreDensely) {
+  ASSERT_TRUE(registered);
+  const BagPtr bag = NewBag();
+  bag->WriteDWORD("Stops", 3);
+  bag->WriteMultiValue("Stop0", Chain(1));
+  bag->WriteMultiValue("Stop2", Chain(2));
+  bag->WriteDWORD("Codes", 2);
+  bag->WriteDWORD("Code0", 5);
+  bag->WriteDWORD("Groups", 4);
+  bag->WriteMultiValue("Group0", Holding("GroupNum", 4));
+  bag->WriteMultiValue("Group1", Holding("Other", 9));
+  bag->WriteMultiValue("Group3", Holding("GroupNum", -6));
+  TestObject o(kArraysClass);
+  o.PopulateFromMultiValue(bag);
+  const State& s = o.state;
+  ASSERT_EQ(s.ItemArray(0).size(), 3u);
+  EXPECT_EQ(Dword(Stored(*s.ItemArray(0)[1]), "Count"), 0) << "a missing item is a default item";
+  EXPECT_EQ(Dword(Stored(*s.ItemArray(0)[2]), "Count"), 1);
+  EXPECT_EQ(s.NumberArray(2), (std::vector<std::int32_t>{5, 1}));
+  EXPECT_EQ(s.NumberArray(3), (std::vector<std::int32_t>{4, -6})) << "a bag without the value is skipped";
+
+  const BagPtr stored = Stored(o);
+  EXPECT_EQ(Dword(stored, "Groups"), 2);
+  EXPECT_EQ(Dword(Nested(stored, "Group1"), "GroupNum"), -6);
+  EXPECT_EQ(Dword(stored, "Code1"), 1);
+  EXPECT_NE(Nested(stored, "Stop2"), nullptr);
+  o.PopulateFromMultiValue(stored);
+  EXPECT_EQ(s.ItemArray(0).size(), 3u) << "a reload replaces, never appends";
+  EXPECT_EQ(Image(stored), Image(Stored(o)));
+
+  o.state.ItemArray(0).push_back(nullptr);
+  BagPtr out;
+  EXPECT_THROW(o.AsMultiValue(out), Exception) << "an empty slot cannot be stored";
+  o.state.ItemArray(0).pop_back();
+
+  const BagPtr huge = NewBag();
+  huge->WriteDWORD("Groups", 2147483647);
+  huge->WriteMultiValue("Group7", Holding("GroupNum", 7));
+  o.PopulateFromMultiValue(huge);
+  EXPECT_EQ(s.NumberArray(3), (std::vector<std::int32_t>{7})) << "a skipping array visits only present entries";
+  EXPECT_TRUE(s.ItemArray(0).empty());
+  huge->WriteDWORD("Codes", 2147483647);
+  try {
+    o.PopulateFromMultiValue(huge);
+    FAIL() << "a padded array past the cap loaded";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "PopulateFromMultiValue: \"Codes\" 2147483647 of TestArrays is above the limit of "
+                           "100000 items");
+  }
 }
 
 }  // namespace
