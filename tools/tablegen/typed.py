@@ -33,8 +33,9 @@ cut <N> and null-empty (text), bytes and size (binary), blob (binary: the
 accessors Read<Name>, Write<Name> and Get<Name>Size), multivalue (binary:
 Get<Name>MultiValue and Set<Name>MultiValue, the column as a property bag),
 text-column (an
-integer kept in a text column), read-only. A property is named after its
-column in mixed case; the column must exist with a type that fits. Defaults:
+integer kept in a text column), read-only, named-apart (a property whose name
+is not its column's, so that its accessors do not take a base row's names).
+A property is named after its column in mixed case; the column must exist with a type that fits. Defaults:
 a number, "text", true or false, now, 0 or a fixed day yyyy-mm-dd at midnight
 (date-times), zero-bytes <N> (bytes or blob), or hand <Method> (a private method written by
 hand); 'default * hand <Method>' (last) has NewEntry hand the new row to a
@@ -82,7 +83,7 @@ VALUE_KINDS = {
     'binary': ValueKind('Binary', 'Variant', 'const Variant&', 'GetBinary', 'SetBinary', 'binary'),
 }
 PROPERTY_OPTIONS = {'cut': 'text', 'null-empty': 'text', 'bytes': 'binary', 'size': 'binary', 'blob': 'binary',
-                    'multivalue': 'binary', 'text-column': 'integer', 'read-only': None}
+                    'multivalue': 'binary', 'text-column': 'integer', 'read-only': None, 'named-apart': None}
 SIGNATURE = re.compile(r'(?P<ret>[A-Za-z_:<>&* ,0-9]+?) (?P<name>[A-Za-z_][A-Za-z0-9_]*)\((?P<params>[^;{}]*)\)\Z')
 GUID_TEXT = re.compile(r'\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\}\Z')
 FIXED_DAY = re.compile(r'[0-9]{4}-[0-9]{2}-[0-9]{2}\Z')
@@ -98,6 +99,7 @@ class TypedProperty:
         self.cut = 0
         self.null_empty = self.bytes = self.size = self.blob = self.text_column = self.read_only = False
         self.multivalue = False
+        self.named_apart = False
         self.inherited = False
 
 
@@ -207,8 +209,6 @@ def parse_property_row(schema, table, rest, line):
         raise TableError(line, "unknown value type '%s'" % type_word)
     if table.property(name) is not None:
         raise TableError(line, "property '%s' given twice" % name)
-    if name.upper() != column:
-        raise TableError(line, "property '%s' does not name column '%s' in mixed case" % (name, column))
     if any(p.column == column for p in table.members):
         raise TableError(line, "column '%s' has a property already" % column)
     position = table.schema.column_index(column)
@@ -236,6 +236,8 @@ def parse_property_row(schema, table, rest, line):
             continue
         setattr(prop, option.replace('-', '_'), True)
         i += 1
+    if name.upper() != column and not prop.named_apart:
+        raise TableError(line, "property '%s' does not name column '%s' in mixed case" % (name, column))
     if prop.blob and (prop.bytes or prop.size):
         raise TableError(line, "option 'blob' gives the byte accessors; 'bytes' and 'size' go without it")
     # An integer kept in a text column (text-column) fits a text column too.
