@@ -956,16 +956,16 @@ def render_complete_source(files, schema, source_name):
     for table in tables:
         out.append('    {"%s", "%s", "%s", TTypedBase::%s},' %
                    (table.table_class, table.sql, table.entry_class, TYPED_BASE_ENUM[table.base]))
-    out += ['};', '', '// TableClass, Property, Column, Position, Type, OnTextColumn',
+    out += ['};', '', '// TableClass, Property, Column, Position, Type, OnTextColumn, NamedApart',
             'constexpr TTypedPropertyDecl kTypedPropertyDecls[] = {']
     for table in tables:
         for prop in table.own_properties():
             if table.schema.column_index(prop.column) < 0:
                 continue  # a derived row answers it by hand
-            out.append('    {"%s", "%s", "%s", %d, typed::ValueType::%s, %s},' %
+            out.append('    {"%s", "%s", "%s", %d, typed::ValueType::%s, %s%s},' %
                        (table.table_class, prop.name, prop.column, table.schema.column_index(prop.column),
                         prop.kind.code,
-                        'true' if prop.text_column else 'false'))
+                        'true' if prop.text_column else 'false', ', true' if prop.named_apart else ''))
     out += ['};', '', '}  // namespace', '',
             'constinit const std::span<const TQelTableAccessor> QelTableAccessors{kTableAccessors};',
             'constinit const std::span<const TTypedTableDecl> TypedTableDecls{kTypedTableDecls};',
