@@ -11,6 +11,7 @@
 #include "database/btrieve_pack.h"
 #include "database/db_connection_intf.h"
 #include "database/result_set_intf.h"
+#include "database/schema_data.h"
 #include "database/schema_defs.h"
 #include "database/tables/typed_ops.h"
 #include "foundation/core/exception.h"
