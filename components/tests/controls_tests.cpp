@@ -8,6 +8,7 @@
 #include <QtGui/QStandardItemModel>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCompleter>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
@@ -109,6 +110,42 @@ TEST_F(Controls, RadioGroupsAreExclusiveOnlyWithinTheirGroup) {
   EXPECT_FALSE(a1->isChecked());
 }
 
+// The columns where text-coloured pixels lie, as [first, last].
+std::pair<int, int> InkColumns(const QImage& image, QRgb ink) {
+  int first = image.width(), last = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) == ink) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+  return {first, last};
+}
+
+TEST_F(Controls, RadioButtonsPaintTheirAlignmentAndPushLikeLook) {
+  auto* radio = Add<TRadioButtonEx>("rbWide");
+  radio->setText("Go");
+  radio->setGeometry(0, 0, 160, 30);
+  Show();
+  const QRgb ink = radio->palette().color(QPalette::ButtonText).rgb();
+  radio->SetWordWrap(true);
+  const auto left = InkColumns(Grab(*radio), ink);
+  radio->SetAlignment(TAlignment::taRightJustify);
+  const auto right = InkColumns(Grab(*radio), ink);
+  ASSERT_GE(left.second, 0);
+  ASSERT_GE(right.second, 0);
+  EXPECT_LT(left.second, 80) << "left-justified text stays in the left half";
+  EXPECT_GT(right.first, 80) << "right-justified text moves to the right half";
+
+  radio->SetPushLike(true);
+  const QImage up = Grab(*radio);
+  radio->SetChecked(true);
+  const QImage down = Grab(*radio);
+  EXPECT_NE(up, down) << "a checked push-like button looks pressed";
+  radio->SetPushLike(false);
+  EXPECT_NE(Grab(*radio), down) << "without push-like the mark is back";
+}
+
 TEST_F(Controls, TheUpDownRefusesViewsAndDocksTwoPixelsIntoItsEdit) {
   auto* updown = Add<TUpDownEx>("ud");
   auto* other = Add<TUpDownEx>("ud2");
@@ -147,6 +184,15 @@ TEST_F(Controls, TheUpDownStepsReportsAndObeysAVeto) {
   EXPECT_EQ(edit->text(), "1,234");
   updown->SetThousands(false);
   EXPECT_EQ(edit->text(), "1234");
+  // Held down, the lower arrow keeps stepping; released, it stops.
+  const QPoint lower(updown->width() / 2, updown->height() - 3);
+  QTest::mousePress(updown, Qt::LeftButton, {}, lower);
+  QTest::qWait(700);
+  const int held = updown->Position();
+  EXPECT_LT(held, 1233) << "at least one repeat after the first step";
+  QTest::mouseRelease(updown, Qt::LeftButton, {}, lower);
+  QTest::qWait(300);
+  EXPECT_EQ(updown->Position(), held);
 }
 
 TEST_F(Controls, TheDropPanelInLeftStyleShowsOnlyItsArrow) {
@@ -295,6 +341,36 @@ TEST_F(Controls, TheExtendedComboClampsItsLengthAndFreesItemsWithTheirRows) {
   combo->Items().Clear();
   EXPECT_EQ(deleted.size(), 2u);
   EXPECT_EQ(combo->Items().Count(), 0);
+}
+
+TEST_F(Controls, TheExtendedComboDragImageStylesAndListRows) {
+  auto* combo = Add<TWBComboBoxEx>("cbx");
+  combo->setGeometry(0, 0, 120, 22);
+  QPixmap red(16, 16);
+  red.fill(Qt::red);
+  combo->Images = {QIcon(red)};
+  combo->setIconSize(QSize(16, 16));
+  TWBComboItem* item = combo->Items().Add();
+  item->SetCaption("Alpha");
+  item->SetSelectedImage(0);
+  const QImage image = combo->CreateDragImage(item).toImage();
+  EXPECT_EQ(image.size(), QSize(118, 16));
+  EXPECT_EQ(image.pixel(4, 8), qRgb(255, 0, 0)) << "the selected image at the left";
+  const auto ink = InkColumns(image, combo->palette().color(QPalette::Text).rgb());
+  ASSERT_GE(ink.second, 0) << "the caption is drawn";
+  EXPECT_GE(ink.first, 16) << "after the image";
+
+  combo->SetExtendedStyle(CBES_EX_CASESENSITIVE, true);
+  combo->SetExtendedStyle(CBES_EX_NOSIZELIMIT, true);
+  combo->SetExtendedStyle(CBES_EX_NOSIZELIMIT, false);
+  EXPECT_TRUE(combo->GetExtendedStyle(CBES_EX_CASESENSITIVE));
+  EXPECT_FALSE(combo->GetExtendedStyle(CBES_EX_NOSIZELIMIT));
+  ASSERT_NE(combo->completer(), nullptr);
+  EXPECT_EQ(combo->completer()->caseSensitivity(), Qt::CaseSensitive);
+
+  EXPECT_EQ(combo->DropDownCount(), 8);
+  combo->SetDropDownCount(0);
+  EXPECT_EQ(combo->DropDownCount(), 1);
 }
 
 TEST(FileNames, FiltersAndNameLists) {
