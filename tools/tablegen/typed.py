@@ -30,7 +30,8 @@ against the schema; one file per group of tables:
     private <C++ declaration>                    a member of the class written by hand
     on-create <Operation>                        an operation without arguments that the
                                                  comprehensive object runs on the table
-                                                 right after it makes it
+                                                 right after it makes it (a derived table
+                                                 may name one of its parent's)
     end
 
 Types: integer, smallint, text, datetime, float, boolean, binary. Options:
@@ -470,7 +471,9 @@ def check_typed_table(table):
         raise TableError(table.line, "table '%s' has no operation NewEntry" % table.short)
     if table.on_create is not None:
         line, name = table.on_create
-        if not any(op[0] == 'hand' and op[2] == name and op[3].strip() == '' for op in table.operations):
+        inherited = table.parent.operations if table.parent is not None else []
+        if not any(op[0] == 'hand' and op[2] == name and op[3].strip() == ''
+                   for op in table.operations + inherited):
             raise TableError(line, "on-create names '%s', no operation of table '%s' without arguments" %
                              (name, table.short))
     for prop, how, value in table.defaults:
