@@ -10,6 +10,8 @@
 #include "database/tables/clocks_bundle.h"
 #include "database/tables/complete.h"
 #include "database/per_thread_connection.h"
+#include "database/tables/typed_ops.h"
+#include "foundation/core/exception.h"
 #include "foundation/core/format.h"
 #include "foundation/core/heap_usage.h"
 #include "foundation/core/trace.h"
@@ -62,6 +64,35 @@ std::shared_ptr<IQelClocksTable> TQelCompleteCore::GetClocksTable(std::int32_t e
   auto clocks = std::make_shared<TQelClocksTable>(extraWGLevels);
   clocks->SetConnection(connection_);
   return clocks;
+}
+
+bool TQelCompleteCore::TestConnection() {
+  bool done = false;
+  try {
+    done = connection_->Execute("select @@spid");
+  } catch (...) {
+    done = false;
+  }
+  if (!done) throw Exception("TQelComplete.TestConnection failed.");
+  return true;
+}
+
+bool TQelCompleteCore::GetWorkgroupUsageInfo(std::int32_t wg1, std::int32_t wg2, std::int32_t wg3,
+                                             IQelNameNumberList* lines) {
+  if (lines == nullptr) return false;
+  lines->Clear();
+  // A table object of its own: the kept employee table keeps the level
+  // count of its first request.
+  auto employees = Bound(std::make_shared<TQelDBTable>(schema::EMPLOYEES()));
+  std::string where;
+  for (const auto& [level, code] : {std::pair{1, wg1}, std::pair{2, wg2}, std::pair{3, wg3}}) {
+    if (code == 0) continue;
+    where += (where.empty() ? "" : " AND ") + Format("(WG%d=%d)", level, code);
+  }
+  std::int32_t count = 0;
+  typed::CountWhere(*employees, where, count);
+  lines->Add(Format("Employees Currently Assigned:%d", count), count);
+  return true;
 }
 
 std::shared_ptr<IQelComplete> CreateQelComplete() { return std::make_shared<TQelComplete>(); }

@@ -15,6 +15,7 @@
 namespace korvane {
 
 class IQelDBTable;
+class IQelNameNumberList;
 class IQelClocksTable;
 
 inline constexpr Guid kIQelCompleteIID = Guid::Parse("{8C8DC1B5-177C-4515-9845-8E522A93961F}");
@@ -36,6 +37,16 @@ class KORVANE_API IQelCompleteCore : public virtual IInterface {
   virtual std::shared_ptr<IQelDBTable> GetPlainTable(std::string_view tableName) = 0;
   /// A new clocks bundle on the object's connection at each request.
   virtual std::shared_ptr<IQelClocksTable> GetClocksTable(std::int32_t extraWGLevels) = 0;
+  /// Runs "select @@spid" on the connection: true when it succeeds; raises
+  /// "TQelComplete.TestConnection failed." when it does not.
+  virtual bool TestConnection() = 0;
+  /// With no list false. Otherwise clears the list and adds the one line
+  /// "Employees Currently Assigned:<n>" carrying n, the number of employees
+  /// whose first three workgroup levels hold the codes (0 matches any); true.
+  /// It counts through an employee table of its own, so that no kept table
+  /// takes its level count from here.
+  virtual bool GetWorkgroupUsageInfo(std::int32_t wg1, std::int32_t wg2, std::int32_t wg3,
+                                     IQelNameNumberList* lines) = 0;
 };
 
 /// The generated TQelComplete adds the typed accessors to this.
@@ -51,6 +62,8 @@ class KORVANE_API TQelCompleteCore : public virtual IQelCompleteCore {
   std::shared_ptr<IQelDBConnection> GetConnectionObj() override;
   std::shared_ptr<IQelDBTable> GetPlainTable(std::string_view tableName) override;
   std::shared_ptr<IQelClocksTable> GetClocksTable(std::int32_t extraWGLevels) override;
+  bool TestConnection() override;
+  bool GetWorkgroupUsageInfo(std::int32_t wg1, std::int32_t wg2, std::int32_t wg3, IQelNameNumberList* lines) override;
 
  protected:
   /// Gives a new table object the connection; the table, for keeping.
