@@ -2,7 +2,6 @@
 // their columns.
 #include "database/tables/accounts_documents.h"
 
-
 #include "database/operator_password.h"
 #include "database/tables/log_support.h"
 #include "database/tables/sealed_columns.h"
@@ -85,8 +84,7 @@ bool TQelAccountActivityTable::RecordActivity(std::int32_t clientId, std::string
   return entry->InsertFast();
 }
 
-bool TQelAccountActivityTable::FindByClientId(std::int32_t clientId,
-                                              std::shared_ptr<IQelAccountActivityEntry>& entry) {
+bool TQelAccountActivityTable::FindByClientId(std::int32_t clientId, std::shared_ptr<IQelAccountActivityEntry>& entry) {
   return typed::FindFirst(*this, typed::Equals(*this, Col::CLIENTID, Variant(clientId)), entry);
 }
 
@@ -107,8 +105,8 @@ void TQelEmployeeDocsTable::ListDocuments(std::int32_t fileKey, TDateTime fromDa
   const std::string created = FieldName(Col::CREATED);
   typed::SelectedList(*this, "",
                       Format("(%s=%d) and (%s>=%s) and (%s<=%s)", FieldName(Col::FILEKEY).c_str(), fileKey,
-                             created.c_str(), typed::QuotedDate(*this, Col::CREATED, fromDate).c_str(),
-                             created.c_str(), typed::QuotedDate(*this, Col::CREATED, toDate).c_str()),
+                             created.c_str(), typed::QuotedDate(*this, Col::CREATED, fromDate).c_str(), created.c_str(),
+                             typed::QuotedDate(*this, Col::CREATED, toDate).c_str()),
                       Format("%s desc", created.c_str()), list, ListKind::Always);
 }
 

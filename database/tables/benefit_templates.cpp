@@ -16,7 +16,7 @@ namespace {
 // The list reading of these tables: no list when the select fails.
 template <class Table>
 bool ListedOrNone(Table& table, std::string_view fields, const std::string& where, std::string_view orderBy,
-            std::shared_ptr<IQelBaseList>& list) {
+                  std::shared_ptr<IQelBaseList>& list) {
   return typed::SelectedList(table, fields, where, orderBy, list, ListKind::WhenSelected);
 }
 
@@ -53,7 +53,7 @@ bool TQelEmpBenTable::LoadEmployeeBenefits(std::int32_t fileKey, std::shared_ptr
 bool TQelEmpBenTable::LoadPeriodBenefits(std::int32_t fileKey, std::shared_ptr<IQelBaseList>& list,
                                          TDateTime payPerBeginning) {
   return ListedOrNone(*this, "", BenEmployeeIs(*this, fileKey) + " and " + PeriodIs(*this, "=", payPerBeginning),
-                FieldName(Col::BENEFIT), list);
+                      FieldName(Col::BENEFIT), list);
 }
 
 bool TQelEmpBenTable::ReplacePeriodBenefits(std::int32_t fileKey, IQelBaseList& list, TDateTime payPerBeginning) {
@@ -64,17 +64,17 @@ bool TQelEmpBenTable::ReplacePeriodBenefits(std::int32_t fileKey, IQelBaseList& 
 bool TQelEmpBenTable::LoadBenefitPeriods(std::int32_t fileKey, std::int32_t benefit, TDateTime fromDate,
                                          TDateTime toDate, std::shared_ptr<IQelBaseList>& list) {
   return ListedOrNone(*this, "",
-                BenEmployeeIs(*this, fileKey) + " and " + Compared(*this, Col::BENEFIT, "=", Variant(benefit)) + " and " +
-                    PeriodIs(*this, ">=", fromDate) + " and " + PeriodIs(*this, "<=", toDate),
-                FieldName(Col::PAYPERBEGINNING), list);
+                      BenEmployeeIs(*this, fileKey) + " and " + Compared(*this, Col::BENEFIT, "=", Variant(benefit)) +
+                          " and " + PeriodIs(*this, ">=", fromDate) + " and " + PeriodIs(*this, "<=", toDate),
+                      FieldName(Col::PAYPERBEGINNING), list);
 }
 
 bool TQelEmpBenTable::GetPeriodBenefit(std::int32_t fileKey, std::int32_t benefit, TDateTime payPerBeginning,
                                        std::shared_ptr<IQelEmpBenEntry>& entry) {
   return typed::FindFirst(*this,
-                 BenEmployeeIs(*this, fileKey) + " AND " + PeriodIs(*this, "=", payPerBeginning) + " AND " +
-                     Compared(*this, Col::BENEFIT, "=", Variant(benefit)),
-                 entry, FieldName(Col::BENEFIT));
+                          BenEmployeeIs(*this, fileKey) + " AND " + PeriodIs(*this, "=", payPerBeginning) + " AND " +
+                              Compared(*this, Col::BENEFIT, "=", Variant(benefit)),
+                          entry, FieldName(Col::BENEFIT));
 }
 
 bool TQelEmpBenTable::GetPreviousPeriodBenefit(std::int32_t fileKey, std::int32_t benefit, TDateTime date,
@@ -126,13 +126,13 @@ bool TQelEmpTemplateTable::LoadBadgeTemplates(std::int32_t badge, std::shared_pt
   return ListedOrNone(*this, "", TemplateIs(*this, Col::BADGE, badge), FieldName(Col::TEMPLATEINDEX), list);
 }
 
-bool TQelEmpTemplateTable::GetIndexedTemplate(std::int32_t badge, std::int32_t templateType,
-                                              std::int32_t templateIndex,
+bool TQelEmpTemplateTable::GetIndexedTemplate(std::int32_t badge, std::int32_t templateType, std::int32_t templateIndex,
                                               std::shared_ptr<IQelEmpTemplateEntry>& entry) {
   return typed::FindFirst(*this,
-                 TemplateIs(*this, Col::BADGE, badge) + " AND " + TemplateIs(*this, Col::TEMPLATEINDEX, templateIndex) + " AND " +
-                     TemplateIs(*this, Col::TEMPLATETYPE, templateType),
-                 entry);
+                          TemplateIs(*this, Col::BADGE, badge) + " AND " +
+                              TemplateIs(*this, Col::TEMPLATEINDEX, templateIndex) + " AND " +
+                              TemplateIs(*this, Col::TEMPLATETYPE, templateType),
+                          entry);
 }
 
 bool TQelEmpTemplateTable::GetNextTemplateIndex(std::int32_t badge, std::int32_t templateType, std::int32_t& index) {
@@ -153,26 +153,26 @@ bool TQelEmpTemplateTable::LoadTemplatesOfType(std::int32_t templateType, std::s
 bool TQelEmpTemplateTable::LoadTemplatesCreatedSince(std::int32_t templateType, std::shared_ptr<IQelBaseList>& list,
                                                      TDateTime since) {
   return ListedOrNone(*this, "",
-                "(" + TemplateIs(*this, Col::TEMPLATETYPE, templateType) + " and " +
-                    Compared(*this, Col::CREATED, ">=", Variant::FromDate(since)) + ")",
-                ByBadgeAndIndex(*this), list);
+                      "(" + TemplateIs(*this, Col::TEMPLATETYPE, templateType) + " and " +
+                          Compared(*this, Col::CREATED, ">=", Variant::FromDate(since)) + ")",
+                      ByBadgeAndIndex(*this), list);
 }
 
 bool TQelEmpTemplateTable::LoadTemplatesExceptAux1(std::int32_t templateType, std::int32_t aux1,
                                                    std::shared_ptr<IQelBaseList>& list) {
   return ListedOrNone(*this, "",
-                "(" + TemplateIs(*this, Col::TEMPLATETYPE, templateType) + " and " +
-                    Compared(*this, Col::AUX1, "<>", Variant(aux1)) + ")",
-                ByBadgeAndIndex(*this), list);
+                      "(" + TemplateIs(*this, Col::TEMPLATETYPE, templateType) + " and " +
+                          Compared(*this, Col::AUX1, "<>", Variant(aux1)) + ")",
+                      ByBadgeAndIndex(*this), list);
 }
 
 bool TQelEmpTemplateTable::LoadTemplatesCreatedSinceExceptAux1(std::int32_t templateType, std::int32_t aux1,
                                                                TDateTime since, std::shared_ptr<IQelBaseList>& list) {
   return ListedOrNone(*this, "",
-                "(" + TemplateIs(*this, Col::TEMPLATETYPE, templateType) + " and " +
-                    Compared(*this, Col::CREATED, ">=", Variant::FromDate(since)) + " and " +
-                    Compared(*this, Col::AUX1, "<>", Variant(aux1)) + ")",
-                ByBadgeAndIndex(*this), list);
+                      "(" + TemplateIs(*this, Col::TEMPLATETYPE, templateType) + " and " +
+                          Compared(*this, Col::CREATED, ">=", Variant::FromDate(since)) + " and " +
+                          Compared(*this, Col::AUX1, "<>", Variant(aux1)) + ")",
+                      ByBadgeAndIndex(*this), list);
 }
 
 bool TQelEmpTemplateTable::DeleteTemplatesOfType(std::int32_t templateType) {
@@ -205,7 +205,8 @@ bool TQelEmpTemplateTable::GetTemplateByID(std::int32_t uniqueId, std::shared_pt
 
 std::int32_t TQelEmpTemplateTable::GetBadgeTemplateCount(std::int32_t badge) {
   Variant count;
-  if (!typed::SelectValue(*this, "IsNull(count(*),0)", TemplateIs(*this, Col::BADGE, badge), count) || count.IsEmptyOrNull())
+  if (!typed::SelectValue(*this, "IsNull(count(*),0)", TemplateIs(*this, Col::BADGE, badge), count) ||
+      count.IsEmptyOrNull())
     return 0;
   return count.AsInteger();
 }

@@ -81,10 +81,10 @@ bool TQelSchBudgetsTable::DeleteForPeriod(const TWorkgroupLevels& workgroup, TDa
 
 bool TQelSchBudgetsTable::ListForRange(const TWorkgroupLevels& workgroup, TDateTime from, TDateTime to,
                                        std::shared_ptr<IQelBaseList>& list) {
-  return typed::SelectedList(*this, "",
-                             PeriodCompared(*this, ">=", from) + " and " + PeriodCompared(*this, "<=", to) +
-                                 PeriodTerms(*this, workgroup),
-                             FieldName(Col::PERIOD), list, ListKind::WhenSelected);
+  return typed::SelectedList(
+      *this, "",
+      PeriodCompared(*this, ">=", from) + " and " + PeriodCompared(*this, "<=", to) + PeriodTerms(*this, workgroup),
+      FieldName(Col::PERIOD), list, ListKind::WhenSelected);
 }
 
 bool TQelSchBudgetsTable::ListForWorkgroups(std::span<const TWorkgroupLevels> workgroups, TDateTime from, TDateTime to,
@@ -102,8 +102,8 @@ bool TQelSchBudgetsTable::DeleteForWorkgroups(std::span<const TWorkgroupLevels> 
 
 namespace {
 
-std::string TypeInDays(TQelCovBudgetsTable& table, std::int32_t coverageType, std::int32_t distribution,
-                       TDateTime from, TDateTime to) {
+std::string TypeInDays(TQelCovBudgetsTable& table, std::int32_t coverageType, std::int32_t distribution, TDateTime from,
+                       TDateTime to) {
   return Format("(DISTRIBUTION=%d) and (COVERAGETYPE=%d) and (EVENTDATE>=%s) and (EVENTDATE<=%s)", distribution,
                 coverageType, BudgetDay(table, from).c_str(), BudgetDay(table, to).c_str());
 }
@@ -139,8 +139,8 @@ bool TQelCovBudgetsTable::ListForType(std::int32_t coverageType, std::int32_t di
                              ListKind::Always);
 }
 
-bool TQelCovBudgetsTable::ListForWorkgroup(std::int32_t coverageType, const TWorkgroupLevels& workgroup,
-                                           TDateTime from, TDateTime to, std::shared_ptr<IQelBaseList>& list) {
+bool TQelCovBudgetsTable::ListForWorkgroup(std::int32_t coverageType, const TWorkgroupLevels& workgroup, TDateTime from,
+                                           TDateTime to, std::shared_ptr<IQelBaseList>& list) {
   return ListForWorkgroupAndDistribution(coverageType, workgroup, from, to, 0, list);
 }
 
@@ -149,9 +149,8 @@ void TQelCovBudgetsTable::DeleteForWorkgroup(std::int32_t coverageType, const TW
   DeleteForWorkgroupAndDistribution(coverageType, workgroup, from, to, 0);
 }
 
-bool TQelCovBudgetsTable::ListForWorkgroupAndDistribution(std::int32_t coverageType,
-                                                          const TWorkgroupLevels& workgroup, TDateTime from,
-                                                          TDateTime to, std::int32_t distribution,
+bool TQelCovBudgetsTable::ListForWorkgroupAndDistribution(std::int32_t coverageType, const TWorkgroupLevels& workgroup,
+                                                          TDateTime from, TDateTime to, std::int32_t distribution,
                                                           std::shared_ptr<IQelBaseList>& list) {
   return typed::SelectedList(*this, "",
                              TypeInDays(*this, coverageType, distribution, from, to) + WildcardFilter(*this, workgroup),
@@ -176,9 +175,8 @@ bool TQelCovBudgetsTable::ListForDistribution(const TWorkgroupLevels& workgroup,
 bool TQelCovBudgetsTable::HasBudgets(std::int32_t coverageType, const TWorkgroupLevels& workgroup, TDateTime from,
                                      TDateTime to, std::int32_t distribution) {
   std::shared_ptr<IQelDBResultSet> rows;
-  return Select("top 1 * ",
-                TypeInDays(*this, coverageType, distribution, from, to) + WildcardFilter(*this, workgroup), rows,
-                "EVENTDATE") &&
+  return Select("top 1 * ", TypeInDays(*this, coverageType, distribution, from, to) + WildcardFilter(*this, workgroup),
+                rows, "EVENTDATE") &&
          rows && rows->RecordCount() > 0;
 }
 
@@ -229,11 +227,11 @@ bool TQelBudgetDistribTable::FindByUniqueID(std::int32_t uniqueId, std::shared_p
 bool TQelBudgetDistribTable::FindCovering(std::int32_t coverageType, std::span<const TWorkgroupLevels> workgroups,
                                           TDateTime day, std::shared_ptr<IQelBudgetDistribEntry>& entry) {
   const std::string date = BudgetDay(*this, day);
-  return typed::FindFirstNotNull(*this, "TOP 1 * ",
-                                 Format("(COVERAGETYPE=%d) and (SPREADTO>=%s) and (SPREADFROM<=%s)", coverageType,
-                                        date.c_str(), date.c_str()) +
-                                     WorkgroupSets(*this, workgroups, false),
-                                 entry, "SPREADLEVEL desc");
+  return typed::FindFirstNotNull(
+      *this, "TOP 1 * ",
+      Format("(COVERAGETYPE=%d) and (SPREADTO>=%s) and (SPREADFROM<=%s)", coverageType, date.c_str(), date.c_str()) +
+          WorkgroupSets(*this, workgroups, false),
+      entry, "SPREADLEVEL desc");
 }
 
 bool TQelBudgetDistribTable::FindLatestAtLevel(std::int32_t coverageType, std::int32_t spreadLevel, TDateTime day,

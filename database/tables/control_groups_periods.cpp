@@ -80,10 +80,9 @@ void TQelPPACAPeriodsTable::ListByControlGroup(std::int32_t controlGroup, std::s
 
 bool TQelPPACAPeriodsTable::FindPeriod(std::int32_t controlGroup, std::int32_t periodType, std::int32_t periodSel,
                                        std::shared_ptr<IQelPPACAPeriodEntry>& entry) {
-  return typed::FindFirst(*this,
-                          Format("(CONTROLGROUP=%d) and (PERIODTYPE=%d) and (PERIODSEL=%d)", controlGroup, periodType,
-                                 periodSel),
-                          entry);
+  return typed::FindFirst(
+      *this, Format("(CONTROLGROUP=%d) and (PERIODTYPE=%d) and (PERIODSEL=%d)", controlGroup, periodType, periodSel),
+      entry);
 }
 
 bool TQelPPACAPeriodsTable::FindByUniqueID(std::int32_t uniqueId, std::shared_ptr<IQelPPACAPeriodEntry>& entry) {
@@ -128,10 +127,10 @@ namespace {
 // A period of an employee and type around a day, "top 1" in the order asked.
 bool PeriodAround(TQelEmpPeriodsTable& table, std::int32_t fileKey, std::int32_t periodType, const char* test,
                   TDateTime date, const char* orderBy, std::shared_ptr<IQelEmpPeriodEntry>& entry) {
-  return typed::FindFirstNotNull(
-      table, " top 1 * ",
-      Format("(FILEKEY=%d) and (PERIODTYPE=%d) and ", fileKey, periodType) + Format(test, PeriodDay(table, date).c_str()),
-      entry, orderBy);
+  return typed::FindFirstNotNull(table, " top 1 * ",
+                                 Format("(FILEKEY=%d) and (PERIODTYPE=%d) and ", fileKey, periodType) +
+                                     Format(test, PeriodDay(table, date).c_str()),
+                                 entry, orderBy);
 }
 
 }  // namespace
@@ -225,7 +224,8 @@ bool TQelEmpMeasPerTable::FindByPeriod(std::int32_t fileKey, TDateTime minDate, 
 
 bool TQelEmpMeasPerTable::FindByEffectiveDate(std::int32_t fileKey, TDateTime effDate,
                                               std::shared_ptr<IQelEmpMeasPerEntry>& entry) {
-  return typed::FindFirst(*this, Format("(FILEKEY=%d) and (EFFDATE=%s)", fileKey, PeriodDay(*this, effDate).c_str()), entry);
+  return typed::FindFirst(*this, Format("(FILEKEY=%d) and (EFFDATE=%s)", fileKey, PeriodDay(*this, effDate).c_str()),
+                          entry);
 }
 
 bool TQelEmpMeasPerTable::FindByUniqueID(std::int32_t uniqueId, std::shared_ptr<IQelEmpMeasPerEntry>& entry) {

@@ -29,9 +29,11 @@ bool TQelCustFieldsTable::ListAll(std::shared_ptr<IQelBaseList>& list) {
 
 // ---- EMPLOYEEFIELDS ----
 
-bool TQelEmpFieldsTable::FindField(std::int32_t fileKey, std::int32_t fieldId, std::shared_ptr<IQelEmpFieldEntry>& entry) {
+bool TQelEmpFieldsTable::FindField(std::int32_t fileKey, std::int32_t fieldId,
+                                   std::shared_ptr<IQelEmpFieldEntry>& entry) {
   return typed::FindFirst(
-      *this, FieldIs(*this, Col::FILEKEY, Variant(fileKey)) + " and " + FieldIs(*this, Col::FIELDID, Variant(fieldId)), entry);
+      *this, FieldIs(*this, Col::FILEKEY, Variant(fileKey)) + " and " + FieldIs(*this, Col::FIELDID, Variant(fieldId)),
+      entry);
 }
 
 bool TQelEmpFieldsTable::ListForEmployee(std::int32_t fileKey, std::shared_ptr<IQelBaseList>& list) {
@@ -48,8 +50,8 @@ bool TQelValTablesTable::ListAll(std::shared_ptr<IQelBaseList>& list) {
 // ---- EMPVALIDATION ----
 
 bool TQelEmpValidationTable::ListByField(std::int32_t fieldId, std::shared_ptr<IQelBaseList>& list) {
-  return typed::SelectedList(*this, "", FieldIs(*this, Col::FIELDID, Variant(fieldId)), FieldName(Col::IDENTIFIER), list,
-                             ListKind::WhenSelected);
+  return typed::SelectedList(*this, "", FieldIs(*this, Col::FIELDID, Variant(fieldId)), FieldName(Col::IDENTIFIER),
+                             list, ListKind::WhenSelected);
 }
 
 bool TQelEmpValidationTable::DeleteByField(std::int32_t fieldId) {
@@ -59,13 +61,16 @@ bool TQelEmpValidationTable::DeleteByField(std::int32_t fieldId) {
 bool TQelEmpValidationTable::FindByCaption(std::int32_t fieldId, std::string_view caption,
                                            std::shared_ptr<IQelValTableItemEntry>& entry) {
   return typed::FindFirst(
-      *this, FieldIs(*this, Col::FIELDID, Variant(fieldId)) + " and " + FieldIs(*this, Col::CAPTION, Variant(caption)), entry);
+      *this, FieldIs(*this, Col::FIELDID, Variant(fieldId)) + " and " + FieldIs(*this, Col::CAPTION, Variant(caption)),
+      entry);
 }
 
 bool TQelEmpValidationTable::FindItem(std::int32_t fieldId, std::int32_t uniqueId,
                                       std::shared_ptr<IQelValTableItemEntry>& entry) {
   return typed::FindFirst(
-      *this, FieldIs(*this, Col::FIELDID, Variant(fieldId)) + " and " + FieldIs(*this, Col::UNIQUEID, Variant(uniqueId)), entry);
+      *this,
+      FieldIs(*this, Col::FIELDID, Variant(fieldId)) + " and " + FieldIs(*this, Col::UNIQUEID, Variant(uniqueId)),
+      entry);
 }
 
 }  // namespace korvane

@@ -32,7 +32,8 @@ std::string EventDateIs(Table& table, std::string_view op, TDateTime date) {
 // "(FILEKEY=k) AND (EVENTDATE>=f) AND (EVENTDATE<=t)", the moments kept whole.
 template <class Table>
 std::string EmployeePeriod(Table& table, std::int32_t fileKey, TDateTime from, TDateTime to) {
-  return EmployeeKeyIs(table, fileKey) + " AND " + EventDateIs(table, ">=", from) + " AND " + EventDateIs(table, "<=", to);
+  return EmployeeKeyIs(table, fileKey) + " AND " + EventDateIs(table, ">=", from) + " AND " +
+         EventDateIs(table, "<=", to);
 }
 
 // "(EVENTDATE>='from') and (EVENTDATE<='to')", the days at midnight.
@@ -44,7 +45,8 @@ std::string DaysFromTo(Table& table, TDateTime from, TDateTime to) {
 }
 
 template <class Table>
-bool SelectedOrNone(Table& table, const std::string& where, std::string_view orderBy, std::shared_ptr<IQelBaseList>& list) {
+bool SelectedOrNone(Table& table, const std::string& where, std::string_view orderBy,
+                    std::shared_ptr<IQelBaseList>& list) {
   return typed::SelectedList(table, "", where, orderBy, list, ListKind::WhenSelected);
 }
 
@@ -67,7 +69,7 @@ std::string ExpirationsFrom(TQelIncidentsTable& table, TDateTime date) {
 bool TQelTriggerActionsTable::LoadEmployeeTriggerActions(std::int32_t fileKey, std::shared_ptr<IQelBaseList>& list,
                                                          TDateTime fromDate, TDateTime toDate) {
   return SelectedOrNone(*this, EmployeePeriod(*this, fileKey, fromDate, toDate),
-                FieldName(Col::EVENTDATE) + "," + FieldName(Col::TRIGGERID), list);
+                        FieldName(Col::EVENTDATE) + "," + FieldName(Col::TRIGGERID), list);
 }
 
 bool TQelTriggerActionsTable::DeleteTriggerAction(std::int32_t uniqueId) {
@@ -83,7 +85,7 @@ bool TQelTriggerActionsTable::DeleteTriggerActionsBefore(TDateTime date) {
 bool TQelIncidentsTable::LoadEmployeeIncidents(std::int32_t fileKey, std::shared_ptr<IQelBaseList>& list,
                                                TDateTime fromDate, TDateTime toDate) {
   return SelectedOrNone(*this, EmployeePeriod(*this, fileKey, fromDate, toDate),
-                FieldName(Col::EVENTDATE) + "," + FieldName(Col::RULESOURCE), list);
+                        FieldName(Col::EVENTDATE) + "," + FieldName(Col::RULESOURCE), list);
 }
 
 bool TQelIncidentsTable::ReplaceEmployeeIncidents(std::int32_t fileKey, IQelBaseList& list, TDateTime fromDate,
@@ -110,16 +112,15 @@ bool TQelIncidentsTable::DeleteIncidentsFromExceptExpirations(std::int32_t fileK
   // else NOT(...) would be unknown and keep it.
   const std::string day = DataItemForField(Col::EVENTDATE, Variant::FromDate(date), true);
   return DeleteWhere(Format("(FILEKEY=%s) and (EVENTDATE>=%s) and (NOT( (IsNull(DATA,0)=1) and (EXPIRESON<%s) ))",
-                            DataItemForField(Col::FILEKEY, Variant(fileKey), true).c_str(), day.c_str(),
-                            day.c_str()));
+                            DataItemForField(Col::FILEKEY, Variant(fileKey), true).c_str(), day.c_str(), day.c_str()));
 }
 
-bool TQelIncidentsTable::LoadExpirationsFrom(std::int32_t fileKey, std::shared_ptr<IQelBaseList>& list,
-                                             TDateTime date, TDateTime /*unused*/) {
+bool TQelIncidentsTable::LoadExpirationsFrom(std::int32_t fileKey, std::shared_ptr<IQelBaseList>& list, TDateTime date,
+                                             TDateTime /*unused*/) {
   return SelectedOrNone(*this,
-                Format("(FILEKEY=%s) and ", DataItemForField(Col::FILEKEY, Variant(fileKey), true).c_str()) +
-                    ExpirationsFrom(*this, date),
-                FieldName(Col::EVENTDATE) + "," + FieldName(Col::RULESOURCE), list);
+                        Format("(FILEKEY=%s) and ", DataItemForField(Col::FILEKEY, Variant(fileKey), true).c_str()) +
+                            ExpirationsFrom(*this, date),
+                        FieldName(Col::EVENTDATE) + "," + FieldName(Col::RULESOURCE), list);
 }
 
 bool TQelIncidentsTable::GetPreviousRuleIncident(std::int32_t fileKey, std::int32_t ruleSource, TDateTime date,
@@ -145,7 +146,7 @@ bool TQelIncidentsTable::DeleteExpirationsFrom(TDateTime date) { return DeleteWh
 bool TQelAccrualActivityTable::LoadEmployeeActivity(std::int32_t fileKey, std::shared_ptr<IQelBaseList>& list,
                                                     TDateTime fromDate, TDateTime toDate) {
   return SelectedOrNone(*this, EmployeePeriod(*this, fileKey, fromDate, toDate),
-                FieldName(Col::EVENTDATE) + "," + FieldName(Col::UNIQUEID), list);
+                        FieldName(Col::EVENTDATE) + "," + FieldName(Col::UNIQUEID), list);
 }
 
 bool TQelAccrualActivityTable::ReplaceEmployeeActivity(std::int32_t fileKey, IQelBaseList& list, TDateTime fromDate,
@@ -167,18 +168,18 @@ bool TQelAccrualActivityTable::GetActivityByID(std::int32_t uniqueId,
 bool TQelAccrualActivityTable::LoadBenefitActivity(std::int32_t fileKey, std::int32_t benefit, TDateTime fromDate,
                                                    TDateTime toDate, std::shared_ptr<IQelBaseList>& list) {
   return SelectedOrNone(*this,
-                EmployeeKeyIs(*this, fileKey) + " AND " + Compared(*this, Col::BENEFIT, "=", Variant(benefit)) + " AND " +
-                    EventDateIs(*this, ">=", fromDate) + " AND " + EventDateIs(*this, "<=", toDate),
-                FieldName(Col::EVENTDATE) + "," + FieldName(Col::UNIQUEID), list);
+                        EmployeeKeyIs(*this, fileKey) + " AND " + Compared(*this, Col::BENEFIT, "=", Variant(benefit)) +
+                            " AND " + EventDateIs(*this, ">=", fromDate) + " AND " + EventDateIs(*this, "<=", toDate),
+                        FieldName(Col::EVENTDATE) + "," + FieldName(Col::UNIQUEID), list);
 }
 
 bool TQelAccrualActivityTable::GetPreviousRulesBasedAdjustment(std::int32_t fileKey, TDateTime date,
                                                                std::shared_ptr<IQelAccrualActivityEntry>& entry) {
-  return LatestBefore(*this,
-                      Format("%s and (%s)",
-                             (EmployeeKeyIs(*this, fileKey) + " AND " + EventDateIs(*this, "<", date)).c_str(),
-                             kRulesBasedAdjustment),
-                      FieldName(Col::EVENTDATE) + " DESC," + FieldName(Col::RULEID), entry);
+  return LatestBefore(
+      *this,
+      Format("%s and (%s)", (EmployeeKeyIs(*this, fileKey) + " AND " + EventDateIs(*this, "<", date)).c_str(),
+             kRulesBasedAdjustment),
+      FieldName(Col::EVENTDATE) + " DESC," + FieldName(Col::RULEID), entry);
 }
 
 void TQelAccrualActivityTable::DeleteBenefitActivity(std::int32_t fileKey, std::int32_t benefit, TDateTime fromDate,
@@ -191,9 +192,9 @@ void TQelAccrualActivityTable::DeleteBenefitActivity(std::int32_t fileKey, std::
 bool TQelAccrualDataTable::LoadEmployeeAccrualData(std::int32_t fileKey, std::shared_ptr<IQelBaseList>& list,
                                                    TDateTime fromDate, TDateTime toDate) {
   return SelectedOrNone(*this,
-                EmployeeKeyIs(*this, fileKey) + " and " + EventDateIs(*this, ">=", fromDate) + " and " +
-                    EventDateIs(*this, "<=", toDate),
-                FieldName(Col::EVENTDATE), list);
+                        EmployeeKeyIs(*this, fileKey) + " and " + EventDateIs(*this, ">=", fromDate) + " and " +
+                            EventDateIs(*this, "<=", toDate),
+                        FieldName(Col::EVENTDATE), list);
 }
 
 bool TQelAccrualDataTable::GetAccrualData(std::int32_t fileKey, std::shared_ptr<IQelAccrualDataEntry>& entry,

@@ -52,10 +52,9 @@ void TQelJobTransTable::GetJobTransList(std::int32_t fileKey, TDateTime from, TD
 
 bool TQelJobTransTable::FindLastJobTrans(std::int32_t fileKey, std::int32_t jobTransType, TDateTime before,
                                          std::shared_ptr<IQelJobTransEntry>& entry) {
-  const std::string where =
-      Format("(%s=%d) and (%s<%s) and (%s=%d)", FieldName(Col::FILEKEY).c_str(), fileKey,
-             FieldName(Col::DTTMSTAMP).c_str(), typed::QuotedDate(*this, Col::DTTMSTAMP, before).c_str(),
-             FieldName(Col::JOBTRANSTYPE).c_str(), jobTransType);
+  const std::string where = Format(
+      "(%s=%d) and (%s<%s) and (%s=%d)", FieldName(Col::FILEKEY).c_str(), fileKey, FieldName(Col::DTTMSTAMP).c_str(),
+      typed::QuotedDate(*this, Col::DTTMSTAMP, before).c_str(), FieldName(Col::JOBTRANSTYPE).c_str(), jobTransType);
   return typed::FindFirstNotNull(*this, "top 1 *", where, entry, "DTTMSTAMP desc");
 }
 
@@ -79,25 +78,25 @@ void TQelJobActivityTable::GetJobActivityList(std::int32_t fileKey, TDateTime fr
 
 void TQelJobActivityTable::DeleteActivityRanged(std::int32_t fileKey, TDateTime from, TDateTime to) {
   if (!DeleteWhere(EmployeeDays(*this, Col::FILEKEY, Col::EVENTDATE, fileKey, from, to)))
-    throw Exception(Format("DeleteActivityRanged failed. %d %s %s", fileKey,
-                           FormatDateTime("yyyy-mm-dd", from).c_str(), FormatDateTime("yyyy-mm-dd", to).c_str()));
+    throw Exception(Format("DeleteActivityRanged failed. %d %s %s", fileKey, FormatDateTime("yyyy-mm-dd", from).c_str(),
+                           FormatDateTime("yyyy-mm-dd", to).c_str()));
 }
 
 void TQelJobActivityTable::UpdateActiveActivities(std::int32_t maxMinutes, TDateTime asOf) {
   const std::string at = typed::QuotedDateTime(*this, Col::JOBSTART, asOf);
-  GetConnection()->Execute(Format(
-      "update jobactivity set hours=datediff(minute,jobstart,%s),flags=(flags | 4) where ((flags & 2)=2) and "
-      "datediff(minute,jobstart,%s)<=%d",
-      at.c_str(), at.c_str(), maxMinutes));
+  GetConnection()->Execute(
+      Format("update jobactivity set hours=datediff(minute,jobstart,%s),flags=(flags | 4) where ((flags & 2)=2) and "
+             "datediff(minute,jobstart,%s)<=%d",
+             at.c_str(), at.c_str(), maxMinutes));
 }
 
 void TQelJobActivityTable::UpdateActiveActivitiesForEmployee(std::int32_t fileKey, std::int32_t maxMinutes,
                                                              TDateTime asOf) {
   const std::string at = typed::QuotedDateTime(*this, Col::JOBSTART, asOf);
-  GetConnection()->Execute(Format(
-      "update jobactivity set hours=datediff(minute,jobstart,%s),flags=(flags | 4) where (filekey=%d) and "
-      "((flags & 2)=2) and datediff(minute,jobstart,%s)<=%d",
-      at.c_str(), fileKey, at.c_str(), maxMinutes));
+  GetConnection()->Execute(
+      Format("update jobactivity set hours=datediff(minute,jobstart,%s),flags=(flags | 4) where (filekey=%d) and "
+             "((flags & 2)=2) and datediff(minute,jobstart,%s)<=%d",
+             at.c_str(), fileKey, at.c_str(), maxMinutes));
 }
 
 void TQelJobActivityTable::CapExpiredActivities(std::int32_t maxMinutes, TDateTime asOf) {
@@ -110,10 +109,10 @@ void TQelJobActivityTable::CapExpiredActivities(std::int32_t maxMinutes, TDateTi
 void TQelJobActivityTable::CapExpiredActivitiesForEmployee(std::int32_t fileKey, std::int32_t maxMinutes,
                                                            TDateTime asOf) {
   const std::string at = typed::QuotedDateTime(*this, Col::JOBSTART, asOf);
-  GetConnection()->Execute(Format(
-      "update jobactivity set hours=%d,flags=(flags & (%d)) where (filekey=%d) and ((flags & 2)=2) and "
-      "datediff(minute,jobstart,%s)>%d",
-      maxMinutes, kAllButCurrentlyActive, fileKey, at.c_str(), maxMinutes));
+  GetConnection()->Execute(
+      Format("update jobactivity set hours=%d,flags=(flags & (%d)) where (filekey=%d) and ((flags & 2)=2) and "
+             "datediff(minute,jobstart,%s)>%d",
+             maxMinutes, kAllButCurrentlyActive, fileKey, at.c_str(), maxMinutes));
 }
 
 // ---- JOBJOURNAL ----

@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "database/tables/condition_terms.h"
 #include "database/tables/log_support.h"
 #include "database/tables/sealed_columns.h"
 #include "database/tables/session_filter.h"
-#include "database/tables/condition_terms.h"
 #include "foundation/core/exception.h"
 #include "foundation/core/format.h"
 #include "foundation/core/host_identity.h"
@@ -165,9 +165,8 @@ bool TQelQERTransactionsTable::FindByTransGUIDAndType(std::string_view transGuid
 
 bool TQelQERTransactionsTable::FindCallByTransGUID(std::string_view transGuid,
                                                    std::shared_ptr<IQelQERTransactionsEntry>& entry) {
-  return typed::FindFirstNotNull(*this, "",
-                                 TextIs(*this, Col::TRANSGUID, transGuid) + " and " + IsCall(*this, Col::TRANSTYPE),
-                                 entry);
+  return typed::FindFirstNotNull(
+      *this, "", TextIs(*this, Col::TRANSGUID, transGuid) + " and " + IsCall(*this, Col::TRANSTYPE), entry);
 }
 
 bool TQelQERTransactionsTable::FindBySessionDeviceAndType(std::string_view sessionGuid, std::string_view deviceId,
@@ -220,9 +219,9 @@ void TQelQERTransactionsTable::GetSessionTransactions(std::string_view sessionGu
 
 void TQelQERTransactionsTable::GetEmployeeTransactionsBetween(std::int32_t fileKey, TDateTime from, TDateTime to,
                                                               std::shared_ptr<IQelBaseList>& list) {
-  typed::SelectedList(*this, "",
-                      NumberIs(*this, Col::FILEKEY, fileKey) + " and " + typed::Between(*this, Col::TIMESTAMP, from, to),
-                      FieldName(Col::TIMESTAMP), list, ListKind::Always);
+  typed::SelectedList(
+      *this, "", NumberIs(*this, Col::FILEKEY, fileKey) + " and " + typed::Between(*this, Col::TIMESTAMP, from, to),
+      FieldName(Col::TIMESTAMP), list, ListKind::Always);
 }
 
 void TQelQERTransactionsTable::FlushSession(std::string_view sessionGuid) {

@@ -59,10 +59,9 @@ std::string PresentBetween(TQelTimeCardTriggersTable& table, std::int32_t fileKe
                            TDateTime from, TDateTime to) {
   using Col = TQelTimeCardTriggersTable::Col;
   const std::string date = table.FieldName(Col::EVENTDATE);
-  return Format("(%s=%d) and (%s=%d) and (%s=%d) and (%s>=%s) and (%s<=%s) and ",
-                table.FieldName(Col::FILEKEY).c_str(), fileKey, table.FieldName(Col::PRESENT).c_str(), 1,
-                table.FieldName(Col::RESULTCODE).c_str(), 0, date.c_str(), TriggerMoment(table, from).c_str(), date.c_str(),
-                TriggerMoment(table, to).c_str()) +
+  return Format("(%s=%d) and (%s=%d) and (%s=%d) and (%s>=%s) and (%s<=%s) and ", table.FieldName(Col::FILEKEY).c_str(),
+                fileKey, table.FieldName(Col::PRESENT).c_str(), 1, table.FieldName(Col::RESULTCODE).c_str(), 0,
+                date.c_str(), TriggerMoment(table, from).c_str(), date.c_str(), TriggerMoment(table, to).c_str()) +
          GuidIs(table, guid);
 }
 
@@ -71,10 +70,10 @@ template <class Table>
 void MoveState(Table& table, std::int32_t sourceItemId, std::int32_t source, std::int32_t currentState,
                std::int32_t newState) {
   using Col = typename Table::Col;
-  table.UpdateWhere(Format("%s=%d", table.FieldName(Col::STATE).c_str(), newState),
-                    Format("((%s=%d) and (%s=%d) and (%s=%d))", table.FieldName(Col::SOURCEITEMID).c_str(),
-                           sourceItemId, table.FieldName(Col::SOURCE).c_str(), source,
-                           table.FieldName(Col::STATE).c_str(), currentState));
+  table.UpdateWhere(
+      Format("%s=%d", table.FieldName(Col::STATE).c_str(), newState),
+      Format("((%s=%d) and (%s=%d) and (%s=%d))", table.FieldName(Col::SOURCEITEMID).c_str(), sourceItemId,
+             table.FieldName(Col::SOURCE).c_str(), source, table.FieldName(Col::STATE).c_str(), currentState));
 }
 
 }  // namespace
@@ -83,10 +82,9 @@ void MoveState(Table& table, std::int32_t sourceItemId, std::int32_t source, std
 
 bool TQelTimeCardTriggersTable::ListForEmployee(std::int32_t fileKey, std::shared_ptr<IQelBaseList>& list,
                                                 TDateTime from, TDateTime to) {
-  return typed::SelectedList(*this, "",
-                             Compared(*this, Col::FILEKEY, "=", Variant(fileKey)) + " AND " +
-                                 MomentsBetween(*this, from, to),
-                             "EVENTDATE", list, ListKind::WhenSelected);
+  return typed::SelectedList(
+      *this, "", Compared(*this, Col::FILEKEY, "=", Variant(fileKey)) + " AND " + MomentsBetween(*this, from, to),
+      "EVENTDATE", list, ListKind::WhenSelected);
 }
 
 bool TQelTimeCardTriggersTable::DeleteByUniqueID(std::int32_t uniqueId) {
@@ -105,9 +103,9 @@ bool TQelTimeCardTriggersTable::FindForDay(std::int32_t fileKey, std::string_vie
 }
 
 void TQelTimeCardTriggersTable::ClearPresent(std::int32_t fileKey, TDateTime from, TDateTime to) {
-  GetConnection()->Execute(Format("update %s set %s=%d where ", GetTableName().c_str(), FieldName(Col::PRESENT).c_str(),
-                                  0) +
-                           TriggerEmployeeDays(*this, fileKey, from, to));
+  GetConnection()->Execute(
+      Format("update %s set %s=%d where ", GetTableName().c_str(), FieldName(Col::PRESENT).c_str(), 0) +
+      TriggerEmployeeDays(*this, fileKey, from, to));
 }
 
 void TQelTimeCardTriggersTable::DeleteForEmployee(std::int32_t fileKey, TDateTime from, TDateTime to) {
@@ -163,8 +161,7 @@ void TQelTouchPointItemsTable::ListForOwnerSorted(std::int32_t ownerId, std::sha
 
 // ---- EMPRESPONSEREQS ----
 
-bool TQelEmpResponseReqsTable::FindByUniqueID(std::int32_t uniqueId,
-                                              std::shared_ptr<IQelEmpResponseReqEntry>& entry) {
+bool TQelEmpResponseReqsTable::FindByUniqueID(std::int32_t uniqueId, std::shared_ptr<IQelEmpResponseReqEntry>& entry) {
   return typed::FindFirst(*this, typed::EqualsNumber(*this, Col::UNIQUEID, uniqueId), entry);
 }
 
@@ -179,14 +176,13 @@ void TQelEmpResponseReqsTable::DeleteByGUID(std::string_view guid) { DeleteWhere
 
 void TQelSupResponseReqsTable::ListForUser(std::int32_t userId, std::int32_t state,
                                            std::shared_ptr<IQelBaseList>& list) {
-  typed::SelectedList(*this, "",
-                      typed::EqualsNumber(*this, Col::USERID, userId) + " and " +
-                          typed::EqualsNumber(*this, Col::STATE, state),
-                      "ADDRESSED", list, ListKind::Always);
+  typed::SelectedList(
+      *this, "",
+      typed::EqualsNumber(*this, Col::USERID, userId) + " and " + typed::EqualsNumber(*this, Col::STATE, state),
+      "ADDRESSED", list, ListKind::Always);
 }
 
-bool TQelSupResponseReqsTable::FindByUniqueID(std::int32_t uniqueId,
-                                              std::shared_ptr<IQelSupResponseReqEntry>& entry) {
+bool TQelSupResponseReqsTable::FindByUniqueID(std::int32_t uniqueId, std::shared_ptr<IQelSupResponseReqEntry>& entry) {
   return typed::FindFirst(*this, typed::EqualsNumber(*this, Col::UNIQUEID, uniqueId), entry);
 }
 

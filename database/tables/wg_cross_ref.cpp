@@ -1,8 +1,8 @@
 // WGCROSSREF: what goes beyond its columns.
 #include "database/tables/wg_cross_ref.h"
 
-#include "database/tables/log_support.h"
 #include "database/tables/condition_terms.h"
+#include "database/tables/log_support.h"
 
 namespace korvane {
 

@@ -32,7 +32,8 @@ class BillingPhoneJobTables : public ::testing::Test {
   template <class Entry, class Value>
   static std::vector<Value> Each(const std::shared_ptr<IQelBaseList>& list, Value (Entry::*getter)()) {
     std::vector<Value> values;
-    for (std::int32_t i = 0; list && i < list->Count(); ++i) values.push_back(((*IntfCast<Entry>(list->GetItem(i))).*getter)());
+    for (std::int32_t i = 0; list && i < list->Count(); ++i)
+      values.push_back(((*IntfCast<Entry>(list->GetItem(i))).*getter)());
     return values;
   }
 
@@ -54,7 +55,8 @@ TEST_F(BillingPhoneJobTables, BillingLinesCutTheirTextsAndReadNullAsEmpty) {
   ASSERT_TRUE(connection_->Execute(
       "INSERT INTO BILLINGDATA (EVENTDATE, PERIODBEGIN, PERIODEND, ITEMTYPE, DESCR, INSTANCES, ITEMVALUE, ITEMTOTAL) "
       "VALUES ('2014-02-25 00:00:00', '2014-02-25', '2014-03-10', 1, 'old', 0, 0, 0)"));
-  EXPECT_EQ(Rows(*connection_, "SELECT LENGTH(DESCR), LENGTH(DESCR1), LENGTH(DESCR2) FROM BILLINGDATA WHERE DESCR1 IS NOT NULL"),
+  EXPECT_EQ(Rows(*connection_,
+                 "SELECT LENGTH(DESCR), LENGTH(DESCR1), LENGTH(DESCR2) FROM BILLINGDATA WHERE DESCR1 IS NOT NULL"),
             (std::vector<std::string>{"80|1024|1024"}));
 
   std::shared_ptr<IQelBaseList> lines;
@@ -82,7 +84,8 @@ TEST_F(BillingPhoneJobTables, SessionFilterJoinsTheClausesThatAreSet) {
     std::int32_t state;
     TDateTime created;
   };
-  for (const Stored& stored : {Stored{"first", 3, BillingDay(3, 1)}, Stored{"second", 1, BillingDay(3, 2)}, Stored{"o'brien", 0, BillingDay(3, 3)}}) {
+  for (const Stored& stored : {Stored{"first", 3, BillingDay(3, 1)}, Stored{"second", 1, BillingDay(3, 2)},
+                               Stored{"o'brien", 0, BillingDay(3, 3)}}) {
     auto session = sessions->NewEntry();
     EXPECT_EQ(session->GetExpires(), EncodeDate(2099, 12, 31));
     session->SetSessionName(stored.name);

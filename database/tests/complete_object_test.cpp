@@ -49,8 +49,8 @@ TEST(CompleteObject, EverySchemaTableButTheEditHistoryHasItsTypedObject) {
   // Tables whose typed classes are still being added elsewhere: none may stay
   // here once its class has landed.
   const std::set<std::string_view> awaitingTypedClass = {
-      "EMPLOYEES",       "EMPLOYEEHR",        "EMPLOYEEHC",        "EMPTRANRATES",     "COMMONSCHEDULES",
-      "WORKGROUPINFO",   "EMPLOYEESKILLS",    "EMPLOYEESCHPREF",   "EMPLOYEESCHASSIGN", "EMPLOYEEDATACAP"};
+      "EMPLOYEES",     "EMPLOYEEHR",     "EMPLOYEEHC",      "EMPTRANRATES",      "COMMONSCHEDULES",
+      "WORKGROUPINFO", "EMPLOYEESKILLS", "EMPLOYEESCHPREF", "EMPLOYEESCHASSIGN", "EMPLOYEEDATACAP"};
   std::set<std::string_view> plain;
   for (const TQelTableAccessor& accessor : QelTableAccessors) {
     SCOPED_TRACE(std::string(accessor.TableName));
@@ -117,8 +117,9 @@ TEST(CompleteObject, WorkgroupUsageCountsTheEmployeesOfTheFirstLevels) {
     std::int32_t wg1, wg2, wg3;
     std::string line;
   };
-  for (const Case& c : {Case{12, 0, 0, "Employees Currently Assigned:2=2"}, Case{0, 0, 0, "Employees Currently Assigned:3=3"},
-                        Case{12, 4, 0, "Employees Currently Assigned:0=0"}}) {
+  for (const Case& c :
+       {Case{12, 0, 0, "Employees Currently Assigned:2=2"}, Case{0, 0, 0, "Employees Currently Assigned:3=3"},
+        Case{12, 4, 0, "Employees Currently Assigned:0=0"}}) {
     testing::TextNumberList lines;
     EXPECT_TRUE(complete->GetWorkgroupUsageInfo(c.wg1, c.wg2, c.wg3, &lines));
     EXPECT_EQ(lines.items, std::vector<std::string>{c.line});

@@ -111,9 +111,10 @@ TEST_F(EmployeeSideTables, DeletingFromADayKeepsOnlyEarlierExpirations) {
     int data;  // -1: left unset, as a new incident leaves it
   };
   const TDateTime from = EmployeeDay(2014, 3, 10);
-  for (const Stored& stored : {Stored{"before", from - 1, from + 90, -1}, Stored{"ordinary", from, from + 90, 0},
-                               Stored{"unset", from + 1, from - 5, -1}, Stored{"expired earlier", from + 2, from - 5, 1},
-                               Stored{"expires later", from + 3, from + 5, 1}}) {
+  for (const Stored& stored :
+       {Stored{"before", from - 1, from + 90, -1}, Stored{"ordinary", from, from + 90, 0},
+        Stored{"unset", from + 1, from - 5, -1}, Stored{"expired earlier", from + 2, from - 5, 1},
+        Stored{"expires later", from + 3, from + 5, 1}}) {
     auto row = incidents->NewEntry();
     row->SetFILEKEY(9);
     row->SetINCIDENTLABEL(stored.label);
@@ -207,7 +208,8 @@ TEST_F(EmployeeSideTables, MeasurementPeriodsAreFoundAroundADay) {
     row->SetMAXDATE(last);
     ASSERT_TRUE(row->InsertFast());
   }
-  using Finder = bool (TQelEmpPeriodsTable::*)(std::int32_t, std::int32_t, TDateTime, std::shared_ptr<IQelEmpPeriodEntry>&);
+  using Finder =
+      bool (TQelEmpPeriodsTable::*)(std::int32_t, std::int32_t, TDateTime, std::shared_ptr<IQelEmpPeriodEntry>&);
   struct Case {
     const char* name;
     Finder finder;
@@ -215,8 +217,10 @@ TEST_F(EmployeeSideTables, MeasurementPeriodsAreFoundAroundADay) {
     TDateTime firstDay;  // 0: none found
   };
   const Case cases[] = {
-      {"containing its last day", &TQelEmpPeriodsTable::FindContaining, EmployeeDay(2014, 6, 30), EmployeeDay(2014, 1, 1)},
-      {"previous to the next start", &TQelEmpPeriodsTable::FindPrevious, EmployeeDay(2014, 7, 1), EmployeeDay(2014, 1, 1)},
+      {"containing its last day", &TQelEmpPeriodsTable::FindContaining, EmployeeDay(2014, 6, 30),
+       EmployeeDay(2014, 1, 1)},
+      {"previous to the next start", &TQelEmpPeriodsTable::FindPrevious, EmployeeDay(2014, 7, 1),
+       EmployeeDay(2014, 1, 1)},
       {"previous to its own last day", &TQelEmpPeriodsTable::FindPrevious, EmployeeDay(2014, 6, 30), 0},
       {"next from a start", &TQelEmpPeriodsTable::FindNext, EmployeeDay(2014, 7, 1), EmployeeDay(2014, 7, 1)},
       {"next after the last", &TQelEmpPeriodsTable::FindNext, EmployeeDay(2015, 1, 1), 0},
