@@ -46,11 +46,6 @@ TEST(CompleteObject, WorkgroupTablesKeepTheLevelCountOfTheirFirstRequest) {
 
 TEST(CompleteObject, EverySchemaTableButTheEditHistoryHasItsTypedObject) {
   auto complete = CreateQelComplete();
-  // Tables whose typed classes are still being added elsewhere: none may stay
-  // here once its class has landed.
-  const std::set<std::string_view> awaitingTypedClass = {
-      "EMPLOYEES",     "EMPLOYEEHR",     "EMPLOYEEHC",      "EMPTRANRATES",      "COMMONSCHEDULES",
-      "WORKGROUPINFO", "EMPLOYEESKILLS", "EMPLOYEESCHPREF", "EMPLOYEESCHASSIGN", "EMPLOYEEDATACAP"};
   std::set<std::string_view> plain;
   for (const TQelTableAccessor& accessor : QelTableAccessors) {
     SCOPED_TRACE(std::string(accessor.TableName));
@@ -63,9 +58,7 @@ TEST(CompleteObject, EverySchemaTableButTheEditHistoryHasItsTypedObject) {
     EXPECT_EQ(accessor.Get(*complete), table) << "kept from the first request";
     EXPECT_EQ(table->GetTableName(), accessor.TableName);
   }
-  std::set<std::string_view> expected = awaitingTypedClass;
-  expected.insert("NEWEDITHIST");
-  EXPECT_EQ(plain, expected);
+  EXPECT_EQ(plain, std::set<std::string_view>{"NEWEDITHIST"});
   EXPECT_NE(complete->GetLockTable(), nullptr) << "the lock table has its accessor too";
 }
 

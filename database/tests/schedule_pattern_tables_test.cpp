@@ -134,12 +134,7 @@ class PatternNumberRace : public SchedulePatterns {
  protected:
   static constexpr int kPerWorker = 15;
 
-  // The insert procedure is made once beforehand: two first inserts at once
-  // would both try to make it.
-  void SetUp() override {
-    SchedulePatterns::SetUp();
-    ASSERT_TRUE(patterns_->CreateInsertProcedure());
-  }
+  // No insert procedure beforehand: both workers' first inserts try to make it.
 
   testing::PreparedWork Drawing() {
     return [this](int) {
