@@ -9,11 +9,11 @@
 #include "database/schema_data.h"
 #include "database/tables/clocks_bundle.h"
 #include "database/tables/complete.h"
+#include "database/tables/employees.h"
 #include "database/tables/emp_tables.h"
 #include "database/tables/operators.h"
 #include "database/tables/wg_tables.h"
 #include "database/per_thread_connection.h"
-#include "database/tables/typed_ops.h"
 #include "foundation/core/exception.h"
 #include "foundation/core/format.h"
 #include "foundation/core/heap_usage.h"
@@ -43,7 +43,7 @@ TQelCompleteCore::TQelCompleteCore()
 }
 
 TQelCompleteCore::~TQelCompleteCore() {
-  wgTables_.reset();
+  wgTables_.clear();
   plainTables_.clear();
   connection_.reset();
   DebugOut(Format("TQelComplete.Destroy RefCount %d Allocated %d", kRefCountOutsideHolders, AllocatedBytes()));
@@ -72,7 +72,8 @@ std::shared_ptr<IQelEmpTables> TQelCompleteCore::GetEmpTables(std::int32_t extra
 
 std::shared_ptr<IQelWGTables> TQelCompleteCore::GetWGTables(std::int32_t extraWGLevels, std::int32_t userGroup,
                                                             std::uint32_t levelMask) {
-  if (wgTables_) return wgTables_;
+  std::shared_ptr<IQelWGTables>& kept = wgTables_[{extraWGLevels, userGroup, levelMask}];
+  if (kept) return kept;
   // Rows that cannot be read leave the group without a workgroup set.
   std::shared_ptr<IQelBaseList> rows;
   try {
@@ -83,8 +84,8 @@ std::shared_ptr<IQelWGTables> TQelCompleteCore::GetWGTables(std::int32_t extraWG
   auto group = std::make_shared<TQelWGTables>(extraWGLevels, rows ? WorkgroupSelectionsOf(*rows) : nullptr,
                                               levelMask);
   group->SetConnection(connection_);
-  wgTables_ = group;
-  return wgTables_;
+  kept = group;
+  return kept;
 }
 
 std::shared_ptr<IQelClocksTable> TQelCompleteCore::GetClocksTable(std::int32_t extraWGLevels) {
@@ -108,16 +109,10 @@ bool TQelCompleteCore::GetWorkgroupUsageInfo(std::int32_t wg1, std::int32_t wg2,
                                              IQelNameNumberList* lines) {
   if (lines == nullptr) return false;
   lines->Clear();
-  // A table object of its own: the kept employee table keeps the level
-  // count of its first request.
-  auto employees = Bound(std::make_shared<TQelDBTable>(schema::EMPLOYEES()));
-  std::string where;
-  for (const auto& [level, code] : {std::pair{1, wg1}, std::pair{2, wg2}, std::pair{3, wg3}}) {
-    if (code == 0) continue;
-    where += (where.empty() ? "" : " AND ") + Format("(WG%d=%d)", level, code);
-  }
-  std::int32_t count = 0;
-  typed::CountWhere(*employees, where, count);
+  // An employee table of its own: the kept one keeps the level count of its
+  // first request.
+  auto employees = Bound(std::make_shared<TQelEmpPITable>(0));
+  const std::int32_t count = employees->CountInWorkgroup(wg1, wg2, wg3);
   lines->Add(Format("Employees Currently Assigned:%d", count), count);
   return true;
 }

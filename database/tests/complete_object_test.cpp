@@ -12,6 +12,7 @@
 #include "database/base_table_wg.h"
 #include "database/schema_data.h"
 #include "database/tables/billing.h"
+#include "database/tables/employees.h"
 #include "database/tables/budgets.h"
 #include "database/tables/qel_complete.h"
 #include "database/tables/telephone_entry.h"
@@ -98,6 +99,7 @@ TEST(CompleteObject, WorkgroupUsageCountsTheEmployeesOfTheFirstLevels) {
   auto connection = complete->GetConnectionObj();
   ASSERT_TRUE(connection->Connect(database.ConnectionString()));
   EXPECT_FALSE(complete->GetWorkgroupUsageInfo(12, 0, 0, nullptr));
+  auto kept = complete->GetEmpPITable(4);
   auto employees = std::make_shared<TQelDBTable>(schema::EMPLOYEES());
   employees->SetConnection(connection);
   ASSERT_TRUE(employees->CreateTable());
@@ -117,6 +119,8 @@ TEST(CompleteObject, WorkgroupUsageCountsTheEmployeesOfTheFirstLevels) {
     EXPECT_TRUE(complete->GetWorkgroupUsageInfo(c.wg1, c.wg2, c.wg3, &lines));
     EXPECT_EQ(lines.items, std::vector<std::string>{c.line});
   }
+  EXPECT_EQ(complete->GetEmpPITable(0), kept);
+  EXPECT_FALSE(kept->IsFieldExcluded(kept->IndexOfField("WG7"))) << "the kept table still writes every level";
 }
 
 }  // namespace
