@@ -10,6 +10,7 @@
 #include "foundation/core/exception.h"
 #include "foundation/core/format.h"
 #include "foundation/core/heap_usage.h"
+#include "foundation/core/host_identity.h"
 #include "foundation/codecs/md5.h"
 #include "foundation/core/trace.h"
 #include "platform/ado/command.h"
@@ -24,13 +25,6 @@ namespace {
 
 constexpr int kDeadlockTries = 3;
 constexpr long kCacheSize = 2500;
-
-// The full host name, unlike the cut workstation name in host_identity.h.
-std::string FullHostName() {
-  char name[HOST_NAME_MAX + 1] = {};
-  if (gethostname(name, sizeof name - 1) != 0) return "";
-  return name;
-}
 
 // A command for the connection's own transaction statements: it waits for
 // locks as long as the connection's time-out says, not a new command's default.
@@ -283,7 +277,7 @@ void TQelDBConnection::LogADOErrors() {
 // ---- Transactions ----
 
 std::string TQelDBConnection::GetTransactionName() {
-  return BuildTransactionName(FullHostName(), transactionDepth_, CurrentThreadId());
+  return BuildTransactionName(HostName(), transactionDepth_, CurrentThreadId());
 }
 
 bool TQelDBConnection::BeginTransaction() {

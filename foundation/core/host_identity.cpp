@@ -18,10 +18,16 @@ std::string CutComputerName(std::string_view hostName) {
   return std::string(Utf8Cut(hostName, kComputerNameMax));
 }
 
-std::string ComputerName() {
+std::string HostName() {
   std::array<char, 256> name{};
-  if (::gethostname(name.data(), name.size() - 1) != 0 || name[0] == '\0') return "Unknown";
-  std::string cut = CutComputerName(name.data());
+  if (::gethostname(name.data(), name.size() - 1) != 0) return {};
+  return name.data();
+}
+
+std::string ComputerName() {
+  const std::string name = HostName();
+  if (name.empty()) return "Unknown";
+  std::string cut = CutComputerName(name);
   return cut.empty() ? "Unknown" : cut;
 }
 

@@ -13,6 +13,8 @@ namespace korvane {
 /// The longest computer name, in bytes, that stored rows and locks carry.
 inline constexpr std::size_t kComputerNameMax = 15;
 
+/// The full host name (gethostname); empty when it cannot be read.
+KORVANE_API std::string HostName();
 /// A host name cut to a computer name: up to its first dot, at most 15
 /// bytes (cut at a UTF-8 boundary); never throws.
 KORVANE_API std::string CutComputerName(std::string_view hostName);
