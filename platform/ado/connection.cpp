@@ -88,9 +88,17 @@ const Item* Find(const std::vector<Item>& items, std::string_view key) {
 // Catalog names a database file "<catalog>.db" in it, which must exist (a
 // server does not create a database on connect); without a catalog the
 // server's own database "master.db" is opened, as a server's default would be.
-void ResolveServerDirectory(detail::ConnectionOptions& options) {
+// With "sqloledb" the Data Source must be such a directory: a server that is
+// not there is never made as a new database file.
+void ResolveServerDirectory(detail::ConnectionOptions& options, bool serverOnly) {
   std::error_code error;
-  if (options.DataSource.empty() || !std::filesystem::is_directory(options.DataSource, error)) return;
+  if (options.DataSource.empty()) return;
+  if (!std::filesystem::is_directory(options.DataSource, error)) {
+    if (serverOnly)
+      throw EOleException(Format("SQL Server \"%s\" does not exist or access denied.", options.DataSource.c_str()),
+                          kErrProviderFailure);
+    return;
+  }
   const std::string& catalog = options.Catalog;
   if (catalog.empty()) {
     options.DataSource += "/master.db";
@@ -168,7 +176,8 @@ void Connection::Open(std::string_view connectionString, std::string_view, std::
     }
     if (const Item* source = Find(items, "Data Source")) options.DataSource = source->Value;
     if (const Item* catalog = Find(items, "Initial Catalog")) options.Catalog = catalog->Value;
-    if (options.Provider == detail::ConnectionOptions::Backend::Sqlite) ResolveServerDirectory(options);
+    if (options.Provider == detail::ConnectionOptions::Backend::Sqlite)
+      ResolveServerDirectory(options, AsciiSameText(provider->Value, "sqloledb"));
     if (const Item* user = Find(items, "User ID")) options.User = user->Value;
     if (const Item* password = Find(items, "Password")) options.Password = password->Value;
     if (const Item* password = Find(items, "Pwd")) options.Password = password->Value;

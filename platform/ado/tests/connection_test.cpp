@@ -86,6 +86,7 @@ TEST(Connection, ADirectoryDataSourceIsAServerWhoseCatalogMustExist) {
       {base + ";Initial Catalog=Korvane;Network Library=DBMSSOCN;Application Name=x", false},
       {base + ";Trusted_Connection=No", true},  // the server alone
       {base + ";Initial Catalog=../server/Korvane", false},
+      {"Provider=sqloledb;Data Source=" + (server / "NoServer").string(), false},  // never made as a file
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -97,6 +98,7 @@ TEST(Connection, ADirectoryDataSourceIsAServerWhoseCatalogMustExist) {
     }
   }
   EXPECT_FALSE(std::filesystem::exists(server / "Korvane.db"));
+  EXPECT_FALSE(std::filesystem::exists(server / "NoServer"));
   Connection maker;
   maker.Open("Provider=SQLite;Data Source=" + (server / "Korvane.db").string());
   maker.Close();
