@@ -1,8 +1,6 @@
 #include "database/db_connection.h"
 
-#include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
 #include <fstream>
 

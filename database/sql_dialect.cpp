@@ -4,6 +4,7 @@
 
 #include "database/field_kinds.h"
 #include "database/result_set_intf.h"
+#include "foundation/codecs/hex.h"
 #include "foundation/time/datetime.h"
 #include "foundation/core/exception.h"
 #include "foundation/core/format.h"
@@ -64,12 +65,7 @@ std::string ExpandColumnType(std::string_view pattern, IQelDBFieldProperties& pr
   return text;
 }
 
-std::string HexOf(const std::vector<std::uint8_t>& bytes) {
-  std::string text;
-  text.reserve(bytes.size() * 2);
-  for (std::uint8_t b : bytes) text += Format("%02X", b);
-  return text;
-}
+std::string HexOf(const std::vector<std::uint8_t>& bytes) { return UpperHex(bytes.data(), bytes.size()); }
 
 bool IsTextOrDate(const Variant& value) { return value.Type() == VarType::String || value.Type() == VarType::Date; }
 

@@ -63,16 +63,30 @@ QColor EdgePainter::ColorOf(TColor color, const QPalette& palette) {
 
 void EdgePainter::DrawEdge(QPainter& painter, QRect& rect, unsigned edge, unsigned sides, const QPalette& palette) {
   QRect r = rect;
-  const QColor light = palette.color(QPalette::Light), face = palette.color(QPalette::Midlight);
-  const QColor shadow = palette.color(QPalette::Dark), dark = palette.color(QPalette::Shadow);
-  if (edge & BDR_RAISEDOUTER)
-    Ring(painter, r, sides, face, dark);
-  else if (edge & BDR_SUNKENOUTER)
-    Ring(painter, r, sides, shadow, light);
-  if (edge & BDR_RAISEDINNER)
-    Ring(painter, r, sides, light, shadow);
-  else if (edge & BDR_SUNKENINNER)
-    Ring(painter, r, sides, dark, face);
+  const bool outer = (edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER)) != 0;
+  const bool inner = (edge & (BDR_RAISEDINNER | BDR_SUNKENINNER)) != 0;
+  QColor middle = palette.color(QPalette::Button);
+  if (sides & (BF_MONO | BF_FLAT)) {
+    // One line all round, then a ring the colour of what it frames.
+    const bool mono = (sides & BF_MONO) != 0;
+    const QColor line = palette.color(mono ? QPalette::WindowText : QPalette::Dark);
+    middle = palette.color(mono ? QPalette::Base : QPalette::Button);
+    if (outer) Ring(painter, r, sides, line, line);
+    if (inner) Ring(painter, r, sides, middle, middle);
+  } else {
+    const QColor light = palette.color(QPalette::Light), face = palette.color(QPalette::Midlight);
+    const QColor shadow = palette.color(QPalette::Dark), dark = palette.color(QPalette::Shadow);
+    const bool soft = (sides & BF_SOFT) != 0;
+    if (edge & BDR_RAISEDOUTER)
+      Ring(painter, r, sides, soft ? light : face, dark);
+    else if (edge & BDR_SUNKENOUTER)
+      Ring(painter, r, sides, soft ? dark : shadow, light);
+    if (edge & BDR_RAISEDINNER)
+      Ring(painter, r, sides, soft ? face : light, shadow);
+    else if (edge & BDR_SUNKENINNER)
+      Ring(painter, r, sides, soft ? shadow : dark, face);
+  }
+  if ((sides & BF_MIDDLE) && !r.isEmpty()) painter.fillRect(r, middle);
   if (sides & BF_ADJUST) rect = r;
 }
 

@@ -12,7 +12,18 @@ class QRect;
 
 namespace korvane::components {
 
-enum EdgeSides : unsigned { BF_LEFT = 1, BF_TOP = 2, BF_RIGHT = 4, BF_BOTTOM = 8, BF_RECT = 15, BF_ADJUST = 0x2000 };
+enum EdgeSides : unsigned {
+  BF_LEFT = 1,
+  BF_TOP = 2,
+  BF_RIGHT = 4,
+  BF_BOTTOM = 8,
+  BF_RECT = 15,
+  BF_MIDDLE = 0x0800,  ///< fill what the edge leaves inside
+  BF_SOFT = 0x1000,    ///< the outer ring lit brightest, as soft buttons are
+  BF_ADJUST = 0x2000,
+  BF_FLAT = 0x4000,  ///< one shadow-coloured line, a face-coloured inner ring
+  BF_MONO = 0x8000,  ///< one frame-coloured line, a window-coloured inner ring
+};
 enum EdgeKind : unsigned {
   BDR_RAISEDOUTER = 1,
   BDR_SUNKENOUTER = 2,
@@ -27,6 +38,7 @@ enum EdgeKind : unsigned {
 class KORVANE_API EdgePainter {
  public:
   /// Draws the edge inside `rect`; with BF_ADJUST the rect shrinks past it.
+  /// Mono wins over flat; soft changes only the raised and sunken looks.
   static void DrawEdge(QPainter& painter, QRect& rect, unsigned edge, unsigned sides, const QPalette& palette);
   /// One-pixel lines on the flagged sides (1 left, 2 right, 4 top, 8 bottom);
   /// with $10000000 each drawn side moves the rect in by one pixel.

@@ -18,6 +18,23 @@ int TextFlags(TAlignment horizontal, TAlignmentVert vertical, bool wrap) {
   flags |= vertical == tavTop ? Qt::AlignTop : vertical == tavBottom ? Qt::AlignBottom : Qt::AlignVCenter;
   return flags;
 }
+
+// A check or radio button drawn as a push button that stays down while checked.
+void PaintPushLikeFace(QStylePainter& p, const QAbstractButton& button, bool flat) {
+  QStyleOptionButton option;
+  option.initFrom(&button);
+  if (flat) option.features |= QStyleOptionButton::Flat;
+  if (button.isChecked() || button.isDown())
+    option.state |= QStyle::State_Sunken | QStyle::State_On;
+  else
+    option.state |= QStyle::State_Raised;
+  p.drawControl(QStyle::CE_PushButtonBevel, option);
+}
+
+void PaintButtonText(QStylePainter& p, const QAbstractButton& button, const QRect& r, int flags) {
+  p.setPen(button.palette().color(button.isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+  p.drawText(r, flags, button.text());
+}
 }  // namespace
 
 TButtonEx::TButtonEx(QWidget* parent) : QPushButton(parent) {}
@@ -120,6 +137,33 @@ void TRadioButtonEx::nextCheckState() {
   if (!isChecked()) SetChecked(true);
 }
 
+void TRadioButtonEx::paintEvent(QPaintEvent* event) {
+  const bool plain = !pushLike_ && !flat_ && !wordWrap_ && alignment_ == TAlignment::taLeftJustify &&
+                     alignmentVert_ == tavCenter;
+  if (plain) {
+    QRadioButton::paintEvent(event);
+    return;
+  }
+  QStylePainter p(this);
+  QRect textArea = rect().adjusted(4, 3, -4, -3);
+  if (pushLike_) {
+    PaintPushLikeFace(p, *this, flat_);
+  } else {
+    // The mark keeps the left edge; it follows the text's vertical alignment.
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    QRect mark = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
+    const int top = alignmentVert_ == tavTop ? 0 : alignmentVert_ == tavBottom ? height() - mark.height()
+                                                                              : (height() - mark.height()) / 2;
+    mark.moveTop(top);
+    option.rect = mark;
+    if (flat_) option.state &= ~QStyle::State_Raised;
+    p.drawPrimitive(QStyle::PE_IndicatorRadioButton, option);
+    textArea = QRect(mark.right() + 5, 0, width() - mark.right() - 5, height());
+  }
+  PaintButtonText(p, *this, textArea, TextFlags(alignment_, alignmentVert_, wordWrap_));
+}
+
 // ---- check box --------------------------------------------------------------
 
 TCheckBoxEx::TCheckBoxEx(QWidget* parent) : QCheckBox(parent) {}
@@ -135,14 +179,9 @@ void TCheckBoxEx::paintEvent(QPaintEvent* event) {
     QCheckBox::paintEvent(event);
     return;
   }
-  // Push-like: a button that stays down while checked.
   QStylePainter p(this);
-  QStyleOptionButton option;
-  option.initFrom(this);
-  option.text = text();
-  if (isChecked() || isDown()) option.state |= QStyle::State_Sunken | QStyle::State_On;
-  else option.state |= QStyle::State_Raised;
-  p.drawControl(QStyle::CE_PushButton, option);
+  PaintPushLikeFace(p, *this, false);
+  PaintButtonText(p, *this, rect(), Qt::AlignCenter | Qt::TextShowMnemonic);
 }
 
 }  // namespace korvane::components

@@ -59,17 +59,27 @@ class KORVANE_API TRadioButtonEx : public QRadioButton {
   void SetChecked(bool value);
   TAlignment Alignment() const { return alignment_; }
   void SetAlignment(TAlignment v) { alignment_ = v; update(); }
+  TAlignmentVert AlignmentVert() const { return alignmentVert_; }
+  void SetAlignmentVert(TAlignmentVert v) { alignmentVert_ = v; update(); }
   bool PushLike() const { return pushLike_; }
   void SetPushLike(bool v) { pushLike_ = v; update(); }
+  bool Flat() const { return flat_; }
+  void SetFlat(bool v) { flat_ = v; update(); }
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool v) { wordWrap_ = v; update(); }
   std::function<void(TRadioButtonEx*)> OnClick;
 
  protected:
   void nextCheckState() override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   int group_ = 0;
   TAlignment alignment_ = TAlignment::taLeftJustify;
+  TAlignmentVert alignmentVert_ = tavCenter;
   bool pushLike_ = false;
+  bool flat_ = false;
+  bool wordWrap_ = false;
 };
 
 class KORVANE_API TCheckBoxEx : public QCheckBox {

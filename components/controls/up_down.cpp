@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "components/base/edge_painter.h"
+#include "components/base/popup_buttons.h"
 #include "components/controls/arrows.h"
 #include "components/core/control_texts.h"
 #include "foundation/core/exception.h"
@@ -126,8 +127,21 @@ void TUpDownEx::mousePressEvent(QMouseEvent* event) {
                                                 : event->position().x() < width() / 2.0;
   // The first half is "up" vertically and "down" (left) horizontally.
   pressed_ = first ? 0 : 1;
-  Step(orientation_ == udVertical ? (first ? btNext : btPrev) : (first ? btPrev : btNext));
+  held_ = orientation_ == udVertical ? (first ? btNext : btPrev) : (first ? btPrev : btNext);
+  Step(held_);
+  // Held down, the arrow keeps stepping until it is released.
+  if (!repeat_)
+    repeat_ = std::make_unique<RepeatTimer>([this](int steps) {
+      for (int i = 0; i < steps; ++i) Step(held_);
+    });
+  repeat_->Start(UpDownArrowRepeat);
+  update();
+}
+
+void TUpDownEx::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || pressed_ < 0) return;
   pressed_ = -1;
+  if (repeat_) repeat_->Stop();
   update();
 }
 

@@ -2,6 +2,7 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 #include <functional>
+#include <memory>
 
 #include "foundation/core/api.h"
 
@@ -13,6 +14,8 @@ namespace korvane::components {
 enum TUDAlignButton { udLeft, udRight };
 enum TUDOrientation { udHorizontal, udVertical };
 enum TUDBtnType { btNext, btPrev };
+
+class RepeatTimer;
 
 class KORVANE_API TUpDownEx : public QWidget {
   Q_OBJECT
@@ -52,6 +55,7 @@ class KORVANE_API TUpDownEx : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -63,7 +67,9 @@ class KORVANE_API TUpDownEx : public QWidget {
   TUDAlignButton alignButton_ = udRight;
   TUDOrientation orientation_ = udVertical;
   bool arrowKeys_ = true, thousands_ = true, wrap_ = false;
-  int pressed_ = -1;
+  int pressed_ = -1;  // the arrow held down: 0 the first half, 1 the second
+  TUDBtnType held_ = btNext;
+  std::unique_ptr<RepeatTimer> repeat_;
 };
 
 }  // namespace korvane::components

@@ -10,7 +10,8 @@ namespace {
 double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 // Rounds to nearest, halves to even (the default floating-point rounding).
 int RoundEven(double value) { return static_cast<int>(std::nearbyint(value)); }
-int MulDiv(int a, int b, int c) { return RoundEven(static_cast<double>(a) * b / c); }
+// a * b / c with halves to even, unlike the grid's MulDiv, which rounds them away from zero.
+int ScaleHalfEven(int a, int b, int c) { return RoundEven(static_cast<double>(a) * b / c); }
 }  // namespace
 
 ClockTime ClockTime::FromHourMinute(int hour24, int minute) {
@@ -96,8 +97,8 @@ ClockFace MeasureClockFace(int width, int height, int buttonRow, int frame, int 
   face.faceRadius = n;
   face.innerRadius = n - d - 4;
   face.minuteHandLength = n - (d / 2) * 2 - 8;
-  face.hourHandLength = MulDiv(face.numeralRadius, 60, 100);
-  face.handBase = MulDiv(n, 10, 100);
+  face.hourHandLength = ScaleHalfEven(face.numeralRadius, 60, 100);
+  face.handBase = ScaleHalfEven(n, 10, 100);
   return face;
 }
 

@@ -17,6 +17,7 @@ struct RepeatSchedule {
 inline constexpr RepeatSchedule CalendarArrowRepeat{250, 100, 0, 0, 1};
 inline constexpr RepeatSchedule ClockButtonRepeat{250, 100, 6250, 50, 5};
 inline constexpr RepeatSchedule ListScrollRepeat{40, 40, 0, 0, 1};
+inline constexpr RepeatSchedule UpDownArrowRepeat{250, 100, 0, 0, 1};
 
 /// One held press: NextDelayMs() is when to call Fire() next; Fire() answers
 /// how many steps that repeat makes.

@@ -3,6 +3,7 @@
 #include <QtCore/QMimeData>
 #include <QtCore/QTimer>
 #include <QtCore/QVariantAnimation>
+#include <QtGui/QCursor>
 #include <QtGui/QDrag>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -134,6 +135,11 @@ QRect TWBFavoritesBar::ItemRect(const TWBFavoritesItem* item) const {
   if (!item || item->GetGroup() != active_) return {};
   const auto boxes = ItemBoxes();
   return ToQRect(boxes[static_cast<std::size_t>(item->Index())].bounds);
+}
+
+QPixmap TWBFavoritesBar::DragImage(const TWBFavoritesItem* item) {
+  const QRect box = ItemRect(item).intersected(ToQRect(FavoritesViewRect(Frame())));
+  return box.isEmpty() ? QPixmap() : grab(box);
 }
 
 unsigned TWBFavoritesBar::ScrollDirections() const {
@@ -606,9 +612,11 @@ void TWBFavoritesBar::BeginItemDrag(TWBFavoritesItem* item) {
   data->setData(FavoritesItemMime, QByteArray::number(item->GetGroup()->Index()) + ' ' +
                                        QByteArray::number(item->Index()));
   drag->setMimeData(data);
-  const QIcon& icon = SmallIcons() ? (SmallImages.empty() ? DefaultImage(true) : SmallImages.front())
-                                   : (Images.empty() ? DefaultImage(false) : Images.front());
-  drag->setPixmap(icon.pixmap(IconSize()));
+  // The item as painted, held where the cursor took it.
+  if (QPixmap image = DragImage(item); !image.isNull()) {
+    drag->setPixmap(image);
+    drag->setHotSpot(mapFromGlobal(QCursor::pos()) - ItemRect(item).topLeft());
+  }
   drag->exec(Qt::MoveAction | Qt::CopyAction);
 }
 

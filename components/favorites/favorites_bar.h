@@ -1,5 +1,6 @@
 #pragma once
 #include <QtGui/QIcon>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <memory>
@@ -49,6 +50,8 @@ class KORVANE_API TWBFavoritesBar : public QWidget, public FavoritesBarHooks {
   QRect GroupRect(const TWBFavoritesGroup* group) const;
   std::vector<FavoritesItemBox> ItemBoxes() const;
   QRect ItemRect(const TWBFavoritesItem* item) const;
+  /// What a drag of the item shows: its box as painted; null when it is not in view.
+  QPixmap DragImage(const TWBFavoritesItem* item);
   FavoritesHit HitTest(const QPoint& point) const;
   unsigned ScrollDirections() const;
 

@@ -40,7 +40,7 @@ bool SmallControlsSheet(const QDir& dir) {
   wrapped->SetWordWrap(true);
   wrapped->SetAlignment(TAlignment::taLeftJustify);
 
-  label("Radio groups 1 and 2", 220, 8);
+  label("Radio groups 1 and 2 (push-like)", 220, 8);
   const char* names[] = {"Daily", "Weekly", "Monthly", "Paper", "E-mail"};
   for (int i = 0; i < 5; ++i) {
     auto* radio = new TRadioButtonEx(&sheet);
@@ -48,6 +48,7 @@ bool SmallControlsSheet(const QDir& dir) {
     radio->SetGroup(i < 3 ? 1 : 2);
     radio->setGeometry(i < 3 ? 220 : 330, 28 + 22 * (i < 3 ? i : i - 3), 100, 20);
     if (i == 1 || i == 4) radio->SetChecked(true);
+    if (i >= 3) radio->SetPushLike(true);
   }
 
   label("Up-down", 220, 100);

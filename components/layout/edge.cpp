@@ -17,8 +17,7 @@ unsigned EdgeLook::EdgeFlags() const {
 }
 
 unsigned EdgeLook::SideFlags() const {
-  // The edge drawing here knows the sides; soft, flat and mono have no look of their own.
-  unsigned f = 0;
+  unsigned f = (Soft ? BF_SOFT : 0u) | (Flat ? BF_FLAT : 0u) | (Mono ? BF_MONO : 0u);
   if (Sides & wbsLeft) f |= BF_LEFT;
   if (Sides & wbsTop) f |= BF_TOP;
   if (Sides & wbsRight) f |= BF_RIGHT;
@@ -79,10 +78,11 @@ void TWBEdgeBase::leaveEvent(QEvent* event) {
 
 void TWBEdgeBase::PaintLook(QPainter& p, bool fill) const {
   QRect r = rect();
-  if (look_.EdgeFlags() != 0 && look_.SideFlags() != 0)
-    EdgePainter::DrawEdge(p, r, look_.EdgeFlags(), look_.SideFlags() | BF_ADJUST, palette());
-  else
-    r = ToQRect(look_.Inside(Rect{0, 0, width(), height()}));
+  if (look_.EdgeFlags() != 0 && (look_.SideFlags() & BF_RECT) != 0) {
+    EdgePainter::DrawEdge(p, r, look_.EdgeFlags(), look_.SideFlags() | BF_ADJUST | (fill ? BF_MIDDLE : 0u), palette());
+    return;
+  }
+  r = ToQRect(look_.Inside(Rect{0, 0, width(), height()}));
   if (fill) p.fillRect(r, palette().color(QPalette::Button));
 }
 

@@ -26,6 +26,7 @@ struct EdgeLook {
   /// Lines drawn on each chosen side.
   int Width() const { return (Outer != wbetNone ? 1 : 0) + (Inner != wbetNone ? 1 : 0); }
   unsigned EdgeFlags() const;
+  /// The sides with the soft, flat and mono looks.
   unsigned SideFlags() const;
   /// `r` less the edge width on the chosen sides.
   Rect Inside(const Rect& r) const;

@@ -302,6 +302,15 @@ QSize TWBLayoutArea::sizeHint() const {
   return {s.cx + frame, s.cy + frame};
 }
 
+bool TWBLayoutArea::CanAutoSize(int& newWidth, int& newHeight) {
+  if (!Root()) return true;
+  const int frame = 2 * frameWidth();
+  const LSize s = LayoutSizeFor({std::max(0, newWidth - frame), std::max(0, newHeight - frame)});
+  newWidth = s.cx + frame;
+  newHeight = s.cy + frame;
+  return true;
+}
+
 void TWBLayoutArea::AlignControls() {
   const QRect r = surface_->rect();
   AlignTree(Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});

@@ -78,6 +78,10 @@ class KORVANE_API TWBLayoutArea : public QScrollArea, public TWBLayoutAreaBase {
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+  /// The window size that fits the tree when the window would be
+  /// newWidth x newHeight (frame and offsets included); unchanged without a
+  /// root. Always true.
+  bool CanAutoSize(int& newWidth, int& newHeight);
 
  protected:
   void DoRealign() override;

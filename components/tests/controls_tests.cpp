@@ -109,6 +109,42 @@ TEST_F(Controls, RadioGroupsAreExclusiveOnlyWithinTheirGroup) {
   EXPECT_FALSE(a1->isChecked());
 }
 
+// The columns where text-coloured pixels lie, as [first, last].
+std::pair<int, int> InkColumns(const QImage& image, QRgb ink) {
+  int first = image.width(), last = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) == ink) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+  return {first, last};
+}
+
+TEST_F(Controls, RadioButtonsPaintTheirAlignmentAndPushLikeLook) {
+  auto* radio = Add<TRadioButtonEx>("rbWide");
+  radio->setText("Go");
+  radio->setGeometry(0, 0, 160, 30);
+  Show();
+  const QRgb ink = radio->palette().color(QPalette::ButtonText).rgb();
+  radio->SetWordWrap(true);
+  const auto left = InkColumns(Grab(*radio), ink);
+  radio->SetAlignment(TAlignment::taRightJustify);
+  const auto right = InkColumns(Grab(*radio), ink);
+  ASSERT_GE(left.second, 0);
+  ASSERT_GE(right.second, 0);
+  EXPECT_LT(left.second, 80) << "left-justified text stays in the left half";
+  EXPECT_GT(right.first, 80) << "right-justified text moves to the right half";
+
+  radio->SetPushLike(true);
+  const QImage up = Grab(*radio);
+  radio->SetChecked(true);
+  const QImage down = Grab(*radio);
+  EXPECT_NE(up, down) << "a checked push-like button looks pressed";
+  radio->SetPushLike(false);
+  EXPECT_NE(Grab(*radio), down) << "without push-like the mark is back";
+}
+
 TEST_F(Controls, TheUpDownRefusesViewsAndDocksTwoPixelsIntoItsEdit) {
   auto* updown = Add<TUpDownEx>("ud");
   auto* other = Add<TUpDownEx>("ud2");
@@ -147,6 +183,15 @@ TEST_F(Controls, TheUpDownStepsReportsAndObeysAVeto) {
   EXPECT_EQ(edit->text(), "1,234");
   updown->SetThousands(false);
   EXPECT_EQ(edit->text(), "1234");
+  // Held down, the lower arrow keeps stepping; released, it stops.
+  const QPoint lower(updown->width() / 2, updown->height() - 3);
+  QTest::mousePress(updown, Qt::LeftButton, {}, lower);
+  QTest::qWait(700);
+  const int held = updown->Position();
+  EXPECT_LT(held, 1233) << "at least one repeat after the first step";
+  QTest::mouseRelease(updown, Qt::LeftButton, {}, lower);
+  QTest::qWait(300);
+  EXPECT_EQ(updown->Position(), held);
 }
 
 TEST_F(Controls, TheDropPanelInLeftStyleShowsOnlyItsArrow) {

@@ -174,6 +174,9 @@ TEST(FavoritesBarWidget, ItemPressClicksDragsOrCancels) {
   QTest::mouseRelease(w.bar, Qt::LeftButton, {}, icon + QPoint(0, 30));
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(w.bar->dragged, std::vector<TWBFavoritesItem*>{w.Item(1)});
+  // The drag shows the item's box as painted; an item of a closed group has none.
+  EXPECT_EQ(w.bar->DragImage(w.Item(1)).size(), w.bar->ItemRect(w.Item(1)).size());
+  EXPECT_TRUE(w.bar->DragImage(w.Group(2)->Items().Items(0)).isNull());
 }
 
 TEST(FavoritesBarWidget, GroupRenameRules) {

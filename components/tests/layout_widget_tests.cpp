@@ -94,6 +94,20 @@ TEST_F(AreaForm, ScrollBarsFollowTheTreeAndTheClientLessTheOtherBar) {
   }
 }
 
+TEST_F(AreaForm, AutoSizeFitsTheWindowToTheTree) {
+  auto* tree = Place<QWidget>("", 120 - 8, 90 - 8);
+  tree->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  Show();
+  int width = 0, height = 0;
+  const int frame = 2 * area_->frameWidth();
+  for (QSize asked : {QSize(50, 40), QSize(400, 300)}) {
+    width = asked.width();
+    height = asked.height();
+    EXPECT_TRUE(area_->CanAutoSize(width, height));
+    EXPECT_EQ(QSize(width, height), QSize(120 + frame, 90 + frame)) << asked.width();
+  }
+}
+
 TEST_F(AreaForm, AdoptedControlsAreNamedCaptionedAndFreedWithTheirControl) {
   for (const char* name : {"a", "b", "c", "d"}) Place<QLineEdit>(name);
   area_->AdoptControls();
@@ -332,6 +346,7 @@ TEST_F(Edges, InsetsAndWhatIsDrawn) {
     QMargins margins;
     QPoint sample;
     QRgb colour;
+    void (TWBEdgeBase::*look)(bool) = nullptr;
   };
   const Case cases[] = {
       {"spaces only", wbetNone, wbetNone, wbsAll, 6, false, {6, 6, 6, 6}, {2, 2}, Face},
@@ -340,6 +355,19 @@ TEST_F(Edges, InsetsAndWhatIsDrawn) {
       {"bottom inner line", wbetSunken, wbetRaised, wbsBottom, 0, false, {0, 0, 0, 2}, {50, 98}, Shadow},
       {"all sides", wbetSunken, wbetRaised, wbsAll, 0, true, {2, 2, 2, 2}, {0, 50}, Shadow},
       {"filled interior", wbetSunken, wbetRaised, wbsAll, 0, true, {2, 2, 2, 2}, {50, 50}, Face},
+      // Raised outside and in: the outer ring is face-lit unless soft, which lights it brightest.
+      {"raised outer", wbetRaised, wbetRaised, wbsAll, 0, true, {2, 2, 2, 2}, {0, 50}, Face},
+      {"soft raised outer", wbetRaised, wbetRaised, wbsAll, 0, true, {2, 2, 2, 2}, {0, 50}, White,
+       &TWBEdgeBase::SetSoft},
+      {"soft raised inner", wbetRaised, wbetRaised, wbsAll, 0, true, {2, 2, 2, 2}, {1, 50}, Face,
+       &TWBEdgeBase::SetSoft},
+      {"flat line, right side too", wbetRaised, wbetRaised, wbsAll, 0, true, {2, 2, 2, 2}, {199, 50}, Shadow,
+       &TWBEdgeBase::SetFlat},
+      {"flat inner ring", wbetRaised, wbetRaised, wbsAll, 0, true, {2, 2, 2, 2}, {1, 50}, Face,
+       &TWBEdgeBase::SetFlat},
+      {"mono line", wbetSunken, wbetRaised, wbsAll, 0, true, {2, 2, 2, 2}, {199, 50}, Black, &TWBEdgeBase::SetMono},
+      {"mono interior", wbetSunken, wbetRaised, wbsAll, 0, true, {2, 2, 2, 2}, {50, 50}, White,
+       &TWBEdgeBase::SetMono},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -350,6 +378,7 @@ TEST_F(Edges, InsetsAndWhatIsDrawn) {
     edge.SetSides(c.sides);
     edge.SetFill(c.fill);
     for (int i = 0; i < 4; ++i) edge.SetSpace(i, c.space);
+    if (c.look) (edge.*c.look)(true);
     EXPECT_EQ(edge.contentsMargins(), c.margins);
     const Rect inner = edge.GetAdjustedClientRect();
     EXPECT_EQ(inner.left, c.margins.left());

@@ -6,6 +6,7 @@
 
 #include "components/core/tree_codecs.h"
 #include "components/core/tree_nodes.h"
+#include "components/core/tree_strings.h"
 
 namespace korvane::components {
 namespace {
@@ -213,6 +214,27 @@ TEST(TreeText, AddLineClimbsAndRefusesSkips) {
   EXPECT_EQ(AddTreeTextLine(nodes, "\x1a"), -1);
   EXPECT_EQ(Shape(nodes), "A >B >>C >E D ");
   EXPECT_THROW(AddTreeTextLine(nodes, "\t\tX"), ETreeViewError);
+}
+
+TEST(TreeStrings, PresentTheNodesInPreOrderWithTheirLevelsAndData) {
+  SmallTree tree;
+  TWBTreeStrings strings(tree.nodes);
+  ASSERT_EQ(strings.GetCount(), 5);
+  EXPECT_EQ(strings.Get(2), "\t\tC");
+  EXPECT_EQ(strings.Get(4), "D");
+  strings.PutObject(3, 77);
+  EXPECT_EQ(tree.e->Data(), 77);
+  EXPECT_EQ(strings.GetObject(3), 77);
+  strings.Insert(1, "X");  // before B, under the same parent
+  EXPECT_EQ(Shape(tree.nodes), "A >X >B >>C >E D ");
+  strings.Delete(2);  // B with its subtree
+  EXPECT_EQ(Shape(tree.nodes), "A >X >E D ");
+  EXPECT_EQ(strings.Add("\tF"), 4);
+  EXPECT_EQ(Shape(tree.nodes), "A >X >E D >F ");
+  EXPECT_THROW(strings.Get(5), ETreeViewError);
+  EXPECT_THROW(strings.Insert(-1, "Y"), ETreeViewError);
+  strings.Clear();
+  EXPECT_EQ(strings.GetCount(), 0);
 }
 
 TEST(TreeNodesModel, MovesKeepOrderAndRefuseDescendants) {

@@ -204,6 +204,13 @@ TEST(TreeViewWidget, DropTargetFollowsTheDragAndTheDropNamesTheNode) {
   EXPECT_EQ(dropped, w.a);
   EXPECT_FALSE(w.a->DropTarget());
   delete dragged;
+  // The drag image is the node's row as painted; a node scrolled out of view has none.
+  EXPECT_EQ(w.tree.DragImage(w.d).size(), w.tree.visualRect(w.tree.IndexOf(w.d)).size());
+  for (int i = 0; i < 40; ++i) w.tree.Items().Add(nullptr, "row " + std::to_string(i));
+  Settle();
+  w.tree.scrollToBottom();
+  Settle();
+  EXPECT_TRUE(w.tree.DragImage(w.a).isNull());
 }
 
 // ---- caption bar ----

@@ -3,6 +3,7 @@
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QMimeData>
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
 #include <QtGui/QDrag>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -731,6 +732,30 @@ void TWBTreeView::SetDropTarget(TWBTreeNode* node) {
   if (dropTarget_) dropTarget_->SetStateBit(wbnsDropHilited, false);
   dropTarget_ = node;
   if (node) node->SetStateBit(wbnsDropHilited, true);
+}
+
+QPixmap TWBTreeView::DragImage(const TWBTreeNode* node) const {
+  const QRect row = visualRect(IndexOf(node)).intersected(viewport()->rect());
+  return row.isEmpty() ? QPixmap() : viewport()->grab(row);
+}
+
+// The dragged node is the current one, else the one under the cursor; its
+// row is the drag image, held near its top-left corner.
+void TWBTreeView::startDrag(Qt::DropActions supportedActions) {
+  const QModelIndexList indexes = selectedIndexes();
+  if (indexes.isEmpty()) return;
+  TWBTreeNode* node = NodeOf(currentIndex());
+  if (!node) node = GetNodeAt(viewport()->mapFromGlobal(QCursor::pos()));
+  auto* drag = new QDrag(this);
+  drag->setMimeData(model()->mimeData(indexes));
+  if (node) {
+    if (QPixmap image = DragImage(node); !image.isNull()) {
+      drag->setPixmap(image);
+      drag->setHotSpot(QPoint(DragHotSpot, DragHotSpot));
+    }
+  }
+  drag->exec(supportedActions, defaultDropAction());
+  SetDropTarget(nullptr);
 }
 
 void TWBTreeView::dragMoveEvent(QDragMoveEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QtGui/QIcon>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
@@ -141,6 +142,10 @@ class KORVANE_API TWBTreeView : public QTreeView {
   void SetDropTarget(TWBTreeNode* node);
   std::function<void(TWBTreeView*, QObject* source, TWBTreeNode* target, bool& accept)> OnDragOver;
   std::function<void(TWBTreeView*, QObject* source, TWBTreeNode* target)> OnDragDrop;
+  /// What a drag of the node shows: its row as painted; null when the row is not in view.
+  QPixmap DragImage(const TWBTreeNode* node) const;
+  /// Where the cursor holds the drag image.
+  static constexpr int DragHotSpot = 2;
 
   /// The painter while a drawing event runs.
   QPainter* Canvas() const { return canvas_; }
@@ -168,6 +173,7 @@ class KORVANE_API TWBTreeView : public QTreeView {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void updateGeometries() override;
+  void startDrag(Qt::DropActions supportedActions) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;

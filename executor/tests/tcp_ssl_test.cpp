@@ -34,7 +34,8 @@ class TcpSslTest : public ::testing::Test {
     const auto bytes = tls::testing::Pkcs12Bytes(*client_, "secret");
     std::ofstream(p12File_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                       static_cast<std::streamsize>(bytes.size()));
-    std::ofstream("not_a_certificate.p12") << "plain text";
+    plainFile_ = "not_a_certificate_" + id + ".p12";
+    std::ofstream(plainFile_) << "plain text";
   }
   static void TearDownTestSuite() {
     delete ca_;
@@ -42,6 +43,7 @@ class TcpSslTest : public ::testing::Test {
     delete client_;
     std::remove(caFile_.c_str());
     std::remove(p12File_.c_str());
+    std::remove(plainFile_.c_str());
   }
   static std::shared_ptr<CTCPSSLServer> Client() {
     auto client = std::make_shared<CTCPSSLServer>();
@@ -65,10 +67,11 @@ class TcpSslTest : public ::testing::Test {
   static Identity* ca_;
   static Identity* server_;
   static Identity* client_;
-  static std::string caFile_, p12File_;
+  static std::string caFile_, p12File_, plainFile_;
 };
 std::string TcpSslTest::caFile_;
 std::string TcpSslTest::p12File_;
+std::string TcpSslTest::plainFile_;
 Identity* TcpSslTest::ca_ = nullptr;
 Identity* TcpSslTest::server_ = nullptr;
 Identity* TcpSslTest::client_ = nullptr;
@@ -99,7 +102,7 @@ TEST_F(TcpSslTest, AddressesResolveTheHostBeforeThePort) {
 }
 
 TEST_F(TcpSslTest, UnreadableCertificatesNameTheFile) {
-  for (const auto& [file, password] : {std::pair{"not_a_certificate.p12", ""}, std::pair{p12File_.c_str(), "wrong"},
+  for (const auto& [file, password] : {std::pair{plainFile_.c_str(), ""}, std::pair{p12File_.c_str(), "wrong"},
                                        std::pair{"missing.p12", ""}}) {
     EXPECT_EQ(Raised<ETCPSSLCertification>([&] { Client()->ConnectWithCertificate("localhost:1", file, password); }),
               std::string("The certification is invalid (") + file + ")");

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "foundation/codecs/hex.h"
 #include "foundation/core/exception.h"
 #include "foundation/core/format.h"
 #include "foundation/core/trace.h"
@@ -66,15 +67,8 @@ std::vector<std::uint8_t> VariantToBytes(const Variant& value) {
 }
 
 std::string VariantToHexText(const Variant& value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   const std::vector<std::uint8_t> bytes = VariantToBytes(value);
-  std::string text = "0x";
-  text.reserve(2 + bytes.size() * 2);
-  for (std::uint8_t byte : bytes) {
-    text += kDigits[byte >> 4];
-    text += kDigits[byte & 0x0F];
-  }
-  return text;
+  return "0x" + UpperHex(bytes.data(), bytes.size());
 }
 
 Variant StringToVariantArray(std::string_view text) {

@@ -13,15 +13,26 @@ int HexDigitValue(char c) {
 
 }  // namespace
 
-std::string LowerHex(const unsigned char* bytes, std::size_t count) {
-  static constexpr char kDigits[] = "0123456789abcdef";
+namespace {
+
+std::string HexDigits(const unsigned char* bytes, std::size_t count, const char* digits) {
   std::string text;
   text.reserve(count * 2);
   for (std::size_t i = 0; i < count; ++i) {
-    text += kDigits[bytes[i] >> 4];
-    text += kDigits[bytes[i] & 0x0F];
+    text += digits[bytes[i] >> 4];
+    text += digits[bytes[i] & 0x0F];
   }
   return text;
+}
+
+}  // namespace
+
+std::string LowerHex(const unsigned char* bytes, std::size_t count) {
+  return HexDigits(bytes, count, "0123456789abcdef");
+}
+
+std::string UpperHex(const unsigned char* bytes, std::size_t count) {
+  return HexDigits(bytes, count, "0123456789ABCDEF");
 }
 
 std::optional<std::vector<unsigned char>> HexBytes(std::string_view text) {

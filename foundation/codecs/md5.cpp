@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "foundation/codecs/hex.h"
+
 namespace korvane {
 namespace {
 
@@ -130,16 +132,7 @@ void MD5Buffer(const void* data, std::size_t count, MD5Digest& digest) {
   MD5Final(context, digest);
 }
 
-std::string MD5DigestToHex(const MD5Digest& digest) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  text.reserve(2 * digest.size());
-  for (std::uint8_t byte : digest) {
-    text.push_back(kDigits[byte >> 4]);
-    text.push_back(kDigits[byte & 0x0F]);
-  }
-  return text;
-}
+std::string MD5DigestToHex(const MD5Digest& digest) { return UpperHex(digest.data(), digest.size()); }
 
 std::string MD5BufferHex(const void* data, std::size_t count) {
   MD5Digest digest;

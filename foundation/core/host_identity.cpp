@@ -20,14 +20,12 @@ std::string CutComputerName(std::string_view hostName) {
 
 std::string HostName() {
   std::array<char, 256> name{};
-  if (::gethostname(name.data(), name.size() - 1) != 0) return {};
+  if (::gethostname(name.data(), name.size() - 1) != 0) return "";
   return name.data();
 }
 
 std::string ComputerName() {
-  const std::string name = HostName();
-  if (name.empty()) return "Unknown";
-  std::string cut = CutComputerName(name);
+  std::string cut = CutComputerName(HostName());
   return cut.empty() ? "Unknown" : cut;
 }
 

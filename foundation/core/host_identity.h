@@ -13,7 +13,8 @@ namespace korvane {
 /// The longest computer name, in bytes, that stored rows and locks carry.
 inline constexpr std::size_t kComputerNameMax = 15;
 
-/// The full host name (gethostname); empty when it cannot be read.
+/// This machine's full host name as the system gives it; "" when it cannot
+/// be read. Callers choose their own fallback.
 KORVANE_API std::string HostName();
 /// A host name cut to a computer name: up to its first dot, at most 15
 /// bytes (cut at a UTF-8 boundary); never throws.

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -40,6 +41,24 @@ class TempDirectory {
 
  private:
   std::filesystem::path path_;
+};
+
+// A fresh KORVANE_HOME for one test or fixture; the run's own home (or its
+// absence) comes back afterwards, before the directory goes.
+class ScopedHome : public TempDirectory {
+ public:
+  explicit ScopedHome(const std::string& prefix = "korvane-home") : TempDirectory(prefix) {
+    if (const char* given = std::getenv("KORVANE_HOME")) previous_ = given;
+    ::setenv("KORVANE_HOME", Path().c_str(), 1);
+  }
+  ~ScopedHome() {
+    if (previous_) ::setenv("KORVANE_HOME", previous_->c_str(), 1);
+    else ::unsetenv("KORVANE_HOME");
+  }
+  std::string Home() const { return Path().string(); }
+
+ private:
+  std::optional<std::string> previous_;
 };
 
 }  // namespace korvane::testing

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "foundation/core/host_identity.h"
 #include "platform/security/sid.h"
 
 namespace korvane::win {
@@ -131,9 +132,8 @@ std::optional<UserEntry> EntryFrom(const passwd& entry) {
 }  // namespace
 
 std::string LocalHostName() {
-  char name[256] = {};
-  if (::gethostname(name, sizeof name - 1) != 0 || !name[0]) return "localhost";
-  std::string host(name);
+  std::string host = korvane::HostName();
+  if (host.empty()) return "localhost";
   if (const auto dot = host.find('.'); dot != std::string::npos) host.resize(dot);
   return host;
 }

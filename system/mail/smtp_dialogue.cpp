@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "foundation/core/format.h"
+#include "foundation/core/host_identity.h"
 #include "platform/net/net.h"
 #include "system/mail/smtp_dialogue_internal.h"
 #include "system/mail/smtp_tls_internal.h"
@@ -72,9 +73,8 @@ std::uint16_t ServerPort(const std::string& server, bool implicitTls) {
 }
 
 void SmtpDialogue::Resolve(const std::string& server, bool implicitTls) {
-  char name[256] = {};
-  if (gethostname(name, sizeof name - 1) != 0) RaiseSocket(LastSocketError());
-  localHost_ = name;
+  localHost_ = korvane::HostName();
+  if (localHost_.empty()) RaiseSocket(LastSocketError());
   host_ = server.substr(0, server.find(':'));
   std::uint32_t address = 0;
   if (const int error = winsock::ResolveIPv4(host_, address); error != 0) RaiseSocket(error);

@@ -19,6 +19,7 @@
 #include "comms/tickline/tests/fake_ui_provider.h"
 #include "comms/tickline/tests/test_support.h"
 #include "foundation/core/trace.h"
+#include "foundation/tests/temp_directory.h"
 
 namespace korvane::tickline {
 namespace {
@@ -33,10 +34,6 @@ using testing::OpenConnector;
 class RasTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/korvane_ras_XXXXXX";
-    home_ = mkdtemp(pattern);
-    if (const char* home = std::getenv("KORVANE_HOME")) previousHome_ = home;
-    setenv("KORVANE_HOME", home_.c_str(), 1);
     WriteFreshCipherKeys();
     keys_ = LoadCipherKeys();
     static int serial = 0;
@@ -49,8 +46,6 @@ class RasTest : public ::testing::Test {
   void TearDown() override {
     dialup::SetDialUpProvider(previous_);
     SetSocketCloseWaitsForTests(5000, 30000);
-    setenv("KORVANE_HOME", previousHome_.c_str(), 1);
-    std::filesystem::remove_all(home_);
   }
   std::string Sealed(const std::string& plain) {
     std::string text;
@@ -71,7 +66,8 @@ class RasTest : public ::testing::Test {
     return bag;
   }
 
-  std::string home_, previousHome_, entry_;
+  korvane::testing::ScopedHome scopedHome_{"korvane_ras"};
+  std::string home_ = scopedHome_.Home(), entry_;
   CipherKeys keys_;
   std::shared_ptr<FakeDialUp> fake_;
   std::shared_ptr<dialup::IDialUpProvider> previous_;

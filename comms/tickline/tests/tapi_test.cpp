@@ -24,6 +24,7 @@
 #include "comms/tickline/tests/test_support.h"
 #include "foundation/core/trace.h"
 #include "platform/telephony/telephony.h"
+#include "foundation/tests/temp_directory.h"
 
 namespace korvane::tickline {
 namespace {
@@ -328,15 +329,7 @@ class RecordingWindow : public IConnectorProgressWindow {
 class TapiModemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/korvane_tapi_XXXXXX";
-    home_ = mkdtemp(pattern);
-    if (const char* home = std::getenv("KORVANE_HOME")) previousHome_ = home;
-    setenv("KORVANE_HOME", home_.c_str(), 1);
     WriteModems(true);
-  }
-  void TearDown() override {
-    setenv("KORVANE_HOME", previousHome_.c_str(), 1);
-    std::filesystem::remove_all(home_);
   }
   void WriteModems(bool withModem, const std::string& device = "") {
     std::ofstream out(home_ + "/modems");
@@ -371,7 +364,8 @@ class TapiModemTest : public ::testing::Test {
   }
 
   FakeModem modem_;
-  std::string home_, previousHome_;
+  korvane::testing::ScopedHome scopedHome_{"korvane_tapi"};
+  std::string home_ = scopedHome_.Home();
 };
 
 TEST_F(TapiModemTest, BusyLinesAreRedialledAndReported) {
@@ -563,22 +557,15 @@ class TapiPagesTest : public ::testing::Test {
 };
 
 TEST_F(TapiPagesTest, WithoutModemsOnlyAnyDeviceIsOffered) {
-  const std::string home = std::getenv("KORVANE_HOME") ? std::getenv("KORVANE_HOME") : "";
   SetLineProviderFactory(nullptr);  // the AT-modem provider, whose file lists no modem
-  char pattern[] = "/tmp/korvane_pages_XXXXXX";
-  const std::string empty = mkdtemp(pattern);
-  setenv("KORVANE_HOME", empty.c_str(), 1);
-  {
-    CTAPIConnector connector;
-    ASSERT_EQ(connector.InitializeTapi(), 0u);
-    TapiPages pages(connector);
-    pages.Open(0);
-    EXPECT_EQ(pages.deviceItems, (std::vector<std::string>{"Use any available device"}));
-    EXPECT_EQ(pages.deviceSelection, 0);
-    EXPECT_FALSE(pages.ConfigureEnabled());
-  }
-  setenv("KORVANE_HOME", home.c_str(), 1);
-  std::filesystem::remove_all(empty);
+  const korvane::testing::ScopedHome empty("korvane_pages");
+  CTAPIConnector connector;
+  ASSERT_EQ(connector.InitializeTapi(), 0u);
+  TapiPages pages(connector);
+  pages.Open(0);
+  EXPECT_EQ(pages.deviceItems, (std::vector<std::string>{"Use any available device"}));
+  EXPECT_EQ(pages.deviceSelection, 0);
+  EXPECT_FALSE(pages.ConfigureEnabled());
 }
 
 TEST_F(TapiPagesTest, OkStopsAtAnEmptyNumberAfterStoringTheCountry) {

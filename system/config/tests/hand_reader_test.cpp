@@ -10,6 +10,7 @@
 #include "foundation/core/variant.h"
 #include "platform/registry/registry_store.h"
 #include "system/config/hand_reader_intf.h"
+#include "foundation/tests/temp_directory.h"
 #include "system/config/tests/config_test_support.h"
 
 namespace korvane {
@@ -57,10 +58,7 @@ TEST(HandReader, TheDecisionMenuKeepsTheStoredSize) {
 }
 
 TEST(HandReader, AccessCodesDefaultToTheInstallationsSettings) {
-  char pattern[] = "/tmp/korvane-handreader-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const std::string previous = std::getenv("KORVANE_HOME") ? std::getenv("KORVANE_HOME") : "";
-  ::setenv("KORVANE_HOME", pattern, 1);
+  const testing::ScopedHome home("korvane-handreader");
   auto unit = Make<IQelHGUUnitProperties>(GetQelHGUUnitPropertiesObj);
   const std::string builtIn = unit->GetPassword3();
   EXPECT_EQ(builtIn.size(), 2u);
@@ -72,9 +70,6 @@ TEST(HandReader, AccessCodesDefaultToTheInstallationsSettings) {
   const BagPtr bag = NewBag();
   bag->WriteString("Password3", "ZZ");
   EXPECT_EQ(Make<IQelHGUUnitProperties>(GetQelHGUUnitPropertiesObj, bag)->GetPassword3(), "ZZ");
-  if (previous.empty()) ::unsetenv("KORVANE_HOME");
-  else ::setenv("KORVANE_HOME", previous.c_str(), 1);
-  std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

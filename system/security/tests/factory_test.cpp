@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "foundation/tests/temp_directory.h"
 #include "platform/security/accounts.h"
 #include "platform/security/policy.h"
 #include "platform/security/sid.h"
@@ -75,10 +76,7 @@ TEST(SecurityFactory, TheDomainCacheLivesWhileAnyFactoryDoes) {
 }
 
 TEST(SecurityFactory, TheAccountDomainIsTheSameInProcessesSharingTheirHome) {
-  char pattern[] = "/tmp/korvane-domain-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const std::string previous = std::getenv("KORVANE_HOME") ? std::getenv("KORVANE_HOME") : "";
-  ::setenv("KORVANE_HOME", pattern, 1);
+  const testing::ScopedHome home("korvane-domain");
   int pipes[2][2];
   for (auto& p : pipes) {
     ASSERT_EQ(::pipe(p), 0);
@@ -103,8 +101,6 @@ TEST(SecurityFactory, TheAccountDomainIsTheSameInProcessesSharingTheirHome) {
   while (::wait(nullptr) > 0) {
   }
   const std::string mine = win::SidToText(win::AccountDomainSid());
-  ::setenv("KORVANE_HOME", previous.c_str(), 1);
-  std::filesystem::remove_all(pattern);
   EXPECT_EQ(texts[0].rfind("S-1-5-21-", 0), 0u);
   EXPECT_EQ(texts[0], texts[1]);
   EXPECT_EQ(texts[0], mine);
