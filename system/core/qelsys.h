@@ -17,6 +17,7 @@ namespace korvane {
 class CServerTime;
 class IQelEventEntry;
 class IQelDBConnection;
+class IDataRegistry3;
 
 /// A recursive mutex with a time-out that knows its owner: an Unlock from a
 /// thread that does not own it changes nothing and answers false.
@@ -59,13 +60,7 @@ class KORVANE_API TQelSys : public IQelSys {
   void GetComplete(std::shared_ptr<IQelComplete>& complete) override;
 
 #define KORVANE_TABLE_ACCESSOR(Accessor, Interface) void Accessor(std::shared_ptr<Interface>& table) override;
-#define KORVANE_TABLE_PLAIN(Accessor, Interface, Getter, Table) KORVANE_TABLE_ACCESSOR(Accessor, Interface)
-#define KORVANE_TABLE_WG(Accessor, Interface, Getter, Table) KORVANE_TABLE_ACCESSOR(Accessor, Interface)
-#define KORVANE_TABLE_NOT_BUILT(Accessor, Interface, Table) KORVANE_TABLE_ACCESSOR(Accessor, Interface)
-#include "system/core/table_accessors_bindings.inc"
-#undef KORVANE_TABLE_NOT_BUILT
-#undef KORVANE_TABLE_WG
-#undef KORVANE_TABLE_PLAIN
+#include "system/core/table_accessors_each.h"
 #undef KORVANE_TABLE_ACCESSOR
   void GetQelWGTablesObj(std::shared_ptr<IInterface>& tables) override;
   void GetQelClocksTableObj(std::shared_ptr<IInterface>& table) override;
@@ -198,6 +193,7 @@ class KORVANE_API TQelSys : public IQelSys {
   std::string ExtractValue(const char* key, const char* alternative, std::string& target);
   void WriteEventRows(IQelEventEntry& row, const std::string& message);
   std::string WorkstationKey();
+  std::shared_ptr<IDataRegistry3> Store();
 
   // Connection
   bool connected_ = false;

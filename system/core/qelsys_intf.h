@@ -87,13 +87,7 @@ class KORVANE_API IQelSys : public virtual IInterface {
   // (the same object on every request). They stand between the operations
   // below in the order of system/core/table_accessors.tbl.
 #define KORVANE_TABLE_ACCESSOR(Accessor, Interface) virtual void Accessor(std::shared_ptr<Interface>& table) = 0;
-#define KORVANE_TABLE_PLAIN(Accessor, Interface, Getter, Table) KORVANE_TABLE_ACCESSOR(Accessor, Interface)
-#define KORVANE_TABLE_WG(Accessor, Interface, Getter, Table) KORVANE_TABLE_ACCESSOR(Accessor, Interface)
-#define KORVANE_TABLE_NOT_BUILT(Accessor, Interface, Table) KORVANE_TABLE_ACCESSOR(Accessor, Interface)
-#include "system/core/table_accessors_bindings.inc"
-#undef KORVANE_TABLE_NOT_BUILT
-#undef KORVANE_TABLE_WG
-#undef KORVANE_TABLE_PLAIN
+#include "system/core/table_accessors_each.h"
 #undef KORVANE_TABLE_ACCESSOR
   /// The workgroup tables restricted to the current user's group.
   virtual void GetQelWGTablesObj(std::shared_ptr<IInterface>& tables) = 0;

@@ -82,6 +82,12 @@ void TQelSys::GetDataRegistry(std::shared_ptr<IDataRegistry>& registry) {
   registry = Connection()->GetThreadConnectionObj()->GetDataRegistry();
 }
 
+std::shared_ptr<IDataRegistry3> TQelSys::Store() {
+  std::shared_ptr<IDataRegistry> registry;
+  GetDataRegistry(registry);
+  return IntfCast<IDataRegistry3>(registry);
+}
+
 void TQelSys::GetAppReg(const std::string& key, std::int32_t type, const std::string& name,
                         const Variant& defaultValue, Variant& value) {
   value = defaultValue;
@@ -92,8 +98,7 @@ void TQelSys::GetAppReg(const std::string& key, std::int32_t type, const std::st
   }
   DebugOut(Format("GetAppReg %s %s", key.c_str(), name.c_str()));
   try {
-    std::shared_ptr<IDataRegistry> store;
-    GetDataRegistry(store);
+    const auto store = Store();
     const OpenedKey opened(*store, key);
     if (!opened.IsOpen()) return;
     switch (type) {
@@ -140,8 +145,7 @@ void TQelSys::SetAppReg(const std::string& key, std::int32_t type, const std::st
   }
   DebugOut(Format("SetAppReg %s %s", key.c_str(), name.c_str()));
   try {
-    std::shared_ptr<IDataRegistry> store;
-    GetDataRegistry(store);
+    const auto store = Store();
     const OpenedKey opened(*store, key);
     if (!opened.IsOpen()) return;
     switch (type) {
@@ -168,9 +172,7 @@ void TQelSys::GetAppRegMultiValue(const std::string& key, std::int32_t, const st
     return;
   }
   try {
-    std::shared_ptr<IDataRegistry> registry;
-    GetDataRegistry(registry);
-    auto store = IntfCast<IDataRegistry3>(registry);
+    const auto store = Store();
     DebugOut(Format("GetAppRegMultiValue %s %s", key.c_str(), name.c_str()));
     const OpenedKey opened(*store, key);
     if (!opened.IsOpen()) {
@@ -193,9 +195,7 @@ void TQelSys::SetAppRegMultiValue(const std::string& key, std::int32_t, const st
     return;
   }
   try {
-    std::shared_ptr<IDataRegistry> registry;
-    GetDataRegistry(registry);
-    auto store = IntfCast<IDataRegistry3>(registry);
+    const auto store = Store();
     DebugOut(Format("SetAppRegMultiValue %s %s", key.c_str(), name.c_str()));
     const OpenedKey opened(*store, key);
     if (!opened.IsOpen()) {

@@ -1,4 +1,5 @@
 #include "platform/registry/registry.h"
+#include "platform/registry/tests/temp_home.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -13,28 +14,14 @@
 namespace korvane::win {
 namespace {
 
-// Points KORVANE_HOME at a fresh directory for one test.
-class RegistryTest : public ::testing::Test {
+class RegistryTest : public korvane::testing::TempHomeTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/korvane-registry-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    home_ = pattern;
-    if (const char* previous = std::getenv("KORVANE_HOME")) previous_ = previous;
-    ::setenv("KORVANE_HOME", home_.c_str(), 1);
-  }
-  void TearDown() override {
-    ::setenv("KORVANE_HOME", previous_.c_str(), 1);
-    std::filesystem::remove_all(home_);
-  }
   static std::string FileText(RegistryScope scope) {
     std::ifstream in(RegistryFilePath(scope), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
   }
-  std::string home_;
-  std::string previous_;
 };
 
 TEST_F(RegistryTest, ValuesKeepTheirTypeAndBytesAndNamesCompareWithoutCase) {

@@ -8,7 +8,7 @@
 #include "platform/registry/registry.h"
 #include "system/core/connection_password.h"
 #include "system/core/qel_connection_intf.h"
-#include "system/core/tests/temp_home.h"
+#include "platform/registry/tests/temp_home.h"
 
 namespace korvane {
 namespace {

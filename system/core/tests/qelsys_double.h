@@ -16,13 +16,7 @@ class TestQelSys : public IQelSys {
  public:
 #define KORVANE_TABLE_ACCESSOR(Accessor, Interface) \
   void Accessor(std::shared_ptr<Interface>&) override { Unexpected(#Accessor); }
-#define KORVANE_TABLE_PLAIN(Accessor, Interface, Getter, Table) KORVANE_TABLE_ACCESSOR(Accessor, Interface)
-#define KORVANE_TABLE_WG(Accessor, Interface, Getter, Table) KORVANE_TABLE_ACCESSOR(Accessor, Interface)
-#define KORVANE_TABLE_NOT_BUILT(Accessor, Interface, Table) KORVANE_TABLE_ACCESSOR(Accessor, Interface)
-#include "system/core/table_accessors_bindings.inc"
-#undef KORVANE_TABLE_NOT_BUILT
-#undef KORVANE_TABLE_WG
-#undef KORVANE_TABLE_PLAIN
+#include "system/core/table_accessors_each.h"
 #undef KORVANE_TABLE_ACCESSOR
   std::int32_t Initialize(const std::string& connectionString) override { Unexpected(__func__); }
   bool Initialize(const std::shared_ptr<IQelComplete>& complete) override { Unexpected(__func__); }

@@ -19,7 +19,7 @@
 #include "foundation/core/trace.h"
 #include "platform/ado/connection.h"
 #include "system/core/qel_connection_intf.h"
-#include "system/core/tests/temp_home.h"
+#include "platform/registry/tests/temp_home.h"
 
 namespace korvane {
 namespace {

@@ -12,7 +12,7 @@ namespace korvane::testing {
 class TempHomeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/korvane-system-XXXXXX";
+    char pattern[] = "/tmp/korvane-home-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     home_ = pattern;
     if (const char* previous = std::getenv("KORVANE_HOME")) previous_ = previous;
