@@ -108,6 +108,12 @@ bool GetQelSysObj(std::shared_ptr<IQelSys>& system) {
   }
 }
 
+bool GetQelGlobalDataObj(const std::shared_ptr<IQelSys>&, std::shared_ptr<IQelGlobalData>& globalData) {
+  globalData.reset();
+  DebugOut("GetQelGlobalDataObj is not built yet");
+  return false;
+}
+
 void TQelSys::MakeServerTime() {
   serverTime_ = std::make_unique<CServerTime>(
       0, kServerTimeInterval, [this](CServerTime&, TDateTime& time) { time = GetDatabaseTime(timeZoneMode_); },

@@ -20,6 +20,7 @@ class IQelConnection2;
 class IDataRegistry;
 class IDataRegistryMultiValue;
 class IQelWGTable;
+class IQelGlobalData;
 class IQelHoursAllocationSets;
 class IQelCustomEdits;
 class IQelAutoSchedules;
@@ -231,5 +232,9 @@ class KORVANE_API IQelSys : public virtual IInterface {
 
 /// A new, unconnected system object; false (out empty) when it cannot be made.
 KORVANE_API bool GetQelSysObj(std::shared_ptr<IQelSys>& system);
+/// A new global-data object over the system object; false (out empty) when it
+/// cannot be made, as while the global data is not built yet.
+KORVANE_API bool GetQelGlobalDataObj(const std::shared_ptr<IQelSys>& system,
+                                     std::shared_ptr<IQelGlobalData>& globalData);
 
 }  // namespace korvane
