@@ -123,7 +123,12 @@ bool TQelDBTable::CreateInsertProcedure() {
   if (connection->IsAppRoleActive())
     throw Exception(Format("Stored Procedure Cannot be Created while Using Application Roles %s on %s",
                            "InsertViaTableCommandObj", tableName_.c_str()));
-  connection->Execute(InsertProcedureSQL());
+  try {
+    connection->Execute(InsertProcedureSQL());
+  } catch (...) {
+    // Another connection may have made it between the check and here.
+    if (!connection->StoredProcExists(InsertProcedureName())) throw;
+  }
   insertProcPrepared_ = lasting;
   return true;
 }

@@ -1,9 +1,14 @@
 #include "components/controls/combo_box_ex.h"
 
+#include <QtCore/QMimeData>
+#include <QtGui/QDrag>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCompleter>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStyledItemDelegate>
 #include <algorithm>
@@ -196,6 +201,62 @@ void TWBComboBoxEx::SetDroppedDown(bool v) {
   if (v) showPopup();
   else hidePopup();
   update();
+}
+
+void TWBComboBoxEx::SetExtendedStyle(unsigned bit, bool on) {
+  extendedStyle_ = on ? extendedStyle_ | bit : extendedStyle_ & ~bit;
+  if (completer())
+    completer()->setCaseSensitivity(GetExtendedStyle(CBES_EX_CASESENSITIVE) ? Qt::CaseSensitive : Qt::CaseInsensitive);
+}
+
+QPixmap TWBComboBoxEx::CreateDragImage(const TWBComboItem* item) const {
+  QPixmap image(std::max(1, width() - 2), std::max(1, itemHeight_));
+  image.fill(Qt::transparent);
+  if (!item) return image;
+  QPainter p(&image);
+  p.setFont(font());
+  QRect textArea = image.rect();
+  const int index = item->SelectedImage();
+  if (!Images.empty()) {
+    const QSize size = iconSize();
+    const QRect imageArea(0, (image.height() - size.height()) / 2, size.width(), size.height());
+    if (index >= 0 && index < static_cast<int>(Images.size()))
+      Images[static_cast<std::size_t>(index)].paint(&p, imageArea);
+    textArea.setLeft(imageArea.right() + 3);
+  }
+  p.setPen(palette().color(QPalette::Text));
+  const QString caption = QString::fromStdString(item->Caption());
+  p.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+             p.fontMetrics().elidedText(caption, Qt::ElideRight, textArea.width()));
+  return image;
+}
+
+void TWBComboBoxEx::mousePressEvent(QMouseEvent* event) {
+  dragStart_ = dragAutomatic_ && event->button() == Qt::LeftButton ? event->position().toPoint() : QPoint(-1, -1);
+  QComboBox::mousePressEvent(event);
+}
+
+// An automatic drag takes the current item, shown as its drag image held
+// where the cursor took the control.
+void TWBComboBoxEx::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  if (dragStart_.x() < 0 || !(event->buttons() & Qt::LeftButton) ||
+      (at - dragStart_).manhattanLength() < QApplication::startDragDistance()) {
+    QComboBox::mouseMoveEvent(event);
+    return;
+  }
+  const int row = currentIndex();
+  const QPoint hotSpot = dragStart_;
+  dragStart_ = QPoint(-1, -1);
+  TWBComboItem* item = ItemOfRow(row);
+  if (!item) return;
+  auto* drag = new QDrag(this);
+  auto* data = new QMimeData;
+  data->setData(QStringLiteral("application/x-korvane-combo-item"), QByteArray::number(row));
+  drag->setMimeData(data);
+  drag->setPixmap(CreateDragImage(item));
+  drag->setHotSpot(hotSpot);
+  drag->exec(Qt::MoveAction | Qt::CopyAction);
 }
 
 void TWBComboBoxEx::showPopup() {

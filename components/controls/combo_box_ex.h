@@ -1,6 +1,8 @@
 #pragma once
 #include <QtGui/QIcon>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QComboBox>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,6 +75,14 @@ class KORVANE_API TWBComboItems {
 };
 
 enum TWBComboBoxExStyle { wbcbesDropDown, wbcbesDropDownList };
+/// Extended style bits; case sensitivity is the one with a meaning here.
+enum TWBComboBoxExExtendedStyle : unsigned {
+  CBES_EX_NOEDITIMAGE = 0x01,
+  CBES_EX_NOEDITIMAGEINDENT = 0x02,
+  CBES_EX_PATHWORDBREAKPROC = 0x04,
+  CBES_EX_NOSIZELIMIT = 0x08,
+  CBES_EX_CASESENSITIVE = 0x10,
+};
 enum TWBComboBoxExEndEditType { wbcbUnknown, wbcbKillFocus, wbcbReturn, wbcbEscape, wbcbDropDown };
 
 class KORVANE_API TWBComboBoxEx : public QComboBox {
@@ -89,6 +99,17 @@ class KORVANE_API TWBComboBoxEx : public QComboBox {
   int ItemHeight() const { return itemHeight_; }
   void SetItemHeight(int h);
   std::vector<QIcon> Images;
+  /// Rows the open list shows at most (fewer items, fewer rows; at least one).
+  int DropDownCount() const { return maxVisibleItems(); }
+  void SetDropDownCount(int v) { setMaxVisibleItems(std::max(1, v)); }
+  bool GetExtendedStyle(unsigned bit) const { return (extendedStyle_ & bit) != 0; }
+  void SetExtendedStyle(unsigned bit, bool on);
+  /// Dragging the shown item out of the control (off by default).
+  bool DragAutomatic() const { return dragAutomatic_; }
+  void SetDragAutomatic(bool v) { dragAutomatic_ = v; }
+  /// The item as a drag shows it: (width - 2) x ItemHeight, its selected
+  /// image at the left, its caption after it on one line.
+  QPixmap CreateDragImage(const TWBComboItem* item) const;
   bool DroppedDown() const;
   void SetDroppedDown(bool v);
 
@@ -106,6 +127,8 @@ class KORVANE_API TWBComboBoxEx : public QComboBox {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   friend class TWBComboItems;
@@ -119,6 +142,9 @@ class KORVANE_API TWBComboBoxEx : public QComboBox {
   TWBComboBoxExStyle style_ = wbcbesDropDown;
   int maxLength_ = 0;
   int itemHeight_ = 16;
+  unsigned extendedStyle_ = 0;
+  bool dragAutomatic_ = false;
+  QPoint dragStart_{-1, -1};
   bool editing_ = false;
   std::string editStart_;
 };

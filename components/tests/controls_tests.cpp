@@ -8,6 +8,7 @@
 #include <QtGui/QStandardItemModel>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCompleter>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
@@ -340,6 +341,36 @@ TEST_F(Controls, TheExtendedComboClampsItsLengthAndFreesItemsWithTheirRows) {
   combo->Items().Clear();
   EXPECT_EQ(deleted.size(), 2u);
   EXPECT_EQ(combo->Items().Count(), 0);
+}
+
+TEST_F(Controls, TheExtendedComboDragImageStylesAndListRows) {
+  auto* combo = Add<TWBComboBoxEx>("cbx");
+  combo->setGeometry(0, 0, 120, 22);
+  QPixmap red(16, 16);
+  red.fill(Qt::red);
+  combo->Images = {QIcon(red)};
+  combo->setIconSize(QSize(16, 16));
+  TWBComboItem* item = combo->Items().Add();
+  item->SetCaption("Alpha");
+  item->SetSelectedImage(0);
+  const QImage image = combo->CreateDragImage(item).toImage();
+  EXPECT_EQ(image.size(), QSize(118, 16));
+  EXPECT_EQ(image.pixel(4, 8), qRgb(255, 0, 0)) << "the selected image at the left";
+  const auto ink = InkColumns(image, combo->palette().color(QPalette::Text).rgb());
+  ASSERT_GE(ink.second, 0) << "the caption is drawn";
+  EXPECT_GE(ink.first, 16) << "after the image";
+
+  combo->SetExtendedStyle(CBES_EX_CASESENSITIVE, true);
+  combo->SetExtendedStyle(CBES_EX_NOSIZELIMIT, true);
+  combo->SetExtendedStyle(CBES_EX_NOSIZELIMIT, false);
+  EXPECT_TRUE(combo->GetExtendedStyle(CBES_EX_CASESENSITIVE));
+  EXPECT_FALSE(combo->GetExtendedStyle(CBES_EX_NOSIZELIMIT));
+  ASSERT_NE(combo->completer(), nullptr);
+  EXPECT_EQ(combo->completer()->caseSensitivity(), Qt::CaseSensitive);
+
+  EXPECT_EQ(combo->DropDownCount(), 8);
+  combo->SetDropDownCount(0);
+  EXPECT_EQ(combo->DropDownCount(), 1);
 }
 
 TEST(FileNames, FiltersAndNameLists) {

@@ -11,6 +11,7 @@
 #include "database/btrieve_pack.h"
 #include "database/db_connection_intf.h"
 #include "database/result_set_intf.h"
+#include "database/schema_data.h"
 #include "database/schema_defs.h"
 #include "database/tables/typed_ops.h"
 #include "foundation/core/exception.h"
@@ -117,6 +118,54 @@ std::int32_t TQelPayDesTable::NextPayDesNum() {
 }
 
 std::int32_t TQelPayDesTable::MaxPayDesNumPlusOne() { return typed::NextNumber(*this, Col::PAYDESNUM); }
+
+// ---- The designations in memory ----
+
+namespace {
+
+// The first row whose number, as 16 bits, is the number asked for.
+std::shared_ptr<IQelPayDesEntry> PayDesOfNumber(IQelBaseList& list, std::int32_t number) {
+  const auto wanted = static_cast<std::int16_t>(number);
+  for (std::int32_t i = 0; i < list.Count(); ++i) {
+    auto entry = Supports<IQelPayDesEntry>(list.GetItem(i));
+    if (entry && static_cast<std::int16_t>(entry->GetPayDesNum()) == wanted) return entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void TQelPayDesNames::GetPayDesName(std::int32_t number, std::string& name) {
+  auto entry = PayDesOfNumber(*this, number);
+  name = entry ? entry->GetName() : "PayDes " + std::to_string(number);
+}
+
+void TQelPayDesNames::GetPayDesAbb(std::int32_t number, std::string& abb) {
+  auto entry = PayDesOfNumber(*this, number);
+  abb = entry ? entry->GetAbb() : "PD" + std::to_string(number);
+}
+
+bool TQelPayDesNames::IsHoursPayDes(std::int32_t number) {
+  auto entry = PayDesOfNumber(*this, number);
+  return entry && entry->GetIsHours();
+}
+
+// Groups are single bits: 1 Regular, 2 Overtime, 4 Special; any other value,
+// a combination included, is a member of nothing.
+bool TQelPayDesNames::IsPayDesMember(std::int32_t number, std::int32_t group) {
+  auto entry = PayDesOfNumber(*this, number);
+  if (!entry) return false;
+  switch (group) {
+    case 1:
+      return entry->GetMembrReg();
+    case 2:
+      return entry->GetMembrOvt();
+    case 4:
+      return entry->GetMembrSpl();
+    default:
+      return false;
+  }
+}
 
 // ---- BADGES ----
 

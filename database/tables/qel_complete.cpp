@@ -7,6 +7,7 @@
 #include "database/base_table.h"
 #include "database/db_connection.h"
 #include "database/schema_data.h"
+#include "database/tables/clocks_bundle.h"
 #include "database/tables/complete.h"
 #include "database/per_thread_connection.h"
 #include "foundation/core/format.h"
@@ -55,6 +56,12 @@ std::shared_ptr<IQelDBTable> TQelCompleteCore::GetPlainTable(std::string_view ta
     return plainTables_[i];
   }
   return nullptr;
+}
+
+std::shared_ptr<IQelClocksTable> TQelCompleteCore::GetClocksTable(std::int32_t extraWGLevels) {
+  auto clocks = std::make_shared<TQelClocksTable>(extraWGLevels);
+  clocks->SetConnection(connection_);
+  return clocks;
 }
 
 std::shared_ptr<IQelComplete> CreateQelComplete() { return std::make_shared<TQelComplete>(); }

@@ -15,6 +15,7 @@
 namespace korvane {
 
 class IQelDBTable;
+class IQelClocksTable;
 
 inline constexpr Guid kIQelCompleteIID = Guid::Parse("{8C8DC1B5-177C-4515-9845-8E522A93961F}");
 
@@ -33,6 +34,8 @@ class KORVANE_API IQelCompleteCore : public virtual IInterface {
   /// (exact, case-sensitive name), made and given the connection on the first
   /// request; null for any other name.
   virtual std::shared_ptr<IQelDBTable> GetPlainTable(std::string_view tableName) = 0;
+  /// A new clocks bundle on the object's connection at each request.
+  virtual std::shared_ptr<IQelClocksTable> GetClocksTable(std::int32_t extraWGLevels) = 0;
 };
 
 /// The generated TQelComplete adds the typed accessors to this.
@@ -47,6 +50,7 @@ class KORVANE_API TQelCompleteCore : public virtual IQelCompleteCore {
 
   std::shared_ptr<IQelDBConnection> GetConnectionObj() override;
   std::shared_ptr<IQelDBTable> GetPlainTable(std::string_view tableName) override;
+  std::shared_ptr<IQelClocksTable> GetClocksTable(std::int32_t extraWGLevels) override;
 
  protected:
   /// Gives a new table object the connection; the table, for keeping.

@@ -10,7 +10,9 @@
 
 namespace korvane {
 
-enum class TTypedBase : std::uint8_t { Plain, WG, PrevWG };
+/// WGWithoutColumns: the workgroup table base (made with the level count)
+/// over a table that has no workgroup columns, with the plain row.
+enum class TTypedBase : std::uint8_t { Plain, WG, PrevWG, WGWithoutColumns };
 
 /// One typed table class and the schema table it stands for.
 struct TTypedTableDecl {

@@ -11,6 +11,7 @@
 
 #include "database/base_list.h"
 #include "database/db_connection.h"
+#include "database/schema_data.h"
 #include "database/tables/pay_des_badges.h"
 #include "database/tests/test_connection.h"
 #include "foundation/time/datetime.h"
@@ -135,6 +136,55 @@ TEST_F(PayDesAndBadgeTables, DesignationNumbersFillTheFirstGapOrFollowTheHighest
   std::string sql;
   payDes_->SelectByPayDesNumSQL(7, sql);
   EXPECT_EQ(sql, "SELECT * FROM PAYDESIGNATIONS WHERE PAYDESNUM=7");
+}
+
+TEST_F(PayDesAndBadgeTables, TheNameListAnswersByNumberWithTextsForNumbersWithoutARow) {
+  // Numbers compare as 16 bits: 65535 finds designation -1.
+  for (std::int16_t number : {3, -1}) {
+    auto row = payDes_->NewEntry();
+    row->SetPayDesNum(number);
+    row->SetName(number == 3 ? "Overtime" : "Minus");
+    row->SetAbb(number == 3 ? "OT" : "M");
+    row->SetIsHours(number == 3);
+    row->SetMembrReg(number == 3);
+    row->SetMembrOvt(number == 3);
+    row->SetMembrSpl(false);
+    ASSERT_TRUE(row->InsertFast());
+  }
+  std::shared_ptr<IQelPayDesNames> names;
+  ASSERT_TRUE(payDes_->GetPayDesNames(names));
+  struct Case {
+    std::int32_t number;
+    std::string name, abb;
+    bool hours;
+    std::vector<bool> groups;  // 1, 2, 3, 4
+  };
+  for (const Case& c : {Case{3, "Overtime", "OT", true, {true, true, false, false}},
+                        Case{12, "PayDes 12", "PD12", false, {false, false, false, false}},
+                        Case{65535, "Minus", "M", false, {false, false, false, false}}}) {
+    SCOPED_TRACE(c.number);
+    std::string name, abb;
+    names->GetPayDesName(c.number, name);
+    names->GetPayDesAbb(c.number, abb);
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(abb, c.abb);
+    EXPECT_EQ(names->IsHoursPayDes(c.number), c.hours);
+    std::vector<bool> groups;
+    for (std::int32_t group : {1, 2, 3, 4}) groups.push_back(names->IsPayDesMember(c.number, group));
+    EXPECT_EQ(groups, c.groups);
+  }
+}
+
+TEST(BadgeFile, BadgesKeepAFileOfTheirOwn) {
+  std::string_view badges;
+  for (const TQelSQLTableDef& table : QelSQLTableDefs)
+    if (table.SQLTableName == "BADGES") badges = table.BtrieveFileName;
+  ASSERT_FALSE(badges.empty());
+  for (const TQelSQLTableDef& table : QelSQLTableDefs) {
+    if (table.SQLTableName != "BADGES") {
+      EXPECT_NE(table.BtrieveFileName, badges) << table.SQLTableName;
+    }
+  }
 }
 
 TEST_F(PayDesAndBadgeTables, BadgeProposals) {

@@ -70,7 +70,7 @@ TEST(TypedDeclarations, EveryDeclarationMatchesTheSchema) {
     EXPECT_TRUE(table.EntryClass.starts_with("TQel") && table.EntryClass.ends_with("Entry"));
     for (int level = 1; level <= 7; ++level) {
       const std::string wg = "WG" + std::to_string(level);
-      if (table.Base != TTypedBase::Plain) {
+      if (table.Base == TTypedBase::WG || table.Base == TTypedBase::PrevWG) {
         EXPECT_TRUE(DeclaresColumn(*definition, wg)) << wg;
       }
       if (table.Base == TTypedBase::PrevWG) {

@@ -5,7 +5,8 @@ The typed form (--form typed --schema <schema.tbl> --input <file> ...
 --out-dir <dir>) holds declarations of typed table and row classes, checked
 against the schema; one file per group of tables:
 
-    table <Short> <SQLTABLE> <plain|wg|prevwg>   TQel<Short>Table over the schema table
+    table <Short> <SQLTABLE> <plain|wg|prevwg|wg-without-columns>
+                                                 TQel<Short>Table over the schema table
     table <Short> <SQLTABLE> derived <Base>      a subclass of TQel<Base>Table over a table
                                                  of the same columns: it takes <Base>'s row
                                                  class and operations; no 'entry' line
@@ -18,6 +19,7 @@ against the schema; one file per group of tables:
     inherited <Name> ...                         base accessors named again here
     default <Name> <value>                       NewEntry's defaults, in order
     list <Short> <Item> <KeyProperty>            TQel<Short>: IndexOf<Key>, Find<Item>, Get<Item>
+    list-operation <result> <Name>(<arguments>)  an operation of the list above written by hand
     operation NewEntry                           the table's operations, in
     operation EntryFromResultSet [bare]          interface order: the standard ones,
     operation <result> <Name>(<arguments>)       or one written by hand
@@ -26,6 +28,9 @@ against the schema; one file per group of tables:
     uses <Class>                                 a class of korvane the declarations name,
                                                  declared ahead in the interfaces
     private <C++ declaration>                    a member of the class written by hand
+    on-create <Operation>                        an operation without arguments that the
+                                                 comprehensive object runs on the table
+                                                 right after it makes it
     end
 
 Types: integer, smallint, text, datetime, float, boolean, binary. Options:
@@ -40,7 +45,8 @@ a number, "text", true or false, now, 0 or a fixed day yyyy-mm-dd at midnight
 hand); 'default * hand <Method>' (last) has NewEntry hand the new row to a
 private method for what remains. The bases wg and prevwg
 need the columns WG1 to WG7 (and PREVWG1 to PREVWG7) and give their
-accessors. Directives keep the order above. For each file <stem> it writes
+accessors; wg-without-columns is the table base of wg (made with the level
+count) over a table that has no workgroup columns, with the plain row. Directives keep the order above. For each file <stem> it writes
 <stem>_intf.h, <stem>.h and <stem>_gen.cpp; for all files together the
 comprehensive object (complete_intf.h, complete.h, complete_gen.cpp) and the
 declarations as data.
@@ -60,8 +66,9 @@ TYPED_BASES = {
            ['WG%d' % n for n in range(1, 8)]),
     'prevwg': ('TQelDBPrevWGTable', 'IQelDBPrevWGTable', 'TQelBasePrevWGEntry', 'IQelBasePrevWGEntry',
                ['PrevWG%d' % n for n in range(1, 8)] + ['WG%d' % n for n in range(1, 8)]),
+    'wg-without-columns': ('TQelDBWGTable', 'IQelDBWGTable', 'TQelBaseEntry', 'IQelBaseEntry', []),
 }
-TYPED_BASE_ENUM = {'plain': 'Plain', 'wg': 'WG', 'prevwg': 'PrevWG'}
+TYPED_BASE_ENUM = {'plain': 'Plain', 'wg': 'WG', 'prevwg': 'PrevWG', 'wg-without-columns': 'WGWithoutColumns'}
 
 class ValueKind:
     """A property's type word: its C++ types and engine calls, and the value type
@@ -108,7 +115,7 @@ class TypedTable:
         self.table_iid = self.entry_iid = None
         self.members = []       # TypedProperty, in interface order (inherited ones marked)
         self.defaults = []      # (TypedProperty, kind, value)
-        self.lists = []         # (list short, item word, key property)
+        self.lists = []         # (list short, item word, key property, hand-written operations)
         self.operations = []    # ('NewEntry',) / ('EntryFromResultSet', bare) / ('hand', ret, name, params)
         self.schema = None      # the schema table
         self.parent = None      # the typed table a derived table subclasses
@@ -119,6 +126,7 @@ class TypedTable:
         self.row_privates = []  # members of the row class written by hand
         self.uses = []          # classes the declarations name, declared ahead
         self.row_operations = []  # declarations of the row's operations written by hand
+        self.on_create = None   # the operation the comprehensive object runs on a new table
 
     @property
     def table_class(self):
@@ -332,7 +340,20 @@ def parse_list_row(table, rest, line):
     key = table.property(parts[2])
     if key is None:
         raise TableError(line, "list key names unknown property '%s'" % parts[2])
-    table.lists.append((parts[0], parts[1], key))
+    table.lists.append((parts[0], parts[1], key, []))
+
+
+def parse_list_operation_row(table, rest, line):
+    if not table.lists:
+        raise TableError(line, "'list-operation' needs a 'list' before it")
+    m = SIGNATURE.match(rest)
+    if not m:
+        raise TableError(line, "'%s' is not a signature '<result> <Name>(<arguments>)'" % rest)
+    name, item, key, operations = table.lists[-1]
+    declaration = '%s %s(%s)' % (m.group('ret').strip(), m.group('name'), m.group('params'))
+    if any(re.search(r' %s\(' % m.group('name'), ' ' + d) for d in list_operations(table, item, key) + operations):
+        raise TableError(line, "list '%s' has an operation '%s' already" % (name, m.group('name')))
+    operations.append(declaration)
 
 
 def parse_operation_row(table, rest, line):
@@ -356,8 +377,9 @@ def parse_operation_row(table, rest, line):
 
 TYPED_PHASES = ('header', 'members', 'defaults', 'lists', 'operations', 'private')
 TYPED_PHASE_OF = {'table-iid': 'header', 'entry-iid': 'header', 'property': 'members', 'inherited': 'members',
-                  'default': 'defaults', 'list': 'lists', 'operation': 'operations', 'row-operation': 'operations',
-                  'row-private': 'operations', 'uses': 'header', 'private': 'private'}
+                  'default': 'defaults', 'list': 'lists', 'list-operation': 'lists', 'operation': 'operations',
+                  'row-operation': 'operations', 'row-private': 'operations', 'uses': 'header', 'private': 'private',
+                  'on-create': 'private'}
 
 
 def parse_table_header(schema, rest, line, seen):
@@ -444,6 +466,11 @@ def check_typed_table(table):
                 raise TableError(table.line, "table '%s' inherits %s from %s" % (table.short, op[0], table.parent.short))
     if not table.has_operation('NewEntry'):
         raise TableError(table.line, "table '%s' has no operation NewEntry" % table.short)
+    if table.on_create is not None:
+        line, name = table.on_create
+        if not any(op[0] == 'hand' and op[2] == name and op[3].strip() == '' for op in table.operations):
+            raise TableError(line, "on-create names '%s', no operation of table '%s' without arguments" %
+                             (name, table.short))
     for prop, how, value in table.defaults:
         if how == 'hand' and table.has_operation(value):
             raise TableError(prop.line, "default method '%s' is an operation of the table" % value)
@@ -497,6 +524,13 @@ def parse_typed_file(schema, path, seen):
             parse_default_row(table, rest, number)
         elif word == 'list':
             parse_list_row(table, rest, number)
+        elif word == 'list-operation':
+            parse_list_operation_row(table, rest, number)
+        elif word == 'on-create':
+            check_identifier(rest, 'operation name', number)
+            if table.on_create is not None:
+                raise TableError(number, "'on-create' given twice")
+            table.on_create = (number, rest)
         elif word == 'row-operation':
             m = SIGNATURE.match(rest)
             if not m:
@@ -623,13 +657,13 @@ def render_typed_interfaces(tables, source_name):
                     out.append('  virtual %s = 0;' % declaration)
             out += ['  virtual %s = 0;' % d for d in table.row_operations]
             out += ['};', '']
-        for name, item, key in table.lists:
+        for name, item, key, operations in table.lists:
             out += ['/// A list of %s rows.' % table.sql,
                     'class KORVANE_API IQel%s : public virtual IQelBaseList {' % name,
                     ' public:',
                     '  static constexpr Guid IID = Guid::Parse("%s");' % interface_guid('IQel' + name),
                     '  ~IQel%s() override;' % name]
-            out += ['  virtual %s = 0;' % d for d in list_operations(table, item, key)]
+            out += ['  virtual %s = 0;' % d for d in list_operations(table, item, key) + operations]
             out += ['};', '']
         out += ['/// The table %s.' % table.sql,
                 'class KORVANE_API %s : public virtual %s {' % (table.table_intf, table.table_base_intf),
@@ -675,12 +709,12 @@ def render_typed_classes(tables, source_name, interface_include):
             if table.row_privates:
                 out += ['', ' private:'] + ['  %s;' % d for d in table.row_privates]
             out += ['};', '']
-        for name, item, key in table.lists:
+        for name, item, key, operations in table.lists:
             out += ['class KORVANE_API TQel%s : public TQelBaseList, public virtual IQel%s {' % (name, name),
                     ' public:',
                     '  TQel%s();' % name,
                     '  ~TQel%s() override;' % name]
-            out += ['  %s override;' % d for d in list_operations(table, item, key)]
+            out += ['  %s override;' % d for d in list_operations(table, item, key) + operations]
             out += ['};', '']
         out += ['class KORVANE_API %s : public %s, public virtual %s {' % (table.table_class, table_base, table.table_intf),
                 ' public:',
@@ -785,7 +819,7 @@ def render_typed_source(tables, source_name, header_include, interface_include):
         if table.declares_row:
             out.append('%s::~%s() = default;' % (table.entry_intf, table.entry_intf))
         out.append('%s::~%s() = default;' % (table.table_intf, table.table_intf))
-        for name, _, _ in table.lists:
+        for name, _, _, _ in table.lists:
             out.append('IQel%s::~IQel%s() = default;' % (name, name))
         out.append('')
         if table.declares_row:
@@ -796,7 +830,7 @@ def render_typed_source(tables, source_name, header_include, interface_include):
             for declaration, role in property_accessors(prop):
                 out.append('%s { %s }' % (qualified(declaration, table.entry_class), accessor_body(table, prop, role)))
         out.append('')
-        for name, item, key in table.lists:
+        for name, item, key, _ in table.lists:
             cls = 'TQel%s' % name
             index_of, find, get = list_operations(table, item, key)
             key_arg = lower_first(key.name)
@@ -933,11 +967,15 @@ def render_complete_source(files, schema, source_name):
         member = accessor_member(table)
         if table.base == 'plain':
             out.append('std::shared_ptr<%s> TQelComplete::%s() {' % (table.table_intf, name))
-            out.append('  if (!%s) %s = Bound(std::make_shared<%s>());' % (member, member, table.table_class))
+            made = 'Bound(std::make_shared<%s>())' % table.table_class
         else:
             out.append('std::shared_ptr<%s> TQelComplete::%s(std::int32_t extraWGLevels) {' % (table.table_intf, name))
-            out.append('  if (!%s) %s = Bound(std::make_shared<%s>(extraWGLevels));' %
-                       (member, member, table.table_class))
+            made = 'Bound(std::make_shared<%s>(extraWGLevels))' % table.table_class
+        if table.on_create is None:
+            out.append('  if (!%s) %s = %s;' % (member, member, made))
+        else:
+            out += ['  if (!%s) {' % member, '    %s = %s;' % (member, made),
+                    '    %s->%s();' % (member, table.on_create[1]), '  }']
         out += ['  return %s;' % member, '}', '']
     out += ['namespace {', '', 'constexpr TQelTableAccessor kTableAccessors[] = {']
     for table in schema.tables:

@@ -26,6 +26,8 @@ FAULTS = [
     ('typed_order.tbl', "typed_order.tbl:10: 'list' cannot follow the operations"),
     ('typed_derived_unknown.tbl',
      "typed_derived_unknown.tbl:7: unknown table 'Persons' to derive from (declare it first)"),
+    ('typed_on_create_unknown.tbl',
+     "typed_on_create_unknown.tbl:7: on-create names 'CheckColumns', no operation of table 'People' without arguments"),
 ]
 
 
@@ -86,6 +88,24 @@ class GoodTyped(unittest.TestCase):
         self.assertIn('namespace korvane {\n\nclass IPersonNotes;\n\n', interfaces)
         self.assertIn('  void Notes(std::shared_ptr<IPersonNotes>& notes) override;\n\n private:\n'
                       '  std::shared_ptr<IPersonNotes> notes_;\n  std::int32_t seen_ = 0;\n};', classes)
+
+    def test_list_operations_on_create_and_the_bare_workgroup_base(self):
+        with tempfile.TemporaryDirectory() as out:
+            result = run_typed('typed_list_operations.tbl', out)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            interfaces = pathlib.Path(out, 'typed_list_operations_intf.h').read_text(encoding='utf-8')
+            classes = pathlib.Path(out, 'typed_list_operations.h').read_text(encoding='utf-8')
+            complete = pathlib.Path(out, 'complete_gen.cpp').read_text(encoding='utf-8')
+        self.assertIn('  virtual std::string NameOf(std::int32_t fileKey) = 0;\n};', interfaces)
+        self.assertIn('class KORVANE_API IQelPersonEntry : public virtual IQelBaseEntry {', interfaces)
+        self.assertIn('class KORVANE_API TQelPeopleTable : public TQelDBWGTable, public virtual IQelPeopleTable {',
+                      classes)
+        self.assertIn('  std::string NameOf(std::int32_t fileKey) override;\n};', classes)
+        self.assertIn('std::shared_ptr<IQelPeopleTable> TQelComplete::GetPeopleTable(std::int32_t extraWGLevels) {\n'
+                      '  if (!peopleTable_) {\n'
+                      '    peopleTable_ = Bound(std::make_shared<TQelPeopleTable>(extraWGLevels));\n'
+                      '    peopleTable_->CheckColumns();\n  }\n', complete)
+        self.assertIn('TTypedBase::WGWithoutColumns}', complete)
 
 
 if __name__ == '__main__':
