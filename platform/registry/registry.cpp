@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "foundation/codecs/hex.h"
 #include "foundation/core/host_identity.h"
 #include "foundation/text/text.h"
 #include "platform/registry/registry_store.h"
@@ -111,24 +112,10 @@ bool Unescape(std::string_view text, std::string& out) {
   return true;
 }
 
-std::string ToHex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (const char c : bytes) {
-    out += kDigits[static_cast<unsigned char>(c) >> 4];
-    out += kDigits[static_cast<unsigned char>(c) & 15];
-  }
-  return out;
-}
-
 bool FromHex(std::string_view text, std::string& out) {
-  if (text.size() % 2 != 0) return false;
-  out.clear();
-  for (std::size_t i = 0; i < text.size(); i += 2) {
-    const int high = HexDigit(text[i]), low = HexDigit(text[i + 1]);
-    if (high < 0 || low < 0) return false;
-    out += static_cast<char>(high * 16 + low);
-  }
+  const auto bytes = HexBytes(text);
+  if (!bytes) return false;
+  out.assign(bytes->begin(), bytes->end());
   return true;
 }
 
@@ -223,7 +210,10 @@ std::string Render(const Tree& tree) {
       const RegistryValue& value = stored.Value;
       switch (value.Type) {
         case RegistryValueType::String: out += "s:" + Escape(stored.Name, true) + '=' + Escape(value.Data, false); break;
-        case RegistryValueType::Binary: out += "b:" + Escape(stored.Name, true) + '=' + ToHex(value.Data); break;
+        case RegistryValueType::Binary:
+          out += "b:" + Escape(stored.Name, true) + '=' +
+                 LowerHex(reinterpret_cast<const unsigned char*>(value.Data.data()), value.Data.size());
+          break;
         case RegistryValueType::DWord: out += "d:" + Escape(stored.Name, true) + '=' + std::to_string(value.DWord); break;
       }
       out += '\n';
