@@ -5,7 +5,6 @@
 
 #include "database/base_list.h"
 #include "database/tables/typed_ops.h"
-#include "foundation/core/format.h"
 
 namespace korvane {
 
@@ -66,20 +65,8 @@ bool TQelEmpCorrectiveActionHistTable::GetHistoryForEmployee(std::int32_t fileKe
   return HistoryOf(*this, fileKey, FieldName(Col::EFFDATE) + " DESC," + Descending(*this, Col::DTTMSTAMP), list);
 }
 
-// The grouping gives no row for a code that no row carries: that, like a
-// failed statement, answers false with count 0.
 bool TQelEmpCorrectiveActionHistTable::CountByCorrectiveAction(std::int32_t correctiveAction, std::int32_t& count) {
-  count = 0;
-  const std::string column = FieldName(Col::CORRECTIVEACTION);
-  std::shared_ptr<IQelDBResultSet> rows;
-  Variant value;
-  if (!ExecuteAndGetResultSet(Format("select COUNT(*) from %s where (%s=%d) group by %s", GetTableName().c_str(),
-                                     column.c_str(), correctiveAction, column.c_str()),
-                              rows) ||
-      !typed::FirstValue(rows, value) || value.IsEmptyOrNull())
-    return false;
-  count = value.AsInteger();
-  return true;
+  return typed::CountGroupedBy(*this, Col::CORRECTIVEACTION, correctiveAction, count);
 }
 
 bool TQelEmpCorrectiveActionHistTable::DeleteByUniqueID(std::int32_t uniqueId) {

@@ -6,6 +6,20 @@
 
 namespace korvane {
 
+// ---- User data: no column, so nothing is read or written ----
+
+Variant TQelMemoDataEntry::GetUserData() { return Variant::MissingParam(); }
+void TQelMemoDataEntry::SetUserData(const Variant&) {}
+// The value is no array: reading it as bytes raises and copies nothing.
+bool TQelMemoDataEntry::GetUserDataBytes(std::span<std::uint8_t>) {
+  (void)GetUserData().AsBytes();
+  return false;
+}
+void TQelMemoDataEntry::SetUserDataBytes(std::span<const std::uint8_t>) {}
+std::int32_t TQelMemoDataEntry::GetUserDataSize() { return 0; }
+
+// ---- The table ----
+
 std::string TQelMemoDataTable::EmployeeCategory(std::int32_t fileKey, std::int32_t category) {
   return typed::Equals(*this, Col::FILEKEY, Variant(fileKey)) + " AND " +
          typed::Equals(*this, Col::CATEGORY, Variant(category));

@@ -9,6 +9,9 @@
 #include "database/schema_data.h"
 #include "database/tables/clocks_bundle.h"
 #include "database/tables/complete.h"
+#include "database/tables/emp_tables.h"
+#include "database/tables/operators.h"
+#include "database/tables/wg_tables.h"
 #include "database/per_thread_connection.h"
 #include "foundation/core/format.h"
 #include "foundation/core/heap_usage.h"
@@ -38,6 +41,7 @@ TQelCompleteCore::TQelCompleteCore()
 }
 
 TQelCompleteCore::~TQelCompleteCore() {
+  wgTables_.reset();
   plainTables_.clear();
   connection_.reset();
   DebugOut(Format("TQelComplete.Destroy RefCount %d Allocated %d", kRefCountOutsideHolders, AllocatedBytes()));
@@ -56,6 +60,29 @@ std::shared_ptr<IQelDBTable> TQelCompleteCore::GetPlainTable(std::string_view ta
     return plainTables_[i];
   }
   return nullptr;
+}
+
+std::shared_ptr<IQelEmpTables> TQelCompleteCore::GetEmpTables(std::int32_t extraWGLevels) {
+  auto bundle = std::make_shared<TQelEmpTables>(extraWGLevels);
+  bundle->SetConnection(connection_);
+  return bundle;
+}
+
+std::shared_ptr<IQelWGTables> TQelCompleteCore::GetWGTables(std::int32_t extraWGLevels, std::int32_t userGroup,
+                                                            std::uint32_t levelMask) {
+  if (wgTables_) return wgTables_;
+  // Rows that cannot be read leave the group without a workgroup set.
+  std::shared_ptr<IQelBaseList> rows;
+  try {
+    dynamic_cast<IQelComplete&>(*this).GetUserGroupWorkgroupsTable()->LoadGroupWorkgroups(userGroup, rows);
+  } catch (const std::exception&) {
+    rows.reset();
+  }
+  auto group = std::make_shared<TQelWGTables>(extraWGLevels, rows ? WorkgroupSelectionsOf(*rows) : nullptr,
+                                              levelMask);
+  group->SetConnection(connection_);
+  wgTables_ = group;
+  return wgTables_;
 }
 
 std::shared_ptr<IQelClocksTable> TQelCompleteCore::GetClocksTable(std::int32_t extraWGLevels) {

@@ -15,6 +15,8 @@
 namespace korvane {
 
 class IQelDBTable;
+class IQelEmpTables;
+class IQelWGTables;
 class IQelClocksTable;
 
 inline constexpr Guid kIQelCompleteIID = Guid::Parse("{8C8DC1B5-177C-4515-9845-8E522A93961F}");
@@ -34,6 +36,15 @@ class KORVANE_API IQelCompleteCore : public virtual IInterface {
   /// (exact, case-sensitive name), made and given the connection on the first
   /// request; null for any other name.
   virtual std::shared_ptr<IQelDBTable> GetPlainTable(std::string_view tableName) = 0;
+  /// A new employee table bundle with the level count on every call, given
+  /// the object's connection; the caller's alone.
+  virtual std::shared_ptr<IQelEmpTables> GetEmpTables(std::int32_t extraWGLevels) = 0;
+  /// The workgroup table group, made on the first request from the level
+  /// count, the user group's workgroup rows (none when they cannot be read)
+  /// and the level mask, given the connection and kept: later requests get
+  /// it whatever they pass.
+  virtual std::shared_ptr<IQelWGTables> GetWGTables(std::int32_t extraWGLevels, std::int32_t userGroup,
+                                                    std::uint32_t levelMask) = 0;
   /// A new clocks bundle on the object's connection at each request.
   virtual std::shared_ptr<IQelClocksTable> GetClocksTable(std::int32_t extraWGLevels) = 0;
 };
@@ -50,6 +61,9 @@ class KORVANE_API TQelCompleteCore : public virtual IQelCompleteCore {
 
   std::shared_ptr<IQelDBConnection> GetConnectionObj() override;
   std::shared_ptr<IQelDBTable> GetPlainTable(std::string_view tableName) override;
+  std::shared_ptr<IQelEmpTables> GetEmpTables(std::int32_t extraWGLevels) override;
+  std::shared_ptr<IQelWGTables> GetWGTables(std::int32_t extraWGLevels, std::int32_t userGroup,
+                                            std::uint32_t levelMask) override;
   std::shared_ptr<IQelClocksTable> GetClocksTable(std::int32_t extraWGLevels) override;
 
  protected:
@@ -65,6 +79,7 @@ class KORVANE_API TQelCompleteCore : public virtual IQelCompleteCore {
 
   std::shared_ptr<IQelDBConnection> connection_;
   std::vector<std::shared_ptr<IQelDBTable>> plainTables_;  // by catalogue position
+  std::shared_ptr<IQelWGTables> wgTables_;
 };
 
 }  // namespace korvane

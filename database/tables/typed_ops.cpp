@@ -79,6 +79,20 @@ bool CountWhere(IQelDBTable& table, std::string_view where, std::int32_t& count)
   return true;
 }
 
+bool CountGroupedBy(IQelDBTable& table, std::int32_t column, std::int32_t value, std::int32_t& count) {
+  count = 0;
+  const std::string name = table.FieldName(column);
+  std::shared_ptr<IQelDBResultSet> rows;
+  Variant counted;
+  if (!table.ExecuteAndGetResultSet(Format("select COUNT(*) from %s where (%s=%d) group by %s",
+                                           table.GetTableName().c_str(), name.c_str(), value, name.c_str()),
+                                    rows) ||
+      !FirstValue(rows, counted) || counted.IsEmptyOrNull())
+    return false;
+  count = counted.AsInteger();
+  return true;
+}
+
 std::int32_t NextNumber(IQelDBTable& table, std::int32_t column) {
   const std::string name = table.FieldName(column);
   Variant value;

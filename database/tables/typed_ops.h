@@ -53,6 +53,11 @@ KORVANE_API bool SelectValue(IQelDBTable& table, std::string_view fields, std::s
 /// COUNT(*) of the rows of the condition; false (count 0) when the select
 /// fails, gives no row or gives Null.
 KORVANE_API bool CountWhere(IQelDBTable& table, std::string_view where, std::int32_t& count);
+/// The number of rows holding the value in the column, through "select
+/// COUNT(*) from <table> where (<column>=<value>) group by <column>": the
+/// grouping gives no row for a value no row holds, which, like a failed
+/// statement, answers false with count 0.
+KORVANE_API bool CountGroupedBy(IQelDBTable& table, std::int32_t column, std::int32_t value, std::int32_t& count);
 /// The highest stored number of the column ("MAX(<column>) AS <column>"):
 /// false when the select fails or its value cannot be read as a number (a
 /// number that is no number would be handed out again); true with 0 when

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/tables/memo_data.h"
+#include "foundation/core/exception.h"
 #include "database/tests/test_connection.h"
 #include "foundation/time/datetime.h"
 
@@ -70,6 +71,26 @@ TEST_F(Memos, AreFoundByEmployeeTypeCategoryAndPeriod) {
   ASSERT_TRUE(memos_->DeleteByTypeAndCategory(2, 1));
   ASSERT_TRUE(memos_->GetEmployeesMemoList({}, At(1), At(31), list));
   EXPECT_EQ(Texts(list), (std::vector<std::string>{"other category", "seven late"}));
+}
+
+// The table has no user-data column: the accessors answer the missing-parameter
+// value, write nothing and leave a stored row unchanged.
+TEST_F(Memos, UserDataAccessorsTouchNoColumn) {
+  Store(7, 1, 2, At(10), "kept");
+  std::shared_ptr<IQelMemoDataEntry> memo;
+  ASSERT_TRUE(memos_->FindMemo(7, 1, 2, memo));
+  const std::int32_t state = memo->GetState();
+  memo->SetUserData(Variant::FromBytes({1, 2, 3}));
+  const std::array<std::uint8_t, 3> bytes = {4, 5, 6};
+  memo->SetUserDataBytes(bytes);
+  EXPECT_EQ(memo->GetState(), state);
+  EXPECT_FALSE(memo->IsModified());
+  EXPECT_TRUE(memo->GetUserData().IsMissingParam());
+  EXPECT_EQ(memo->GetUserDataSize(), 0);
+  std::array<std::uint8_t, 3> buffer = {9, 9, 9};
+  EXPECT_THROW(memo->GetUserDataBytes(buffer), EConvertError);
+  EXPECT_EQ(buffer, (std::array<std::uint8_t, 3>{9, 9, 9}));
+  EXPECT_EQ(memo->GetMemoText(), "kept");
 }
 
 }  // namespace

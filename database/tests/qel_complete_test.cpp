@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "database/base_table_wg.h"
 #include "database/db_connection.h"
 #include "database/schema_data.h"
@@ -53,11 +55,15 @@ TEST(QelComplete, KeepsEachTableFromItsFirstRequest) {
   EXPECT_EQ(std::dynamic_pointer_cast<TQelDBWGTable>(history)->ExtraWGLevels(), 0);
   EXPECT_TRUE(history->IsFieldExcluded(history->IndexOfField("WG4")));
 
-  auto employees = complete->GetPlainTable("EMPLOYEES");
-  ASSERT_NE(employees, nullptr);
-  EXPECT_EQ(employees->GetTableName(), "EMPLOYEES");
-  EXPECT_EQ(employees->GetConnection(), complete->GetConnectionObj());
-  EXPECT_EQ(complete->GetPlainTable("EMPLOYEES"), employees);
+  // Any schema table without a typed class of its own.
+  const auto untyped = std::find_if(QelTableAccessors.begin(), QelTableAccessors.end(),
+                                    [](const TQelTableAccessor& accessor) { return accessor.Get == nullptr; });
+  ASSERT_NE(untyped, QelTableAccessors.end());
+  auto plain = complete->GetPlainTable(untyped->TableName);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->GetTableName(), untyped->TableName);
+  EXPECT_EQ(plain->GetConnection(), complete->GetConnectionObj());
+  EXPECT_EQ(complete->GetPlainTable(untyped->TableName), plain);
   EXPECT_EQ(complete->GetPlainTable("REASONS"), nullptr) << "a typed table comes from its own accessor";
   EXPECT_EQ(complete->GetPlainTable("NOSUCHTABLE"), nullptr);
 }

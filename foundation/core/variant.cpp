@@ -194,6 +194,13 @@ Variant Variant::Null() {
   return v;
 }
 
+Variant Variant::MissingParam() {
+  Variant v;
+  v.type_ = VarType::Error;
+  v.int_ = kVarMissingParamCode;
+  return v;
+}
+
 Variant Variant::FromDate(TDateTime value) {
   Variant v;
   v.type_ = VarType::Date;
@@ -514,6 +521,8 @@ const char* VarTypeName(VarType type) {
       return "Currency";
     case VarType::Date:
       return "Date";
+    case VarType::Error:
+      return "Error";
     case VarType::Boolean:
       return "Boolean";
     case VarType::Byte:

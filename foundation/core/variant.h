@@ -22,6 +22,7 @@ enum class VarType : std::uint16_t {
   Double = 5,
   Currency = 6,
   Date = 7,
+  Error = 10,
   Boolean = 11,
   Byte = 17,
   Int64 = 20,
@@ -29,6 +30,9 @@ enum class VarType : std::uint16_t {
   ByteArray = 0x2011,
   Array = 0x200C,
 };
+
+/// The error code that the platform's missing-parameter value carries.
+inline constexpr std::uint32_t kVarMissingParamCode = 0x80020004u;
 
 /// The array flag of a kind's code: an array whose elements are all of the
 /// kind in the low bits (0x2003 integers, 0x2008 texts, 0x200C variants).
@@ -71,6 +75,9 @@ class KORVANE_API Variant {
   ~Variant();
 
   static Variant Null();
+  /// The platform's "missing parameter" value: an Error kind holding
+  /// kVarMissingParamCode. Neither Empty nor Null; it converts to nothing.
+  static Variant MissingParam();
   /// A date-time (days since 1899-12-30); TDateTime is a double, hence a factory.
   static Variant FromDate(TDateTime value);
   static Variant FromBytes(std::vector<std::uint8_t> bytes);
@@ -86,6 +93,9 @@ class KORVANE_API Variant {
   bool IsNull() const { return type_ == VarType::Null; }
   /// Empty or Null: "no value" as the platform's VarIsNull-or-empty tests see it.
   bool IsEmptyOrNull() const { return type_ == VarType::Empty || type_ == VarType::Null; }
+  bool IsMissingParam() const {
+    return type_ == VarType::Error && static_cast<std::uint32_t>(int_) == kVarMissingParamCode;
+  }
   bool IsArray() const { return (static_cast<std::uint16_t>(type_) & kVarArrayFlag) != 0; }
   /// The element kind of an array (the low bits of its code); Empty for a
   /// value that is not an array.

@@ -75,6 +75,29 @@ TEST(DateHelpers, MinutesAndClockComparisons) {
   EXPECT_FALSE(SameClockDateTime(EncodeDate(2011, 7, 4) + t, EncodeDate(2011, 7, 4) + t + 1.0 / 86400));
 }
 
+TEST(DateHelpers, MinutesBetweenDropsSecondsAndNeverGoesNegative) {
+  const TDateTime day = EncodeDate(2011, 7, 4);
+  struct Case {
+    TDateTime a, b;
+    std::int32_t minutes;
+  } const cases[] = {
+      {day + EncodeTime(8, 0, 50, 0), day + EncodeTime(8, 1, 10, 0), 1},
+      {day + EncodeTime(8, 1, 10, 0), day + EncodeTime(8, 0, 50, 0), 1},  // either order
+      {day + EncodeTime(22, 0, 0, 0), day + 1 + EncodeTime(6, 0, 0, 0), 480},  // borrows a day
+      {day + EncodeTime(8, 0, 0, 0), day + EncodeTime(8, 0, 59, 0), 0},
+      {day, day + 3, 3 * 1440},
+      {0, 1e7, INT32_MAX},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MinutesBetween(c.a, c.b), c.minutes) << c.a << " " << c.b;
+}
+
+TEST(DateHelpers, SameClockMinuteComparesTheFullYear) {
+  const TDateTime t = EncodeTime(8, 30, 15, 0);
+  EXPECT_TRUE(SameClockMinute(EncodeDate(2011, 7, 4) + t, EncodeDate(2011, 7, 4) + EncodeTime(8, 30, 59, 0)));
+  EXPECT_FALSE(SameClockMinute(EncodeDate(1911, 7, 4) + t, EncodeDate(2011, 7, 4) + t));
+  EXPECT_FALSE(SameClockMinute(EncodeDate(2011, 7, 4) + t, EncodeDate(2011, 7, 4) + EncodeTime(8, 31, 0, 0)));
+}
+
 TEST(DateHelpers, IsoWeeksAcrossTheNewYear) {
   struct Case {
     int y, m, d;

@@ -27,6 +27,26 @@ TEST(Variant, KeepsThePlatformKindCodes) {
   EXPECT_EQ(static_cast<int>(VarType::ByteArray), 0x2011);
 }
 
+TEST(Variant, MissingParameterIsAnErrorValueThatConvertsToNothing) {
+  const Variant missing = Variant::MissingParam();
+  EXPECT_EQ(static_cast<int>(missing.Type()), 10);
+  EXPECT_TRUE(missing.IsMissingParam());
+  EXPECT_FALSE(missing.IsEmptyOrNull());
+  EXPECT_FALSE(missing.IsArray());
+  EXPECT_EQ(missing, Variant::MissingParam());
+  for (const Variant& other : {Variant(), Variant::Null(), Variant(static_cast<std::int32_t>(0x80020004u))})
+    EXPECT_FALSE(other.IsMissingParam());
+  try {
+    (void)missing.AsInteger();
+    ADD_FAILURE() << "no error";
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.what(), "Could not convert variant of type (Error) into type (Integer)");
+  }
+  EXPECT_THROW((void)missing.AsString(), EConvertError);
+  EXPECT_THROW((void)missing.AsBytes(), EConvertError);
+  EXPECT_THROW((void)VarToStr(missing), EConvertError);
+}
+
 TEST(Variant, ConvertsToIntegerRoundingHalfToEven) {
   struct Case {
     const char* name;

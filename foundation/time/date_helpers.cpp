@@ -1,6 +1,10 @@
 #include "foundation/time/date_helpers.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "foundation/time/century_window.h"
 #include "foundation/core/exception.h"
@@ -81,14 +85,37 @@ std::int32_t TimeToMinutes(TDateTime time) {
   return hour * 60 + minute;
 }
 
+namespace {
+
+// What a clock shows of a moment: year, month, day, hour, minute, second.
+std::array<int, 6> ClockFields(TDateTime value) {
+  std::array<int, 6> f{};
+  int msec = 0;
+  DecodeDate(value, f[0], f[1], f[2]);
+  DecodeTime(value, f[3], f[4], f[5], msec);
+  return f;
+}
+
+}  // namespace
+
 bool SameClockDateTime(TDateTime a, TDateTime b) {
-  int ya, ma, da, yb, mb, db;
-  DecodeDate(a, ya, ma, da);
-  DecodeDate(b, yb, mb, db);
-  int ha, na, sa, msa, hb, nb, sb, msb;
-  DecodeTime(a, ha, na, sa, msa);
-  DecodeTime(b, hb, nb, sb, msb);
-  return ya % 100 == yb % 100 && ma == mb && da == db && ha == hb && na == nb && sa == sb;
+  auto fa = ClockFields(a), fb = ClockFields(b);
+  fa[0] %= 100;
+  fb[0] %= 100;
+  return fa == fb;
+}
+
+std::int32_t MinutesBetween(TDateTime a, TDateTime b) {
+  if (b < a) std::swap(a, b);
+  const auto day = [](TDateTime t) { return static_cast<std::int64_t>(std::trunc(t)); };
+  const std::int64_t minutes = (day(b) - day(a)) * 1440 + TimeToMinutes(b) - TimeToMinutes(a);
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(minutes, 0, INT32_MAX));
+}
+
+bool SameClockMinute(TDateTime a, TDateTime b) {
+  auto fa = ClockFields(a), fb = ClockFields(b);
+  fa[5] = fb[5] = 0;
+  return fa == fb;
 }
 
 int ISODayOfWeek(TDateTime date) {

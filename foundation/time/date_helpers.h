@@ -50,6 +50,13 @@ KORVANE_API TDateTime MinutesToDateTime(std::int32_t minutes);
 KORVANE_API std::int32_t TimeToMinutes(TDateTime time);
 /// Equal two-digit year, month, day, hour, minute and second (milliseconds ignored).
 KORVANE_API bool SameClockDateTime(TDateTime a, TDateTime b);
+/// Whole minutes from the earlier to the later of the two, never negative:
+/// days apart x 1440 plus the difference of the minutes of the day (seconds
+/// dropped from each first). A span past the 32-bit range gives its maximum.
+KORVANE_API std::int32_t MinutesBetween(TDateTime a, TDateTime b);
+/// Equal full year, month, day, hour and minute; seconds are not compared
+/// (a two-digit year would call two moments a century apart the same minute).
+KORVANE_API bool SameClockMinute(TDateTime a, TDateTime b);
 
 /// Monday 1 .. Sunday 7.
 KORVANE_API int ISODayOfWeek(TDateTime date);

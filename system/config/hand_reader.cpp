@@ -41,12 +41,16 @@ bool HoldsText(IDataRegistryMultiValue& bag, const std::string& name) {
 }  // namespace
 
 void TQelHGUUnitProperties::AfterLoad(const std::shared_ptr<IDataRegistryMultiValue>& bag) {
-  using Setter = void (TQelHGUUnitProperties::*)(std::string_view);
-  static constexpr Setter setters[] = {&TQelHGUUnitProperties::SetPassword1, &TQelHGUUnitProperties::SetPassword2,
-                                       &TQelHGUUnitProperties::SetPassword3, &TQelHGUUnitProperties::SetPassword4,
-                                       &TQelHGUUnitProperties::SetPassword5};
   for (int n = 1; n <= 5; ++n) {
-    if (!bag || !HoldsText(*bag, "Password" + std::to_string(n))) (this->*setters[n - 1])(AccessCodeDefault(n));
+    if (bag && HoldsText(*bag, "Password" + std::to_string(n))) continue;
+    const std::string code = AccessCodeDefault(n);
+    switch (n) {
+      case 1: SetPassword1(code); break;
+      case 2: SetPassword2(code); break;
+      case 3: SetPassword3(code); break;
+      case 4: SetPassword4(code); break;
+      default: SetPassword5(code); break;
+    }
   }
 
   // Whatever the stored type, the menu takes the reported size in bytes.

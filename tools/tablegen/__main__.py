@@ -30,6 +30,10 @@ def main(argv):
     parser.add_argument('--schema', help='typed form: the schema the declarations are checked against')
     parser.add_argument('--out-dir', help='typed and config forms: the directory of the generated files')
     parser.add_argument('--root', help='typed and config forms: the directory file names in the output are relative to')
+    parser.add_argument('--package', help='config form: the directory of the declarations (default system/config)')
+    parser.add_argument('--uses', action='append',
+                        help='config form: a declaration file of the system library whose classes are nested')
+    parser.add_argument('--factories', help='config form: the table of a library\'s factories by name')
     args = parser.parse_args(argv)
     if args.form == 'typed':
         if not args.schema or not args.out_dir:

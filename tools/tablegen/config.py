@@ -43,7 +43,8 @@ The config form (--form config --input <file.cfg> ... --out-dir <dir> --root
     entry "<Key>" <kind> [options]   a bag entry and its accessors
     ops <Op> ...                 standard list operations: Add (hands the item
                                  back), AddNoResult, CreateItem, GetCount, Count,
-                                 SetCount, Delete, MoveUp, MoveDown, Swap, GetItem, SetItem
+                                 SetCount, Delete, MoveUp, MoveDown, Swap, Exchange
+                                 (Swap under that name), GetItem, SetItem
     operation <C++ signature>    an operation written by hand
     private <C++ declaration>    a member of the class written by hand
 
@@ -63,6 +64,17 @@ For each file <stem> it writes <stem>_intf.h (the interfaces and exports),
 <stem>_classes.h (the classes, for the sources written by hand) and
 <stem>_gen.cpp (entry tables, creators, exports); for all files together
 config_registry_gen.cpp (the class registry and the list of export names).
+
+Another library's classes use the same engine with --package <dir> (where its
+declarations and hand code live; default system/config) and --uses <file.cfg>
+for every declaration file of the system library whose classes it nests (read,
+checked, never generated). Such a library's exports have C++ linkage and take
+the bag by value; its registry is <last part of dir>_registry_gen.cpp and, with
+--factories <file>, holds its table of factories by name (<dir>/factory_table.h declares its row, in the
+namespace named after the last part of dir): one row a line,
+"<Factory> <TClass> <IInterface> {GUID} [\"<Item%d>\"]", in export order. A
+declared class with an export must match its row; a row with no declared class
+is listed without a creator.
 """
 
 import datetime
@@ -119,11 +131,22 @@ WRITE_RULES = {
 VARIANTS = {'form-a': 'RemoveLast', 'indexed': 'RemoveLast', 'form-b': 'Ignore', 'standard': 'Ignore',
             'swap': 'Ignore', 'no-moves': 'Ignore', 'own': 'Ignore'}
 LIST_OPS = ('Add', 'AddNoResult', 'CreateItem', 'GetCount', 'Count', 'SetCount', 'Delete', 'MoveUp', 'MoveDown',
-            'Swap', 'GetItem', 'SetItem')
+            'Swap', 'Exchange', 'GetItem', 'SetItem')
 HEADER_DIRECTIVES = ('iid', 'shares-iid', 'export', 'names', 'create', 'alias', 'wrap-load', 'wrap-store', 'hooks', 'items',
                      'base')
 MEMBER_DIRECTIVES = ('entry', 'ops', 'operation', 'private')
 DEFAULT_TEXT_BUFFER = 261
+FACTORY_ROW = re.compile(r'(?P<factory>[A-Za-z_]\w*) (?P<cls>[A-Za-z_]\w*) (?P<intf>[A-Za-z_]\w*) '
+                         r'(?P<iid>\{[0-9A-Fa-f-]{36}\})( "(?P<item>[^"%]*%d[^"%]*)")?\Z')
+
+# How this run writes: the package of the declarations, and the exports' form.
+STYLE = {'package': 'system/config', 'extern_c': True}
+
+
+def export_bag_parameter():
+    if STYLE['extern_c']:
+        return 'const std::shared_ptr<IDataRegistryMultiValue>& bag'
+    return 'std::shared_ptr<IDataRegistryMultiValue> bag'
 
 
 def fold(name):
@@ -639,6 +662,7 @@ def list_op_decl(op, cls, by_word):
         'MoveUp': ('void MoveUp(std::int32_t index)', 'state_.MoveUp(index);'),
         'MoveDown': ('void MoveDown(std::int32_t index)', 'state_.MoveDown(index);'),
         'Swap': ('void Swap(std::int32_t indexA, std::int32_t indexB)', 'state_.Swap(indexA, indexB);'),
+        'Exchange': ('void Exchange(std::int32_t index1, std::int32_t index2)', 'state_.Swap(index1, index2);'),
         'GetItem': ('void GetItem(std::int32_t index, %s& item)' % item,
                     'item = state_.ItemAs<%s>(index, "GetItem");' % item_intf(cls, by_word)),
         'SetItem': ('void SetItem(std::int32_t index, const %s& item)' % item,
@@ -680,8 +704,8 @@ def guid_literal(text):
 
 
 def render_intf(stem, name, file_classes, by_word, files_of):
-    bases = sorted({'#include "system/config/%s_intf.h"' % files_of[c.base_class.word] for c in file_classes
-                    if c.base_class and files_of[c.base_class.word] != stem})
+    bases = sorted({'#include "%s_intf.h"' % files_of[c.base_class.word] for c in file_classes
+                    if c.base_class and files_of[c.base_class.word] != files_of[c.word]})
     out = [generated_banner(name), '#pragma once',
            '#include <cstdint>', '#include <memory>', '#include <span>', '#include <string>',
            '#include <string_view>', '#include <vector>', '',
@@ -696,6 +720,9 @@ def render_intf(stem, name, file_classes, by_word, files_of):
                 others.add(by_word[entry.nested].intf_name)
         if cls.kind == 'list' and not by_word[list_items(cls)['item']].standin:
             others.add(by_word[list_items(cls)['item']].intf_name)
+        for member in cls.members:
+            if member[0] == 'operation':
+                others.update(re.findall(r'\bIQel\w+', member[1] + ' ' + member[3]))
     for intf in sorted(own | others):
         out.append('class %s;' % intf)
     def depth(cls):
@@ -717,27 +744,29 @@ def render_intf(stem, name, file_classes, by_word, files_of):
     exports = [c for c in file_classes if c.export]
     if exports:
         out.append('')
-        out.append('extern "C" {')
+        if STYLE['extern_c']:
+            out.append('extern "C" {')
         for cls in exports:
             if cls.create == 'blank':
                 out.append('/// A blank %s: every value zero, empty or nil; nothing is loaded.' % cls.class_name)
                 out.append('KORVANE_API void %s(std::shared_ptr<%s>& out);' % (cls.export, cls.intf_name))
             else:
-                out.append('KORVANE_API void %s(std::shared_ptr<%s>& out, '
-                           'const std::shared_ptr<IDataRegistryMultiValue>& bag);' % (cls.export, cls.intf_name))
-        out.append('}')
+                out.append('KORVANE_API void %s(std::shared_ptr<%s>& out, %s);' % (
+                    cls.export, cls.intf_name, export_bag_parameter()))
+        if STYLE['extern_c']:
+            out.append('}')
     out += ['', '}  // namespace korvane', '']
     return '\n'.join(out)
 
 
 def render_classes(stem, name, file_classes, by_word, files_of):
-    includes = {'system/config/%s_intf.h' % stem}
+    includes = {'%s/%s_intf.h' % (STYLE['package'], stem)}
     for cls in file_classes:
         for entry in all_entries(cls):
             if entry.kind == 'object' and not by_word[entry.nested].standin:
-                includes.add('system/config/%s_intf.h' % files_of[entry.nested])
+                includes.add('%s_intf.h' % files_of[entry.nested])
         if cls.kind == 'list' and not by_word[list_items(cls)['item']].standin:
-            includes.add('system/config/%s_intf.h' % files_of[list_items(cls)['item']])
+            includes.add('%s_intf.h' % files_of[list_items(cls)['item']])
     out = [generated_banner(name), '#pragma once', '#include <memory>', '']
     out += ['#include "%s"' % inc for inc in sorted(includes)]
     out += ['#include "foundation/core/variant.h"', '#include "settings/multi_value.h"',
@@ -854,7 +883,7 @@ def entry_row(entry, by_word):
 
 
 def render_source(stem, name, file_classes, by_word):
-    out = [generated_banner(name), '#include "system/config/%s_classes.h"' % stem, '',
+    out = [generated_banner(name), '#include "%s/%s_classes.h"' % (STYLE['package'], stem), '',
            'namespace korvane {', '']
     for cls in file_classes:
         out.append('%s::~%s() = default;' % (cls.intf_name, cls.intf_name))
@@ -919,8 +948,7 @@ def render_source(stem, name, file_classes, by_word):
             out.append('void %s(std::shared_ptr<%s>& out) { out = std::make_shared<%s>(); }' % (
                 cls.export, cls.intf_name, cls.class_name))
         else:
-            out.append('void %s(std::shared_ptr<%s>& out, const std::shared_ptr<IDataRegistryMultiValue>& bag) {'
-                       % (cls.export, cls.intf_name))
+            out.append('void %s(std::shared_ptr<%s>& out, %s) {' % (cls.export, cls.intf_name, export_bag_parameter()))
             out.append('  %s::CreateObj(bag, out);' % cls.class_name)
             out.append('}')
     out += ['', '}  // namespace korvane', '']
@@ -929,6 +957,20 @@ def render_source(stem, name, file_classes, by_word):
 
 def creator_name(cls):
     return 'Create%s' % cls.word
+
+
+def class_records(ordered):
+    """The registry's table of the classes, sorted by word."""
+    out = ['const config::ClassRecord kClasses[] = {']
+    for cls in ordered:
+        if cls.standin:
+            out.append('    {%s, nullptr, &config::CreateStandIn, nullptr},' % cxx_string(cls.word))
+        else:
+            out.append('    {%s, &config::classes::%s, &config::creators::%s, %s},' % (
+                cxx_string(cls.word), info_name(cls), creator_name(cls),
+                cxx_string(cls.export) if cls.export else 'nullptr'))
+    out.append('};')
+    return out
 
 
 def render_registry(classes):
@@ -943,16 +985,8 @@ def render_registry(classes):
     for cls in ordered:
         if not cls.standin:
             out.append('std::shared_ptr<IQelConfigObject> %s(const BagPtr& bag);' % creator_name(cls))
-    out += ['}  // namespace config::creators', '', 'namespace {', '',
-            'const config::ClassRecord kClasses[] = {']
-    for cls in ordered:
-        if cls.standin:
-            out.append('    {%s, nullptr, &config::CreateStandIn, nullptr},' % cxx_string(cls.word))
-        else:
-            out.append('    {%s, &config::classes::%s, &config::creators::%s, %s},' % (
-                cxx_string(cls.word), info_name(cls), creator_name(cls),
-                cxx_string(cls.export) if cls.export else 'nullptr'))
-    out.append('};')
+    out += ['}  // namespace config::creators', '', 'namespace {', '']
+    out += class_records(ordered)
     exports = sorted(c.export for c in classes if c.export)
     out.append('')
     out.append('const char* const kExportNames[] = {')
@@ -965,8 +999,94 @@ def render_registry(classes):
     return '\n'.join(out)
 
 
+def read_factories(path, name):
+    """The factory rows of a table file, in order."""
+    rows = []
+    with reading(name):
+        lines, _ = data_lines(path, 'trailing blanks are not allowed')
+        seen = set()
+        for number, text in lines:
+            if not text:
+                continue
+            m = FACTORY_ROW.match(text)
+            if not m:
+                raise TableError(number, "expected '<Factory> <TClass> <IInterface> {GUID} [\"<Item%d>\"]'")
+            if m.group('factory') in seen:
+                raise TableError(number, "factory '%s' listed twice" % m.group('factory'))
+            seen.add(m.group('factory'))
+            rows.append({'factory': m.group('factory'), 'class': m.group('cls'), 'intf': m.group('intf'),
+                         'iid': m.group('iid').upper(), 'item': m.group('item'), 'line': number, 'name': name})
+    return rows
+
+
+def check_factories(rows, own):
+    """Each declared class with an export against its row of the table."""
+    by_factory = {r['factory']: r for r in rows}
+    for cls in own:
+        if cls.standin or not cls.export:
+            continue
+        row = by_factory.get(cls.export)
+        if row is None:
+            raise TableError(cls.line, "export '%s' has no row in the factory table" % cls.export, cls.source)
+        item = list_items(cls)['format'] if cls.kind == 'list' else None
+        declared = (cls.class_name, cls.intf_name, cls.iid, item)
+        listed = (row['class'], row['intf'], row['iid'], row['item'])
+        if declared != listed:
+            raise TableError(cls.line, "%s is declared as %s but its factory row (%s:%d) says %s" % (
+                cls.export, declared, row['name'], row['line'], listed), cls.source)
+
+
+def render_package_registry(package, classes, rows):
+    """The registry of a library other than the system library's, with its
+    table of factories by name."""
+    ordered = sorted(classes, key=lambda c: c.word.encode('utf-8'))
+    built = {c.export: c for c in classes if c.export and not c.standin}
+    out = [generated_banner('the declarations of %s' % package), '#include <span>', '',
+           '#include "system/config/config_engine.h"']
+    if rows is not None:
+        out.append('#include "%s/factory_table.h"' % package)
+    out += ['', 'namespace korvane {', '', 'namespace config::classes {']
+    out += ['extern const ClassInfo %s;' % info_name(c) for c in ordered if not c.standin]
+    out += ['}  // namespace config::classes', '', 'namespace config::creators {']
+    out += ['std::shared_ptr<IQelConfigObject> %s(const BagPtr& bag);' % creator_name(c)
+            for c in ordered if not c.standin]
+    out += ['}  // namespace config::creators', '', 'namespace {', '']
+    out += class_records(ordered)
+    out += ['', '// The library registers its classes as it loads.',
+            '[[maybe_unused]] const bool registered = (config::RegisterClasses(kClasses), true);']
+    if rows is not None:
+        out += ['', 'const %s::FactoryRow kFactoryRows[] = {' % os.path.basename(package)]
+        for row in rows:
+            cls = built.get(row['factory'])
+            out.append('    {%s, %s, %s, %s, %s, %s},' % (
+                cxx_string(row['factory']), cxx_string(row['class']), cxx_string(row['intf']),
+                guid_literal(row['iid']), cxx_string(row['item']) if row['item'] else 'nullptr',
+                '&config::creators::%s' % creator_name(cls) if cls else 'nullptr'))
+        out.append('};')
+    out += ['', '}  // namespace', '']
+    if rows is not None:
+        out += ['std::span<const %s::FactoryRow> %s::FactoryTable() {' % ((os.path.basename(package),) * 2),
+                '  (void)registered;', '  return kFactoryRows;', '}', '']
+    out += ['}  // namespace korvane', '']
+    return '\n'.join(out)
+
+
 def run(args):
+    package = getattr(args, 'package', None) or 'system/config'
+    STYLE['package'], STYLE['extern_c'] = package, package == 'system/config'
     classes, by_word, files = [], {}, []
+    files_of = {}
+    for path in getattr(args, 'uses', None) or []:
+        name = os.path.relpath(path, args.root) if args.root else path
+        stem = os.path.splitext(os.path.basename(path))[0]
+        with reading(name):
+            parse_file(path, name, classes, by_word)
+        for cls in classes:
+            files_of.setdefault(cls.word, '%s/%s' % (os.path.dirname(name), stem))
+    used = set(classes)
+    for cls in classes:
+        with reading(cls.source):
+            resolve_base(cls, by_word)
     for path in args.input:
         name = os.path.relpath(path, args.root) if args.root else path
         stem = os.path.splitext(os.path.basename(path))[0]
@@ -976,7 +1096,7 @@ def run(args):
         # an earlier file's stand-in, which moves the list under any index.
         files.append((stem, name, [c for c in classes if c.source == name]))
     by_source = {name: stem for stem, name, _ in files}
-    files_of = {c.word: by_source[c.source] for c in classes}
+    files_of.update({c.word: '%s/%s' % (package, by_source[c.source]) for c in classes if c.source in by_source})
     for stem, name, file_classes in files:
         with reading(name):
             for cls in file_classes:
@@ -990,7 +1110,17 @@ def run(args):
         outputs['%s_intf.h' % stem] = render_intf(stem, name, own, by_word, files_of)
         outputs['%s_classes.h' % stem] = render_classes(stem, name, own, by_word, files_of)
         outputs['%s_gen.cpp' % stem] = render_source(stem, name, own, by_word)
-    outputs['config_registry_gen.cpp'] = render_registry(classes)
+    own_classes = [c for c in classes if c not in used]
+    if package == 'system/config':
+        outputs['config_registry_gen.cpp'] = render_registry(classes)
+    else:
+        rows = None
+        if getattr(args, 'factories', None):
+            name = os.path.relpath(args.factories, args.root) if args.root else args.factories
+            rows = read_factories(args.factories, name)
+            check_factories(rows, own_classes)
+        outputs['%s_registry_gen.cpp' % os.path.basename(package)] = render_package_registry(
+            package, own_classes, rows)
     for file_name, text in outputs.items():
         write_if_changed(os.path.join(args.out_dir, file_name), text)
 

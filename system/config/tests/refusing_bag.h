@@ -1,6 +1,7 @@
 #pragma once
 // A bag that refuses everything and is no bag object, so writing it into a
 // real bag fails: it puts a failed write inside a store where a test wants it.
+// A test may derive from it to make one operation misbehave otherwise.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,7 +13,7 @@ namespace korvane::testing {
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
-class RefusingBag final : public IDataRegistryMultiValue {
+class RefusingBag : public IDataRegistryMultiValue {
  public:
   RegBool WriteValue(std::string_view name, std::uint8_t type, const void* data, std::uint32_t length) override { return kRegFalse; }
   RegBool ReadValue(std::string_view name, void* buffer, std::uint32_t bufferSize, std::uint32_t* size, std::uint8_t* type) override { return kRegFalse; }

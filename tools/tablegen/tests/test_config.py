@@ -192,5 +192,62 @@ class Good(unittest.TestCase):
             self.assertNotIn('CreateStandIn', registry)
 
 
+RING = ('class Ring\niid {99999999-2222-3333-4444-555555555555}\nexport GetQelRingObj\n'
+        'entry "Points" object class Points\nend\n')
+RING_ROWS = ('# factories\nGetQelRingObj TQelRing IQelRing {99999999-2222-3333-4444-555555555555}\n'
+             'GetQelLaterObj TQelLater IQelLater {99999999-2222-3333-4444-555555555556} "Later%d"\n')
+
+
+def run_package(ring, rows, out):
+    """The system file GOOD used by a package 'eng/defs' declaring ring, with the factory rows."""
+    files = {'sys/group.cfg': GOOD, 'eng/defs/ring.cfg': ring, 'eng/defs/factories.tbl': rows}
+    for name, text in files.items():
+        path = os.path.join(out, 'in', name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, 'w', encoding='utf-8') as f:
+            f.write(text)
+    folder = os.path.join(out, 'in')
+    return subprocess.run([sys.executable, TOOL, '--form', 'config', '--package', 'eng/defs',
+                           '--uses', os.path.join(folder, 'sys/group.cfg'),
+                           '--input', os.path.join(folder, 'eng/defs/ring.cfg'),
+                           '--factories', os.path.join(folder, 'eng/defs/factories.tbl'),
+                           '--out-dir', os.path.join(out, 'out'), '--root', folder], capture_output=True, text=True)
+
+
+class Package(unittest.TestCase):
+    def test_a_package_nests_the_system_classes_and_lists_its_factories(self):
+        with tempfile.TemporaryDirectory() as out:
+            result = run_package(RING, RING_ROWS, out)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(sorted(os.listdir(os.path.join(out, 'out'))),
+                             ['defs_registry_gen.cpp', 'ring_classes.h', 'ring_gen.cpp', 'ring_intf.h'])
+            intf = read(os.path.join(out, 'out', 'ring_intf.h'))
+            self.assertNotIn('extern "C"', intf)
+            self.assertIn('void GetQelRingObj(std::shared_ptr<IQelRing>& out, std::shared_ptr<IDataRegistryMultiValue> bag);',
+                          intf)
+            self.assertIn('#include "sys/group_intf.h"', read(os.path.join(out, 'out', 'ring_classes.h')))
+            self.assertIn('#include "eng/defs/ring_classes.h"', read(os.path.join(out, 'out', 'ring_gen.cpp')))
+            registry = read(os.path.join(out, 'out', 'defs_registry_gen.cpp'))
+            self.assertIn('"GetQelRingObj", "TQelRing", "IQelRing", Guid::Parse("{99999999-2222-3333-4444-555555555555}"), '
+                          'nullptr, &config::creators::CreateRing}', registry)
+            self.assertIn('"Later%d", nullptr}', registry)
+            self.assertNotIn('CreatePoint', registry, 'the used classes are registered by their own library')
+
+    def test_a_declaration_must_match_its_factory_row(self):
+        cases = [
+            (RING_ROWS.replace('555555555555}', '555555555557}', 1), 'GetQelRingObj is declared as'),
+            (RING_ROWS.replace('GetQelRingObj', 'GetQelRoundObj'), "export 'GetQelRingObj' has no row"),
+            (RING_ROWS + 'GetQelLaterObj TQelLater IQelLater {99999999-2222-3333-4444-555555555556}\n',
+             "factory 'GetQelLaterObj' listed twice"),
+            (RING_ROWS.replace('IQelRing {', 'IQelRing{'), 'expected'),
+        ]
+        for rows, message in cases:
+            with self.subTest(message=message), tempfile.TemporaryDirectory() as out:
+                result = run_package(RING, rows, out)
+                self.assertEqual(result.returncode, 1)
+                self.assertIn(message, result.stderr)
+                self.assertFalse(os.path.exists(os.path.join(out, 'out', 'defs_registry_gen.cpp')))
+
+
 if __name__ == '__main__':
     unittest.main()
