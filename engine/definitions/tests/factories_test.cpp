@@ -13,6 +13,7 @@
 #include "engine/definitions/items_intf.h"
 #include "engine/definitions/shift_events_intf.h"
 #include "foundation/core/exception.h"
+#include "foundation/text/text.h"
 #include "system/config/config_engine.h"
 #include "system/config/tests/config_test_support.h"
 #include "system/config/tests/refusing_bag.h"
@@ -77,11 +78,26 @@ TEST(EngineFactories, EveryLiveFactoryRoundTripsAndNestsObjects) {
   }
 }
 
+// Whether two classes store some entry under the same name (names compare
+// without regard to case): such a bag is not foreign to the other class.
+bool ShareAKey(const FactoryRow& a, const FactoryRow& b) {
+  const config::ClassInfo& x = *config::FindClass(WordOf(a))->info;
+  const config::ClassInfo& y = *config::FindClass(WordOf(b))->info;
+  const auto name = [](const config::Entry& e) { return std::string_view(e.storeKey ? e.storeKey : e.key); };
+  for (std::uint32_t i = 0; i < x.entryCount; ++i)
+    for (std::uint32_t j = 0; j < y.entryCount; ++j)
+      if (AsciiSameText(name(x.entries[i]), name(y.entries[j]))) return true;
+  return false;
+}
+
 TEST(EngineFactories, BagOfAnotherClassLoadsAsDefaults) {
   const auto rows = LiveRows();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const FactoryRow& row = *rows[i];
-    const FactoryRow& other = *rows[(i + 1) % rows.size()];
+    std::size_t next = (i + 1) % rows.size();
+    while (next != i && ShareAKey(row, *rows[next])) next = (next + 1) % rows.size();
+    if (next == i) continue;
+    const FactoryRow& other = *rows[next];
     SCOPED_TRACE(std::string(row.factory) + " from " + other.factory);
     BagPtr foreign;
     {
