@@ -167,6 +167,8 @@ TEST(RoundingClassParam, NilRuleIsLeftOutAndTotalRoundingKeepsAnyValue) {
   auto param = Make<IQelRoundingClassParam>(GetQelRoundingClassParamObj);
   param->SetTransferRounding(nullptr);
   param->SetTotalRounding(7);
+  const std::string longCaption(1000, 'r');
+  param->SetCaption(longCaption);
   const BagPtr bag = Stored(*param);
   EXPECT_EQ(Nested(bag, "TransferRounding"), nullptr);
   EXPECT_EQ(Dword(bag, "TotalRounding"), 7);
@@ -174,6 +176,7 @@ TEST(RoundingClassParam, NilRuleIsLeftOutAndTotalRoundingKeepsAnyValue) {
   ASSERT_NE(again->GetTransferRounding(), nullptr);
   EXPECT_EQ(again->GetTransferRounding()->GetCommonRound(), 1);
   EXPECT_EQ(again->GetTotalRounding(), 7);
+  EXPECT_EQ(again->GetCaption(), longCaption);
   // Only a stored flag counts: a number under the name leaves the default.
   auto numbered = NewBag();
   numbered->WriteDWORD("MissingPunch", 0);
