@@ -13,7 +13,6 @@
 #include "engine/definitions/items_intf.h"
 #include "engine/definitions/shift_events_intf.h"
 #include "foundation/core/exception.h"
-#include "foundation/text/text.h"
 #include "system/config/config_engine.h"
 #include "system/config/tests/config_test_support.h"
 #include "system/config/tests/refusing_bag.h"
@@ -78,15 +77,15 @@ TEST(EngineFactories, EveryLiveFactoryRoundTripsAndNestsObjects) {
   }
 }
 
-// Whether two classes store some entry under the same name (names compare
-// without regard to case): such a bag is not foreign to the other class.
+// Whether two classes name an entry alike (many parameter classes have a
+// "Caption"); such a bag is not foreign to the other class.
 bool ShareAKey(const FactoryRow& a, const FactoryRow& b) {
-  const config::ClassInfo& x = *config::FindClass(WordOf(a))->info;
-  const config::ClassInfo& y = *config::FindClass(WordOf(b))->info;
-  const auto name = [](const config::Entry& e) { return std::string_view(e.storeKey ? e.storeKey : e.key); };
-  for (std::uint32_t i = 0; i < x.entryCount; ++i)
-    for (std::uint32_t j = 0; j < y.entryCount; ++j)
-      if (AsciiSameText(name(x.entries[i]), name(y.entries[j]))) return true;
+  const config::ClassInfo& left = *config::FindClass(WordOf(a))->info;
+  const config::ClassInfo& right = *config::FindClass(WordOf(b))->info;
+  auto keyOf = [](const config::Entry& e) { return std::string(e.storeKey ? e.storeKey : e.key); };
+  for (std::uint32_t i = 0; i < left.entryCount; ++i)
+    for (std::uint32_t j = 0; j < right.entryCount; ++j)
+      if (keyOf(left.entries[i]) == keyOf(right.entries[j])) return true;
   return false;
 }
 
