@@ -123,8 +123,6 @@ TEST(ClassicParams, ShortRecordReadsZerosPastItsEnd) {
 }
 
 TEST(ClassicParams, ExceptionRecordKeepsFlagBytesAndSignedThresholds) {
-  const auto* row = definitions::FindFactory("GetQelExceptionClassParamObj");
-  if (!row->create) GTEST_SKIP() << "the exception class is built on another branch";
   std::vector<std::uint8_t> record(141, 0);
   record[3] = 2;
   Put16(record, 4, -15);
@@ -143,11 +141,18 @@ TEST(ClassicParams, ExceptionRecordKeepsFlagBytesAndSignedThresholds) {
 
 TEST(ClassicParams, OtherKindsGiveDefaultBagsOrNil) {
   const std::vector<std::uint8_t> record(200, 0x41);
-  for (const auto& [kind, factory] : {std::pair{8, "GetQelHolidayClassParamObj"},
+  for (const auto& [kind, factory] : {std::pair{4, "GetQelLunchClassParamObj"},
+                                      std::pair{5, "GetQelRoundingClassParamObj"},
+                                      std::pair{8, "GetQelHolidayClassParamObj"},
+                                      std::pair{9, "GetQelPremiumClassParamObj"},
+                                      std::pair{10, "GetQelTransferClassParamObj"},
                                       std::pair{11, "GetQelRestrictionClassParamObj"},
+                                      std::pair{12, "GetQelShiftClassParamObj"},
                                       std::pair{13, "GetQelCallbackClassParamObj"},
                                       std::pair{14, "GetQelAutoPayClassParamObj"}}) {
+    testing::FixedGuids guids;
     const BagPtr bag = Convert(kind, record);
+    testing::FixedGuids same;
     ASSERT_NE(bag, nullptr) << kind;
     EXPECT_EQ(Image(bag), Image(Stored(*definitions::CreateByFactory(factory, nullptr)))) << kind;
   }
