@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "database/tables/parameters.h"
 #include "engine/definitions/classic_params.h"
 #include "engine/definitions/factory_table.h"
 #include "engine/definitions/params_overtime_intf.h"
@@ -163,6 +164,27 @@ TEST(ClassicParams, MissingRecordDataRaisesAndLeavesTheBagNil) {
   FixtureRow row(6, {}, true);
   BagPtr bag = testing::NewBag();
   EXPECT_THROW(definitions::ClassicRowToMultiValue(bag, row), std::exception);
+  EXPECT_EQ(bag, nullptr);
+}
+
+// The exported form reads a row of the class-parameters table.
+TEST(ClassicParams, TableRowIsReadThroughItsColumns) {
+  auto table = std::make_shared<TQelParameterTable>();
+  auto entry = table->NewEntry();
+  entry->SetCLASSTYPE(3);
+  entry->SetCLASSNAME("Night crew");
+  std::vector<std::uint8_t> record(9, 0);
+  Put16(record, 7, 4);
+  entry->SetRECLEN(9);
+  entry->WriteRECDATA(record);
+  BagPtr bag;
+  ClassicParamsToMultiValue(bag, entry);
+  auto overtime = Make<IQelOvertimeClassParam>(GetQelOvertimeClassParamObj, bag);
+  EXPECT_EQ(overtime->GetCaption(), "Night crew");
+  EXPECT_EQ(overtime->GetBeginAccrDOW(), 4);
+
+  entry->SetRECDATA(Variant::Null());
+  EXPECT_THROW(ClassicParamsToMultiValue(bag, entry), std::exception);
   EXPECT_EQ(bag, nullptr);
 }
 
