@@ -1,5 +1,6 @@
 #include "engine/definitions/params_lunch_classes.h"
 
+#include "engine/definitions/guid_lookup.h"
 #include "system/config/list_search.h"
 #include "system/config/workgroup_sets_intf.h"
 
@@ -17,13 +18,11 @@ std::int32_t IndexOfLunchQualifier(TQelLunchCatParams& list, std::int32_t (IQelL
 }  // namespace
 
 std::int32_t TQelLunchCatParams::IndexOfGUID(std::string_view guid) {
-  return config::IndexWhere<IQelLunchCatParam>(*this,
-                                               [&](IQelLunchCatParam& category) { return category.GetGUID() == guid; });
+  return definitions::IndexOfGuid<IQelLunchCatParam>(*this, guid);
 }
 
 void TQelLunchCatParams::FindByGUID(std::string_view guid, std::shared_ptr<IQelLunchCatParam>& category) {
-  category =
-      config::FirstWhere<IQelLunchCatParam>(*this, [&](IQelLunchCatParam& item) { return item.GetGUID() == guid; });
+  category = definitions::FindByGuid<IQelLunchCatParam>(*this, guid);
 }
 
 std::int32_t TQelLunchCatParams::IndexOfDOW(std::int32_t dow) {

@@ -1,6 +1,7 @@
 #include "engine/definitions/params_premium_classes.h"
 
 #include "engine/definitions/items_intf.h"
+#include "engine/definitions/guid_lookup.h"
 #include "system/config/list_search.h"
 
 namespace korvane {
@@ -28,13 +29,11 @@ bool TQelPremiumClassCat::TrySubstitutePayDes(std::int32_t payDes, std::int32_t&
 }
 
 std::int32_t TQelPremiumClassCats::IndexOfGUID(std::string_view guid) {
-  return config::IndexWhere<IQelPremiumClassCat>(
-      *this, [&](IQelPremiumClassCat& category) { return category.GetGUID() == guid; });
+  return definitions::IndexOfGuid<IQelPremiumClassCat>(*this, guid);
 }
 
 void TQelPremiumClassCats::FindByGUID(std::string_view guid, std::shared_ptr<IQelPremiumClassCat>& category) {
-  category = config::FirstWhere<IQelPremiumClassCat>(
-      *this, [&](IQelPremiumClassCat& item) { return item.GetGUID() == guid; });
+  category = definitions::FindByGuid<IQelPremiumClassCat>(*this, guid);
 }
 
 }  // namespace korvane

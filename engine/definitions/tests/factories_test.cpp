@@ -58,7 +58,7 @@ TEST(EngineFactories, TableListsEveryFactoryOnceWithItsClass) {
 
 TEST(EngineFactories, EveryLiveFactoryRoundTripsAndNestsObjects) {
   const auto rows = LiveRows();
-  ASSERT_FALSE(rows.empty());
+  ASSERT_EQ(rows.size(), 132u);  // every exported factory has its class
   for (const FactoryRow* row : rows) {
     SCOPED_TRACE(row->factory);
     testing::FixedGuids guids;
