@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "database/tables/parameters.h"
 #include "engine/definitions/classic_params.h"
 #include "engine/definitions/factory_table.h"
 #include "engine/definitions/params_overtime_intf.h"
@@ -123,8 +124,6 @@ TEST(ClassicParams, ShortRecordReadsZerosPastItsEnd) {
 }
 
 TEST(ClassicParams, ExceptionRecordKeepsFlagBytesAndSignedThresholds) {
-  const auto* row = definitions::FindFactory("GetQelExceptionClassParamObj");
-  if (!row->create) GTEST_SKIP() << "the exception class is built on another branch";
   std::vector<std::uint8_t> record(141, 0);
   record[3] = 2;
   Put16(record, 4, -15);
@@ -143,11 +142,18 @@ TEST(ClassicParams, ExceptionRecordKeepsFlagBytesAndSignedThresholds) {
 
 TEST(ClassicParams, OtherKindsGiveDefaultBagsOrNil) {
   const std::vector<std::uint8_t> record(200, 0x41);
-  for (const auto& [kind, factory] : {std::pair{8, "GetQelHolidayClassParamObj"},
+  for (const auto& [kind, factory] : {std::pair{4, "GetQelLunchClassParamObj"},
+                                      std::pair{5, "GetQelRoundingClassParamObj"},
+                                      std::pair{8, "GetQelHolidayClassParamObj"},
+                                      std::pair{9, "GetQelPremiumClassParamObj"},
+                                      std::pair{10, "GetQelTransferClassParamObj"},
                                       std::pair{11, "GetQelRestrictionClassParamObj"},
+                                      std::pair{12, "GetQelShiftClassParamObj"},
                                       std::pair{13, "GetQelCallbackClassParamObj"},
                                       std::pair{14, "GetQelAutoPayClassParamObj"}}) {
+    testing::FixedGuids guids;
     const BagPtr bag = Convert(kind, record);
+    testing::FixedGuids same;
     ASSERT_NE(bag, nullptr) << kind;
     EXPECT_EQ(Image(bag), Image(Stored(*definitions::CreateByFactory(factory, nullptr)))) << kind;
   }
@@ -158,6 +164,27 @@ TEST(ClassicParams, MissingRecordDataRaisesAndLeavesTheBagNil) {
   FixtureRow row(6, {}, true);
   BagPtr bag = testing::NewBag();
   EXPECT_THROW(definitions::ClassicRowToMultiValue(bag, row), std::exception);
+  EXPECT_EQ(bag, nullptr);
+}
+
+// The exported form reads a row of the class-parameters table.
+TEST(ClassicParams, TableRowIsReadThroughItsColumns) {
+  auto table = std::make_shared<TQelParameterTable>();
+  auto entry = table->NewEntry();
+  entry->SetCLASSTYPE(3);
+  entry->SetCLASSNAME("Night crew");
+  std::vector<std::uint8_t> record(9, 0);
+  Put16(record, 7, 4);
+  entry->SetRECLEN(9);
+  entry->WriteRECDATA(record);
+  BagPtr bag;
+  ClassicParamsToMultiValue(bag, entry);
+  auto overtime = Make<IQelOvertimeClassParam>(GetQelOvertimeClassParamObj, bag);
+  EXPECT_EQ(overtime->GetCaption(), "Night crew");
+  EXPECT_EQ(overtime->GetBeginAccrDOW(), 4);
+
+  entry->SetRECDATA(Variant::Null());
+  EXPECT_THROW(ClassicParamsToMultiValue(bag, entry), std::exception);
   EXPECT_EQ(bag, nullptr);
 }
 

@@ -43,12 +43,12 @@ TEST(EngineFactories, TableListsEveryFactoryOnceWithItsClass) {
     SCOPED_TRACE(row.factory);
     EXPECT_TRUE(names.insert(row.factory).second);
     EXPECT_EQ(std::string(row.factory), "GetQel" + WordOf(row) + "Obj");
-    if (row.create) {
-      const config::ClassRecord* record = config::FindClass(WordOf(row));
-      ASSERT_NE(record, nullptr);
-      EXPECT_EQ(std::string(record->exportName), row.factory);
-      EXPECT_EQ(record->info->list != nullptr, row.itemFormat != nullptr);
-    }
+    // Every factory is built now: none may be left without its creator.
+    ASSERT_NE(row.create, nullptr);
+    const config::ClassRecord* record = config::FindClass(WordOf(row));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(std::string(record->exportName), row.factory);
+    EXPECT_EQ(record->info->list != nullptr, row.itemFormat != nullptr);
   }
   EXPECT_EQ(names.size(), 132u);
   EXPECT_NE(definitions::FindFactory("GetQelGenRangeObj"), nullptr);
