@@ -80,6 +80,7 @@ class KORVANE_API TQelSys : public IQelSys {
   void NoOperation() override;
   void GetServerName(std::string& serverName) override;
   HRESULT AssignBadge(std::int32_t badge, std::int32_t fileKey, bool takeOver) override;
+  bool RebuildActivationConditions() override;
   void GetHostServer(std::string& hostServer) override;
   void SetHostServer(const std::string& hostServer) override;
   std::int32_t GetServerExecution() override;
@@ -112,6 +113,8 @@ class KORVANE_API TQelSys : public IQelSys {
   void FormatWorkgroup1(const TWorkgroupLevels& workgroup, bool flag, std::string& text) override;
   void FormatWorkgroup3(const TWorkgroupLevels& workgroup, bool flag, std::string& text) override;
   std::int32_t GetDatabaseVersion() override;
+  void PerformVersionCheck() override;
+  bool IsLocalSystem() override;
   void GetConnectionDefinition(std::shared_ptr<IQelConnection2>& definition) override;
   void GetConnectionStringText(std::string& connectionString) override;
   void ApplyOverrideBrowserPreferences() override;
@@ -127,6 +130,7 @@ class KORVANE_API TQelSys : public IQelSys {
   std::int32_t GetNextFreeBadge() override;
   bool SetBadgeStatus(std::int32_t badge, std::int32_t status) override;
   std::int32_t GetNextFreeBadgeFrom(std::int32_t lowest) override;
+  bool IsWorkgroupCodeUnused(std::int32_t level, std::int32_t code) override;
   TDateTime AdjustFromGMT(std::uint16_t zone, TDateTime gmt) override;
   TDateTime GetDatabaseTime(std::int32_t mode) override;
   std::uint8_t GetTimeZoneMode() override;
@@ -145,6 +149,7 @@ class KORVANE_API TQelSys : public IQelSys {
   std::int32_t GetTeamLeaderWGLevel() override;
   bool IsEmployeeActivityAvailable() override;
   TDateTime NowInZone(std::uint16_t zone) override;
+  bool IsPasswordHistoryAvailable() override;
   TDateTime ReturnTimeOfStationOffsetGMT(std::int32_t station, TDateTime time) override;
   TDateTime ReturnTimeOfEmployeeOffsetGMT(std::uint16_t zone) override;
   std::int32_t InitializeRemote(const std::string& first, const std::string& second, const std::string& third,
@@ -171,6 +176,7 @@ class KORVANE_API TQelSys : public IQelSys {
   void SetAuxiliaryFlag(bool flag) override;
   bool IsLeaveRequestHistoryAvailable() override;
   void GetMSS2Colors(std::shared_ptr<IQelNameValuePairs>& colors) override;
+  bool IsUserContactsAvailable() override;
   bool IsLeaveRequestHistoryAvailable2() override;
 
   /// Reads the session switches after a completed log-on; never fails on a

@@ -116,6 +116,9 @@ class KORVANE_API IQelSys : public virtual IInterface {
   virtual void GetServerName(std::string& serverName) = 0;
   /// 0, TYPE_E_DUPLICATEID, STG_E_WRITEFAULT or E_FAIL.
   virtual HRESULT AssignBadge(std::int32_t badge, std::int32_t fileKey, bool takeOver) = 0;
+  /// Fills ACTIVECONDITIONS afresh from the active and terminated status types,
+  /// all in one transaction; false (nothing changed) on any failure.
+  virtual bool RebuildActivationConditions() = 0;
   virtual void GetHostServer(std::string& hostServer) = 0;
   virtual void SetHostServer(const std::string& hostServer) = 0;
   virtual std::int32_t GetServerExecution() = 0;
@@ -157,6 +160,11 @@ class KORVANE_API IQelSys : public virtual IInterface {
   virtual void FormatWorkgroup1(const TWorkgroupLevels& workgroup, bool flag, std::string& text) = 0;
   virtual void FormatWorkgroup3(const TWorkgroupLevels& workgroup, bool flag, std::string& text) = 0;
   virtual std::int32_t GetDatabaseVersion() = 0;
+  /// Reads the database version and, for a database of an older schema, leaves
+  /// the columns its upgrades added out of the table objects; never raises.
+  virtual void PerformVersionCheck() = 0;
+  /// True when the process runs as the local system account.
+  virtual bool IsLocalSystem() = 0;
   virtual void GetConnectionDefinition(std::shared_ptr<IQelConnection2>& definition) = 0;
   virtual void GetConnectionStringText(std::string& connectionString) = 0;
   virtual void ApplyOverrideBrowserPreferences() = 0;
@@ -177,6 +185,8 @@ class KORVANE_API IQelSys : public virtual IInterface {
   /// True when the row was written.
   virtual bool SetBadgeStatus(std::int32_t badge, std::int32_t status) = 0;
   virtual std::int32_t GetNextFreeBadgeFrom(std::int32_t lowest) = 0;
+  /// True when no workgroup-carrying table uses the code at that level (1..7).
+  virtual bool IsWorkgroupCodeUnused(std::int32_t level, std::int32_t code) = 0;
   /// A GMT time moved by a zone word (low byte hours, high byte 1: no daylight saving).
   virtual TDateTime AdjustFromGMT(std::uint16_t zone, TDateTime gmt) = 0;
   /// Mode 0 the server's local time; otherwise its UTC time in the system zone.
@@ -198,6 +208,7 @@ class KORVANE_API IQelSys : public virtual IInterface {
   virtual std::int32_t GetTeamLeaderWGLevel() = 0;
   virtual bool IsEmployeeActivityAvailable() = 0;
   virtual TDateTime NowInZone(std::uint16_t zone) = 0;
+  virtual bool IsPasswordHistoryAvailable() = 0;
   /// The time of a station's zone; 0 for a station that is not found.
   virtual TDateTime ReturnTimeOfStationOffsetGMT(std::int32_t station, TDateTime time) = 0;
   virtual TDateTime ReturnTimeOfEmployeeOffsetGMT(std::uint16_t zone) = 0;
@@ -227,6 +238,7 @@ class KORVANE_API IQelSys : public virtual IInterface {
   virtual void SetAuxiliaryFlag(bool flag) = 0;
   virtual bool IsLeaveRequestHistoryAvailable() = 0;
   virtual void GetMSS2Colors(std::shared_ptr<IQelNameValuePairs>& colors) = 0;
+  virtual bool IsUserContactsAvailable() = 0;
   virtual bool IsLeaveRequestHistoryAvailable2() = 0;
 };
 

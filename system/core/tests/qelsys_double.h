@@ -124,6 +124,12 @@ class TestQelSys : public IQelSys {
   bool IsLeaveRequestHistoryAvailable() override { Unexpected(__func__); }
   void GetMSS2Colors(std::shared_ptr<IQelNameValuePairs>& colors) override { Unexpected(__func__); }
   bool IsLeaveRequestHistoryAvailable2() override { Unexpected(__func__); }
+  bool RebuildActivationConditions() override { Unexpected(__func__); }
+  void PerformVersionCheck() override { Unexpected(__func__); }
+  bool IsLocalSystem() override { Unexpected(__func__); }
+  bool IsWorkgroupCodeUnused(std::int32_t level, std::int32_t code) override { Unexpected(__func__); }
+  bool IsPasswordHistoryAvailable() override { Unexpected(__func__); }
+  bool IsUserContactsAvailable() override { Unexpected(__func__); }
 
  protected:
   [[noreturn]] static void Unexpected(const char* operation) {
