@@ -12,7 +12,10 @@ The config form (--form config --input <file.cfg> ... --out-dir <dir> --root
                                  keeps the bag it is given (no other line; no end);
                                  several files may stand in for one word, and a
                                  file that declares the class replaces them all
-    end                          closes a class or list
+    keys <Word>                  a set of entries (entry lines only; no end
+                                 checks) that classes of the same file take
+                                 with 'shared'; it makes no class
+    end                          closes a class, list or set of keys
 
   Lines of a class or list, before its members:
     iid {GUID} | iid derived     the interface identifier (derived: from the name)
@@ -47,6 +50,10 @@ The config form (--form config --input <file.cfg> ... --out-dir <dir> --root
                                  (Swap under that name), GetItem, SetItem
     operation <C++ signature>    an operation written by hand
     private <C++ declaration>    a member of the class written by hand
+    shared <Keys> "<Key>" [default <value>] ["<Key>" ...]
+                                 entries declared once in a set of keys, in
+                                 the order given; a default after a key
+                                 overrides the set's for this class
 
 Kinds: int32 int16 byte bool double single text text-whole binary guid-text
 guid-binary object bag wg-words wg-bag wg-text wg-record variant-bytes.
@@ -77,6 +84,7 @@ declared class with an export must match its row; a row with no declared class
 is listed without a creator.
 """
 
+import copy
 import datetime
 import os
 import re
@@ -134,7 +142,7 @@ LIST_OPS = ('Add', 'AddNoResult', 'CreateItem', 'GetCount', 'Count', 'SetCount',
             'Swap', 'Exchange', 'GetItem', 'SetItem')
 HEADER_DIRECTIVES = ('iid', 'shares-iid', 'export', 'names', 'create', 'alias', 'wrap-load', 'wrap-store', 'hooks', 'items',
                      'base')
-MEMBER_DIRECTIVES = ('entry', 'ops', 'operation', 'private')
+MEMBER_DIRECTIVES = ('entry', 'ops', 'operation', 'private', 'shared')
 DEFAULT_TEXT_BUFFER = 261
 FACTORY_ROW = re.compile(r'(?P<factory>[A-Za-z_]\w*) (?P<cls>[A-Za-z_]\w*) (?P<intf>[A-Za-z_]\w*) '
                          r'(?P<iid>\{[0-9A-Fa-f-]{36}\})( "(?P<item>[^"%]*%d[^"%]*)")?\Z')
@@ -421,10 +429,33 @@ def parse_items(cls, rest, line):
 def parse_file(path, name, classes, by_word):
     lines, _ = data_lines(path, 'trailing blanks are not allowed')
     current = None
+    keysets = {}
     for number, text in lines:
         if not text.strip():
             continue
         directive, _, rest = text.partition(' ')
+        if directive == 'keys':
+            if current is not None:
+                raise TableError(number, "'keys' before the 'end' of %s" % current.word)
+            word = rest.strip()
+            check_identifier(word, 'set of keys', number)
+            if word in keysets:
+                raise TableError(number, "set of keys '%s' declared twice" % word)
+            current = keysets[word] = ConfigClass(word, 'keys', number, name)
+            continue
+        if current is not None and current.kind == 'keys':
+            if directive == 'end':
+                if rest:
+                    raise TableError(number, "'end' takes nothing")
+                current = None
+            elif directive == 'entry':
+                entry = parse_entry(current, rest, number)
+                if any(fold(e.key) == fold(entry.key) for e in current.entries):
+                    raise TableError(number, "key \"%s\" declared twice in the set" % entry.key)
+                current.entries.append(entry)
+            else:
+                raise TableError(number, "a set of keys holds only 'entry' lines")
+            continue
         if directive in ('class', 'list', 'standin'):
             if current is not None:
                 raise TableError(number, "'%s' before the 'end' of %s" % (directive, current.word))
@@ -503,6 +534,11 @@ def parse_file(path, name, classes, by_word):
             entry.index = len(cls.entries)
             cls.entries.append(entry)
             cls.members.append(('entry', entry))
+        elif directive == 'shared':
+            for entry in parse_shared(rest, keysets, number):
+                entry.index = len(cls.entries)
+                cls.entries.append(entry)
+                cls.members.append(('entry', entry))
         elif directive == 'ops':
             if cls.kind != 'list':
                 raise TableError(number, "'ops' belongs to a list")
@@ -523,6 +559,36 @@ def parse_file(path, name, classes, by_word):
             raise TableError(number, "unknown directive '%s'" % directive)
     if current is not None:
         raise TableError(len(lines) and lines[-1][0], "class '%s' has no 'end'" % current.word)
+
+
+def parse_shared(rest, keysets, line):
+    """Copies of the named entries of a set of keys, with their overridden defaults."""
+    tokens = tokenize(rest, line)
+    if len(tokens) < 2 or tokens[0][0] != 'word' or tokens[1][0] != 'str':
+        raise TableError(line, "expected 'shared <Keys> \"<Key>\" ...'")
+    keyset = keysets.get(tokens[0][1])
+    if keyset is None:
+        raise TableError(line, "unknown set of keys '%s'" % tokens[0][1])
+    by_key = {fold(e.key): e for e in keyset.entries}
+    taken = []
+    i = 1
+    while i < len(tokens):
+        form, word = tokens[i]
+        i += 1
+        if form == 'str':
+            if fold(word) not in by_key:
+                raise TableError(line, "the set '%s' has no key \"%s\"" % (keyset.word, word))
+            entry = copy.copy(by_key[fold(word)])
+            entry.line = line
+            taken.append(entry)
+        elif word == 'default' and taken:
+            entry = taken[-1]
+            entry.default = None
+            entry.default, used = parse_default(entry, tokens[i:], line)
+            i += used
+        else:
+            raise TableError(line, 'unexpected text "%s"' % word)
+    return taken
 
 
 def all_entries(cls):

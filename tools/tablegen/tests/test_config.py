@@ -169,6 +169,26 @@ class Good(unittest.TestCase):
             source = read(os.path.join(out, 'out', 'group_gen.cpp'))
         self.assertIn('{"GUID", nullptr, Kind::GuidText, WriteRule::Always, kDefaultFresh, 261, 0, 0.0, "", nullptr}',
                       source)
+    def test_shared_keys_are_declared_once_and_taken_in_each_order(self):
+        keys = ('\nkeys Common\nentry "A" int32 default 2\nentry "B" text default "b"\nend\n'
+                '\nclass First\niid derived\nshared Common "B" "A" default 5\nentry "C" bool\nend\n'
+                '\nclass Second\niid derived\nshared Common "A"\nend\n')
+        with tempfile.TemporaryDirectory() as out:
+            result = run_config(GOOD + keys, out)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            source = read(os.path.join(out, 'out', 'group_gen.cpp'))
+        first = source[source.index('kFirstEntries'):]
+        second = source[source.index('kSecondEntries'):]
+        self.assertLess(first.index('{"B"'), first.index('{"A"'))
+        self.assertIn('{"A", nullptr, Kind::Int32, WriteRule::Always, 0, 0, 5, 0.0, nullptr, nullptr}', first)
+        self.assertIn('{"A", nullptr, Kind::Int32, WriteRule::Always, 0, 0, 2, 0.0, nullptr, nullptr}', second)
+        for bad, message in (('shared Common "Z"', "the set 'Common' has no key \"Z\""),
+                             ('shared Other "A"', "unknown set of keys 'Other'")):
+            with self.subTest(bad=bad), tempfile.TemporaryDirectory() as out:
+                result = run_config(GOOD + keys.replace('shared Common "A"\n', bad + '\n'), out)
+                self.assertEqual(result.returncode, 1)
+                self.assertIn(message, result.stderr)
+
     def test_a_stand_in_gives_way_to_the_declaration_in_another_file(self):
         # Early comes before the class that replaces the other file's stand-in:
         # it must still be this file's.
