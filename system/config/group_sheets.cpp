@@ -11,6 +11,7 @@
 #include "system/config/chained.h"
 #include "system/config/commands_intf.h"
 #include "system/config/list_search.h"
+#include "system/config/time_card_sections_intf.h"
 
 namespace korvane {
 
@@ -118,6 +119,18 @@ void TQelSummarySheet::AfterStore(IDataRegistryMultiValue&) const {}
 
 std::int32_t TQelSummarySheets::IndexOfName(std::string_view name) {
   return config::IndexWhere<IQelSummarySheet>(*this, [&](IQelSummarySheet& s) { return s.GetName() == name; });
+}
+
+// ---- editing sheets ----
+
+// A sheet stored without data sections shows the period hours summary.
+std::shared_ptr<IInterface> PeriodSummarySection() {
+  constexpr std::int32_t kPeriodHoursDetailSummary = 3;
+  auto sections = config::CreateAs<IQelTimeCardDataSections>("TimeCardDataSections", nullptr);
+  config::AppendNew<IQelTimeCardDataSection>(*sections, "TimeCardDataSection", [](IQelTimeCardDataSection& section) {
+    section.SetSectionID(kPeriodHoursDetailSummary);
+  });
+  return sections;
 }
 
 // ---- year-to-date views ----

@@ -5,6 +5,7 @@
 #include "system/config/group_sheets_intf.h"
 #include "system/config/pay_designation_qualifiers_intf.h"
 #include "system/config/tagged_contents_intf.h"
+#include "system/config/time_card_sections_intf.h"
 #include "system/config/tests/config_test_support.h"
 #include "system/config/workgroup_monitors_intf.h"
 
@@ -229,6 +230,85 @@ TEST(ArchiveView, DroppedQualifierListComesBackEmpty) {
   EXPECT_TRUE(Nested(bag, "UserData"));
   auto reloaded = Make<IQelArchiveView>(GetQelArchiveViewObj, bag);
   ASSERT_TRUE(reloaded->GetDlyPayDesQualifiers());
+}
+
+std::vector<std::int32_t> SectionIds(IQelEditingSheet& sheet) {
+  std::vector<std::int32_t> ids;
+  auto sections = sheet.GetTimeCardDataSections();
+  for (std::int32_t i = 0; i < sections->GetCount(); ++i) {
+    std::shared_ptr<IQelTimeCardDataSection> section;
+    sections->GetItem(i, section);
+    ids.push_back(section->GetSectionID());
+  }
+  return ids;
+}
+
+TEST(EditingSheet, DefaultsAndThePeriodSummarySection) {
+  auto sheet = Make<IQelEditingSheet>(GetQelEditingSheetObj);
+  EXPECT_EQ(sheet->GetName(), "");
+  EXPECT_EQ(sheet->GetDescr(), "Standard Editing Sheet");
+  EXPECT_EQ(sheet->GetSecondGrid(), 2);
+  EXPECT_EQ(sheet->GetTransAdjOptions(), 1);
+  EXPECT_EQ(sheet->GetSchDelOptions(), 1);
+  EXPECT_EQ(sheet->GetViewableItems(), 0x7FFFFFFF);
+  EXPECT_EQ(sheet->GetPunchTimeBias(), 1200);
+  EXPECT_EQ(sheet->GetWorkgroupsBandCaption(), "");
+  EXPECT_EQ(sheet->GetUnusedBandCaption(), "Date");
+  EXPECT_EQ(sheet->GetBenefitPeriod(), 19);
+  EXPECT_EQ(sheet->GetHyperQueryContainerName(), "My Employees");
+  EXPECT_EQ(sheet->GetEmpStateEditCaption(), "Employee Preferences");
+  EXPECT_EQ(SectionIds(*sheet), (std::vector<std::int32_t>{3}));
+
+  sheet->SetPunchTimeBias(600);
+  auto again = Make<IQelEditingSheet>(GetQelEditingSheetObj, Stored(*sheet));
+  EXPECT_EQ(again->GetPunchTimeBias(), 600);
+  EXPECT_EQ(SectionIds(*again), (std::vector<std::int32_t>{3}));
+
+  // A stored empty list stays empty; a dropped list comes back with the default.
+  sheet->GetTimeCardDataSections()->SetCount(0);
+  EXPECT_TRUE(SectionIds(*Make<IQelEditingSheet>(GetQelEditingSheetObj, Stored(*sheet))).empty());
+  sheet->SetTimeCardDataSections(nullptr);
+  const BagPtr dropped = Stored(*sheet);
+  EXPECT_FALSE(Nested(dropped, "TimeCardDataSections"));
+  EXPECT_EQ(SectionIds(*Make<IQelEditingSheet>(GetQelEditingSheetObj, dropped)), (std::vector<std::int32_t>{3}));
+}
+
+TEST(TransferSheet, ReadsTheCommonEntriesOfAnEditingSheet) {
+  auto editing = Make<IQelEditingSheet>(GetQelEditingSheetObj);
+  editing->SetName("Nights");
+  editing->SetDateMask("dd/mm");
+  editing->SetHighlights(5);
+  std::shared_ptr<IQelWorkgroupMonitor> monitor;
+  editing->GetWorkgroupMonitors()->AddWGLevel(4, monitor);
+  std::shared_ptr<IQelPayDesQualifier> qualifier;
+  editing->GetShfPayDesQualifiers()->CreateItem(nullptr, qualifier);
+  std::shared_ptr<IQelPayDesQualifier> added;
+  editing->GetShfPayDesQualifiers()->Add(qualifier, added);
+
+  auto transfer = Make<IQelTransferSheet>(GetQelTransferSheetObj, Stored(*editing));
+  EXPECT_EQ(transfer->GetName(), "Nights");
+  EXPECT_EQ(transfer->GetDateMask(), "dd/mm");
+  EXPECT_EQ(transfer->GetHighlights(), 5);
+  EXPECT_EQ(transfer->GetWorkgroupMonitors()->GetCount(), 1);
+  EXPECT_EQ(transfer->GetQelPayDesQualifiers()->GetCount(), 0);
+  EXPECT_EQ(transfer->GetInclusionOptions(), 0);
+}
+
+TEST(EditingSheets, MissingItemsAreSkippedAndRenumbered) {
+  BagPtr bag = NewBag();
+  bag->WriteDWORD("Count", 3);
+  for (const char* key : {"EditingSheet0", "EditingSheet2"}) {
+    BagPtr item = NewBag();
+    item->WriteString("Name", key);
+    bag->WriteMultiValue(key, item);
+  }
+  auto sheets = Make<IQelEditingSheets>(GetQelEditingSheetsObj, bag);
+  ASSERT_EQ(sheets->GetCount(), 2);
+  const BagPtr stored = Stored(*sheets);
+  EXPECT_EQ(Dword(stored, "Count"), 2);
+  std::string name;
+  Nested(stored, "EditingSheet1")->ReadString("Name", "", 261, name);
+  EXPECT_EQ(name, "EditingSheet2");
 }
 
 TEST(YTDHistViews, NamedSetAndBulkCommandLeaveTheViewAlone) {
