@@ -8,6 +8,7 @@
 #include <new>
 
 #include "foundation/codecs/bag_helpers_bytes.h"
+#include "database/credential_cipher.h"
 #include "foundation/core/exception.h"
 #include "foundation/core/format.h"
 #include "foundation/core/variant.h"
@@ -32,6 +33,14 @@ namespace {
 struct VariantBox final : IInterface {
   explicit VariantBox(Variant v) : value(std::move(v)) {}
   Variant value;
+};
+
+/// The elements of an array entry, held in its value slot.
+struct ItemArrayBox final : IInterface {
+  std::vector<std::shared_ptr<IQelConfigObject>> items;
+};
+struct NumberArrayBox final : IInterface {
+  std::vector<std::int32_t> numbers;
 };
 
 thread_local int nestingDepth = 0;
@@ -133,6 +142,8 @@ Storage StorageOf(Kind kind) {
     case Kind::Object:
     case Kind::Bag:
     case Kind::VariantBytes:
+    case Kind::ItemArray:
+    case Kind::NumberArray:
       return Storage::Reference;
     default:
       return Storage::String;
@@ -196,6 +207,9 @@ void State::Construct() {
       case Storage::String: new (at) std::string(); break;
       case Storage::Reference: new (at) std::shared_ptr<IInterface>(); break;
     }
+    // An array is never null, so its elements can be handed out by reference.
+    if (info_->entries[i].kind == Kind::ItemArray) Reference(i) = std::make_shared<ItemArrayBox>();
+    if (info_->entries[i].kind == Kind::NumberArray) Reference(i) = std::make_shared<NumberArrayBox>();
   }
 }
 
@@ -299,6 +313,21 @@ void State::LoadEntries(const BagPtr& bagPtr) {
         if (!bag.ReadString(e.key, "", e.size, String(i)))
           String(i) = (e.flags & kDefaultFresh) ? Guid::New().ToString() : std::string(e.text);
         break;
+      case Kind::GuidTextWhole: {
+        std::uint8_t type = 0;
+        std::uint32_t size = 0;
+        if (bag.QueryInfoValue(e.key, &type, &size) && type == HD_SZ) ReadMultiValueString(bagPtr, e.key, "", String(i));
+        else String(i) = (e.flags & kDefaultFresh) ? Guid::New().ToString() : std::string(e.text);
+        break;
+      }
+      case Kind::SealedText: {
+        // A sealed value is opened; one stored plain (older data) is taken as
+        // it stands; one that does not open (another key) gives no credential.
+        std::string stored;
+        ReadMultiValueString(bagPtr, e.key, e.text, stored);
+        if (!OpenCredential(stored, String(i))) String(i).clear();
+        break;
+      }
       case Kind::Binary:
       case Kind::GuidBinary:
       case Kind::WgRecord:
@@ -377,7 +406,53 @@ void State::LoadEntries(const BagPtr& bagPtr) {
         String(i) = PackWorkgroup(levels);
         break;
       }
+      case Kind::ItemArray:
+      case Kind::NumberArray:
+        LoadArray(i, bag);
+        break;
     }
+  }
+}
+
+void State::LoadArray(std::uint32_t i, IDataRegistryMultiValue& bag) {
+  const Entry& e = info_->entries[i];
+  const ArrayInfo& array = *e.array;
+  const bool items = e.kind == Kind::ItemArray;
+  if (items) ItemArray(i).clear();
+  else NumberArray(i).clear();
+  std::uint32_t raw = 0;
+  bag.ReadDWORD(e.key, 0, raw);
+  const std::int64_t count = static_cast<std::int32_t>(raw);
+  if (count <= 0) return;
+  std::vector<std::int64_t> indexes;
+  if (array.missing == MissingItem::DefaultItem) {
+    if (count > kMaxDefaultItems)
+      throw Exception(Format("PopulateFromMultiValue: \"%s\" %lld of %s is above the limit of %lld items", e.key,
+                             static_cast<long long>(count), info_->name, static_cast<long long>(kMaxDefaultItems)));
+    for (std::int64_t n = 0; n < count; ++n) indexes.push_back(n);
+  } else {
+    indexes = PresentItemIndexes(bag, array.itemPrefix, array.itemSuffix, count);
+  }
+  const bool fillMissing = array.missing == MissingItem::DefaultItem;
+  for (const std::int64_t n : indexes) {
+    const std::string name = config::ItemName(array.itemPrefix, n, array.itemSuffix);
+    if (items) {
+      BagPtr nested;
+      const bool present = bag.ReadMultiValue(name, nested) && nested;
+      if (present || fillMissing) ItemArray(i).push_back(CreateObject(array.itemClass, present ? nested : nullptr));
+      continue;
+    }
+    std::uint32_t value = static_cast<std::uint32_t>(array.fill);
+    bool present = false;
+    if (array.valueKey) {
+      BagPtr nested;
+      present = bag.ReadMultiValue(name, nested) && nested &&
+                nested->ReadDWORD(array.valueKey, static_cast<std::uint32_t>(array.fill), value);
+    } else {
+      present = bag.ReadDWORD(name, static_cast<std::uint32_t>(array.fill), value);
+    }
+    if (!present) value = static_cast<std::uint32_t>(array.fill);
+    if (present || fillMissing) NumberArray(i).push_back(static_cast<std::int32_t>(value));
   }
 }
 
@@ -470,84 +545,139 @@ void State::StoreEntries(IDataRegistryMultiValue& bag) const {
       default: write = !IsBlank(i); break;  // not zero, not empty, true, held
     }
     if (!write) continue;
-    const char* name = e.storeKey ? e.storeKey : e.key;
-    switch (e.kind) {
-      case Kind::Int32:
-        CheckWrite(bag, bag.WriteDWORD(name, static_cast<std::uint32_t>(Number(i))), name);
-        break;
-      case Kind::Int16:
-        CheckWrite(bag, bag.WriteWord(name, static_cast<std::uint16_t>(Number(i))), name);
-        break;
-      case Kind::Byte:
-        CheckWrite(bag, bag.WriteByte(name, static_cast<std::uint8_t>(Number(i))), name);
-        break;
-      case Kind::Boolean:
-        CheckWrite(bag, bag.WriteBoolean(name, static_cast<std::uint8_t>(Number(i))), name);
-        break;
-      case Kind::Double:
-        CheckWrite(bag, bag.WriteDouble(name, Floating(i)), name);
-        break;
-      case Kind::Single:
-        CheckWrite(bag, bag.WriteFloat(name, static_cast<float>(Floating(i))), name);
-        break;
-      case Kind::Text:
-      case Kind::TextWhole:
-      case Kind::GuidText:
-        CheckWrite(bag, bag.WriteString(name, String(i)), name);
-        break;
-      case Kind::Binary:
-      case Kind::GuidBinary:
-        CheckWrite(bag, bag.WriteBinary(name, String(i).data(), static_cast<std::uint32_t>(String(i).size())), name);
-        break;
-      case Kind::WgRecord: {
-        TWORKGROUP record;
-        WG2TWorkgroup(UnpackWorkgroup(String(i)), record);
-        const auto bytes = EncodeTWorkgroupRecord(record);
+    if (!(e.flags & kWrapStore)) {
+      StoreEntry(bag, i);
+      continue;
+    }
+    try {
+      StoreEntry(bag, i);
+    } catch (...) {
+      RaiseChained(e.storeKey ? e.storeKey : e.key);
+    }
+  }
+}
+
+void State::StoreEntry(IDataRegistryMultiValue& bag, std::uint32_t i) const {
+  const Entry& e = info_->entries[i];
+  const char* name = e.storeKey ? e.storeKey : e.key;
+  switch (e.kind) {
+    case Kind::Int32:
+      CheckWrite(bag, bag.WriteDWORD(name, static_cast<std::uint32_t>(Number(i))), name);
+      break;
+    case Kind::Int16:
+      CheckWrite(bag, bag.WriteWord(name, static_cast<std::uint16_t>(Number(i))), name);
+      break;
+    case Kind::Byte:
+      CheckWrite(bag, bag.WriteByte(name, static_cast<std::uint8_t>(Number(i))), name);
+      break;
+    case Kind::Boolean:
+      CheckWrite(bag, bag.WriteBoolean(name, static_cast<std::uint8_t>(Number(i))), name);
+      break;
+    case Kind::Double:
+      CheckWrite(bag, bag.WriteDouble(name, Floating(i)), name);
+      break;
+    case Kind::Single:
+      CheckWrite(bag, bag.WriteFloat(name, static_cast<float>(Floating(i))), name);
+      break;
+    case Kind::Text:
+    case Kind::TextWhole:
+    case Kind::GuidText:
+    case Kind::GuidTextWhole:
+      CheckWrite(bag, bag.WriteString(name, String(i)), name);
+      break;
+    case Kind::SealedText:
+      CheckWrite(bag, bag.WriteString(name, SealCredential(String(i))), name);
+      break;
+    case Kind::Binary:
+    case Kind::GuidBinary:
+      CheckWrite(bag, bag.WriteBinary(name, String(i).data(), static_cast<std::uint32_t>(String(i).size())), name);
+      break;
+    case Kind::WgRecord: {
+      TWORKGROUP record;
+      WG2TWorkgroup(UnpackWorkgroup(String(i)), record);
+      const auto bytes = EncodeTWorkgroupRecord(record);
+      CheckWrite(bag, bag.WriteBinary(name, bytes.data(), static_cast<std::uint32_t>(bytes.size())), name);
+      break;
+    }
+    case Kind::VariantBytes: {
+      const auto* box = static_cast<const VariantBox*>(Reference(i).get());
+      if (!box) break;
+      // A byte array is stored; Null or Empty as no bytes (reading back as
+      // Null); any other value has no stored form and is left out.
+      if (box->value.Type() == VarType::ByteArray) {
+        const std::vector<std::uint8_t> bytes = box->value.AsBytes();
         CheckWrite(bag, bag.WriteBinary(name, bytes.data(), static_cast<std::uint32_t>(bytes.size())), name);
+      } else if (box->value.IsEmptyOrNull()) {
+        CheckWrite(bag, bag.WriteBinary(name, nullptr, 0), name);
+      }
+      break;
+    }
+    case Kind::Object: {
+      BagPtr nested;
+      if (auto object = std::dynamic_pointer_cast<IQelConfigObject>(Reference(i))) object->AsMultiValue(nested);
+      else nested = NewBag();  // written always: a cleared object stores as its defaults
+      if (e.write == WriteRule::NotEmpty && !HoldsItems(e.text, *nested)) break;
+      if (e.flags & kWriteFailedText) {
+        // The text names no address: its first number is fixed.
+        if (!bag.WriteMultiValue(name, nested))
+          throw Exception(Format("Write FAILED! %.8x Err=%.8x", 0u, bag.GetLastError()));
         break;
       }
-      case Kind::VariantBytes: {
-        const auto* box = static_cast<const VariantBox*>(Reference(i).get());
-        if (!box) break;
-        // A byte array is stored; Null or Empty as no bytes (reading back as
-        // Null); any other value has no stored form and is left out.
-        if (box->value.Type() == VarType::ByteArray) {
-          const std::vector<std::uint8_t> bytes = box->value.AsBytes();
-          CheckWrite(bag, bag.WriteBinary(name, bytes.data(), static_cast<std::uint32_t>(bytes.size())), name);
-        } else if (box->value.IsEmptyOrNull()) {
-          CheckWrite(bag, bag.WriteBinary(name, nullptr, 0), name);
-        }
-        break;
+      CheckWrite(bag, bag.WriteMultiValue(name, nested), name);
+      break;
+    }
+    case Kind::Bag: {
+      const BagPtr nested = Reference(i) ? std::dynamic_pointer_cast<IDataRegistryMultiValue>(Reference(i)) : NewBag();
+      CheckWrite(bag, bag.WriteMultiValue(name, nested), name);
+      break;
+    }
+    case Kind::WgWords: {
+      const TWorkgroupLevels levels = UnpackWorkgroup(String(i));
+      for (int level = 0; level < WorkgroupLevelCount; ++level) {
+        const std::string key = std::string(name) + std::to_string(level + 1);
+        CheckWrite(bag, bag.WriteWord(key, static_cast<std::uint16_t>(levels[static_cast<std::size_t>(level)])),
+                   key.c_str());
       }
-      case Kind::Object: {
-        BagPtr nested;
-        if (auto object = std::dynamic_pointer_cast<IQelConfigObject>(Reference(i))) object->AsMultiValue(nested);
-        else nested = NewBag();  // written always: a cleared object stores as its defaults
-        if (e.write == WriteRule::NotEmpty && !HoldsItems(e.text, *nested)) break;
-        CheckWrite(bag, bag.WriteMultiValue(name, nested), name);
-        break;
-      }
-      case Kind::Bag: {
-        const BagPtr nested = Reference(i) ? std::dynamic_pointer_cast<IDataRegistryMultiValue>(Reference(i)) : NewBag();
-        CheckWrite(bag, bag.WriteMultiValue(name, nested), name);
-        break;
-      }
-      case Kind::WgWords: {
-        const TWorkgroupLevels levels = UnpackWorkgroup(String(i));
-        for (int level = 0; level < WorkgroupLevelCount; ++level) {
-          const std::string key = std::string(name) + std::to_string(level + 1);
-          CheckWrite(bag, bag.WriteWord(key, static_cast<std::uint16_t>(levels[static_cast<std::size_t>(level)])),
-                     key.c_str());
-        }
-        break;
-      }
-      case Kind::WgBag:
-        CheckWrite(bag, bag.WriteMultiValue(name, WorkgroupToMultiValue(UnpackWorkgroup(String(i)), WorkgroupLevelCount)),
-                   name);
-        break;
-      case Kind::WgText:
-        CheckWrite(bag, bag.WriteString(name, WorkgroupToText(UnpackWorkgroup(String(i)), WorkgroupLevelCount)), name);
-        break;
+      break;
+    }
+    case Kind::WgBag:
+      CheckWrite(bag, bag.WriteMultiValue(name, WorkgroupToMultiValue(UnpackWorkgroup(String(i)), WorkgroupLevelCount)),
+                 name);
+      break;
+    case Kind::WgText:
+      CheckWrite(bag, bag.WriteString(name, WorkgroupToText(UnpackWorkgroup(String(i)), WorkgroupLevelCount)), name);
+      break;
+    case Kind::ItemArray:
+    case Kind::NumberArray:
+      StoreArray(i, bag);
+      break;
+  }
+}
+
+void State::StoreArray(std::uint32_t i, IDataRegistryMultiValue& bag) const {
+  const Entry& e = info_->entries[i];
+  const ArrayInfo& array = *e.array;
+  const char* countName = e.storeKey ? e.storeKey : e.key;
+  const bool items = e.kind == Kind::ItemArray;
+  const std::size_t count = items ? ItemArray(i).size() : NumberArray(i).size();
+  CheckWrite(bag, bag.WriteDWORD(countName, static_cast<std::uint32_t>(count)), countName);
+  for (std::size_t n = 0; n < count; ++n) {
+    const std::string name = config::ItemName(array.itemPrefix, static_cast<std::int64_t>(n), array.itemSuffix);
+    if (items) {
+      const auto& item = ItemArray(i)[n];
+      if (!item) throw Exception(Format("AsMultiValue: slot %zu of \"%s\" of %s holds no item", n, e.key, info_->name));
+      BagPtr nested;
+      item->AsMultiValue(nested);
+      CheckWrite(bag, bag.WriteMultiValue(name, nested), name.c_str());
+      continue;
+    }
+    const auto value = static_cast<std::uint32_t>(NumberArray(i)[n]);
+    if (array.valueKey) {
+      const BagPtr nested = NewBag();
+      CheckWrite(*nested, nested->WriteDWORD(array.valueKey, value), array.valueKey);
+      CheckWrite(bag, bag.WriteMultiValue(name, nested), name.c_str());
+    } else {
+      CheckWrite(bag, bag.WriteDWORD(name, value), name.c_str());
     }
   }
 }
@@ -617,6 +747,23 @@ Variant State::VariantValue(std::uint32_t i) const {
 void State::SetVariant(std::uint32_t i, const Variant& value) { Reference(i) = std::make_shared<VariantBox>(value); }
 
 std::shared_ptr<IInterface> State::Ref(std::uint32_t i) const { return Reference(i); }
+
+std::vector<std::shared_ptr<IQelConfigObject>>& State::ItemArray(std::uint32_t i) {
+  return static_cast<ItemArrayBox&>(*Reference(i)).items;
+}
+const std::vector<std::shared_ptr<IQelConfigObject>>& State::ItemArray(std::uint32_t i) const {
+  return static_cast<const ItemArrayBox&>(*Reference(i)).items;
+}
+std::vector<std::int32_t>& State::NumberArray(std::uint32_t i) {
+  return static_cast<NumberArrayBox&>(*Reference(i)).numbers;
+}
+const std::vector<std::int32_t>& State::NumberArray(std::uint32_t i) const {
+  return static_cast<const NumberArrayBox&>(*Reference(i)).numbers;
+}
+
+std::shared_ptr<IQelConfigObject> State::CreateArrayItem(std::uint32_t i, const BagPtr& bag) const {
+  return CreateObject(info_->entries[i].array->itemClass, bag);
+}
 void State::SetRef(std::uint32_t i, std::shared_ptr<IInterface> value) { Reference(i) = std::move(value); }
 
 // ---- list operations ----

@@ -48,6 +48,10 @@ enum class Kind : std::uint8_t {
   WgText,       // workgroup as HD_SZ "a-b-c-d-e-f-g"
   WgRecord,     // workgroup as the 56-byte HD_BINARY record
   VariantBytes, // HD_BINARY held as a variant byte array (see State::VariantValue)
+  ItemArray,    // a count under the key and numbered nested items (see ArrayInfo)
+  NumberArray,  // a count under the key and numbered 32-bit numbers (see ArrayInfo)
+  GuidTextWhole,  // HD_SZ of any length; missing or not a text: a fresh identifier unless a text is given
+  SealedText,     // HD_SZ of any length kept sealed at rest (a credential); the slot holds it in clear
 };
 
 /// When an entry is written. NotEmpty on an Object: held, and when the nested
@@ -58,10 +62,30 @@ enum class WriteRule : std::uint8_t { Always, NonZero, NotEmpty, NonNegative, On
 inline constexpr std::uint8_t kTransient = 1;     // never loaded or stored; an object is new at each load
 inline constexpr std::uint8_t kDefaultNow = 2;    // Double: default is the clock's now less `real` days
 inline constexpr std::uint8_t kDefaultFresh = 4;  // GuidText, GuidBinary: default is a new identifier
+/// Object: a failed write of its nested bag raises "Write FAILED! %.8x Err=%.8x"
+/// (0, then the bag's last error) in place of the engine's own message.
+inline constexpr std::uint8_t kWriteFailedText = 8;
+/// A failure while storing this entry raises "<Key> [<message>]".
+inline constexpr std::uint8_t kWrapStore = 16;
 
 /// Makes the object kept for a nested entry that the bag lacks, where a class
 /// wants more than the nested class's defaults.
 using MissingMaker = std::shared_ptr<IInterface> (*)();
+
+/// What a load does with a numbered item entry that is missing.
+enum class MissingItem : std::uint8_t { Skip, DefaultItem };
+
+/// One of several arrays a class keeps beside its entries: the entry's key
+/// holds the count (always written), the elements are named prefix, index,
+/// suffix. A load empties the array first.
+struct ArrayInfo {
+  const char* itemPrefix;
+  const char* itemSuffix;
+  const char* itemClass;  // ItemArray: class of the nested items
+  const char* valueKey;   // NumberArray: each number in a nested bag under this key, or null for plain entries
+  MissingItem missing;    // DefaultItem: a missing element is a default item or `fill` (count capped)
+  std::int32_t fill;      // NumberArray: the number a missing element gives
+};
 
 struct Entry {
   const char* key;       // the bag name read (and written unless storeKey is set)
@@ -74,13 +98,11 @@ struct Entry {
   double real;           // Double and Single default; with kDefaultNow the span subtracted
   const char* text;      // Text default; GuidText fixed default; Object: the nested class
   MissingMaker missing;  // Object: what a missing entry gives, or null
+  const ArrayInfo* array = nullptr;  // ItemArray and NumberArray: the layout of the elements
 };
 
 /// What Delete does with an index at or past the end.
 enum class PastEnd : std::uint8_t { Ignore, RemoveLast };
-/// What a load does with a numbered item entry that is missing.
-enum class MissingItem : std::uint8_t { Skip, DefaultItem };
-
 struct ListInfo {
   const char* itemClass;   // class of the items
   const char* itemPrefix;  // item format before "%d"
@@ -105,8 +127,8 @@ struct ClassInfo {
   mutable std::atomic<const std::uint32_t*> layout{nullptr};
 };
 
-/// A list load refuses a count above this when missing items become default
-/// items (each costs an object); skipping lists visit only present entries.
+/// A list or array load refuses a count above this when missing items become
+/// default items (each costs an object); skipping ones visit only present entries.
 inline constexpr std::int64_t kMaxDefaultItems = 100000;
 /// Loads and stores nest at most this deep; deeper raises.
 inline constexpr int kMaxNesting = 64;
@@ -164,6 +186,14 @@ class KORVANE_API State {
   std::shared_ptr<T> RefAs(std::uint32_t i) const {
     return std::dynamic_pointer_cast<T>(Ref(i));
   }
+  /// The elements of an ItemArray or NumberArray entry; every slot must hold
+  /// an item when the object is stored.
+  std::vector<std::shared_ptr<IQelConfigObject>>& ItemArray(std::uint32_t i);
+  const std::vector<std::shared_ptr<IQelConfigObject>>& ItemArray(std::uint32_t i) const;
+  std::vector<std::int32_t>& NumberArray(std::uint32_t i);
+  const std::vector<std::int32_t>& NumberArray(std::uint32_t i) const;
+  /// A new item of an ItemArray entry's class from the bag (null: defaults), not added.
+  std::shared_ptr<IQelConfigObject> CreateArrayItem(std::uint32_t i, const BagPtr& bag) const;
 
   // Lists. Indexes are checked: a fault raises ERangeError naming the
   // operation and the index.
@@ -197,8 +227,11 @@ class KORVANE_API State {
   bool IsBlank(std::uint32_t i) const;
   void LoadEntries(const BagPtr& bag);
   void StoreEntries(IDataRegistryMultiValue& bag) const;
+  void StoreEntry(IDataRegistryMultiValue& bag, std::uint32_t i) const;
   void LoadItems(const BagPtr& bag);
   void StoreItems(IDataRegistryMultiValue& bag) const;
+  void LoadArray(std::uint32_t i, IDataRegistryMultiValue& bag);
+  void StoreArray(std::uint32_t i, IDataRegistryMultiValue& bag) const;
   void CheckIndex(std::int32_t index, const char* operation) const;
 
   void Construct();

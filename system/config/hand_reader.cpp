@@ -41,9 +41,9 @@ bool HoldsText(IDataRegistryMultiValue& bag, const std::string& name) {
 }  // namespace
 
 void TQelHGUUnitProperties::AfterLoad(const std::shared_ptr<IDataRegistryMultiValue>& bag) {
-  for (int n = 1; n <= 5; ++n) {
-    if (bag && HoldsText(*bag, "Password" + std::to_string(n))) continue;
-    const std::string code = AccessCodeDefault(n);
+  // A switch, not a table of member pointers: the sanitizer build misreads
+  // calls through those as uninitialised.
+  const auto setPassword = [this](int n, std::string_view code) {
     switch (n) {
       case 1: SetPassword1(code); break;
       case 2: SetPassword2(code); break;
@@ -51,6 +51,9 @@ void TQelHGUUnitProperties::AfterLoad(const std::shared_ptr<IDataRegistryMultiVa
       case 4: SetPassword4(code); break;
       default: SetPassword5(code); break;
     }
+  };
+  for (int n = 1; n <= 5; ++n) {
+    if (!bag || !HoldsText(*bag, "Password" + std::to_string(n))) setPassword(n, AccessCodeDefault(n));
   }
 
   // Whatever the stored type, the menu takes the reported size in bytes.

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "system/config/config_engine.h"
 
@@ -66,6 +68,27 @@ std::shared_ptr<Item> AppendNew(List& list, const char* className, Change&& chan
   std::shared_ptr<Item> added;
   list.Add(item, added);
   return item;
+}
+
+/// Index of the first item whose GUID text equals guid exactly (letter case
+/// counts: a GUID in lower case does not find one stored in upper case), or -1.
+template <typename Item, typename List>
+std::int32_t IndexOfGuidText(List& list, std::string_view guid) {
+  return IndexWhere<Item>(list, [&](Item& item) { return item.GetGUID() == guid; });
+}
+
+/// The item of that GUID text itself (not a copy), or null; out is released first.
+template <typename Item, typename List>
+void FindByGuidText(List& list, std::string_view guid, std::shared_ptr<Item>& out) {
+  out.reset();
+  out = FirstWhere<Item>(list, [&](Item& item) { return item.GetGUID() == guid; });
+}
+
+/// text(item) of the item of that GUID text, or "" (out is emptied first).
+template <typename Item, typename List, typename Text>
+void TextOfGuid(List& list, std::string_view guid, std::string& out, Text&& text) {
+  out.clear();
+  if (auto item = FirstWhere<Item>(list, [&](Item& i) { return i.GetGUID() == guid; })) out = text(*item);
 }
 
 }  // namespace korvane::config

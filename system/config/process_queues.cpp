@@ -10,24 +10,14 @@ namespace korvane {
 namespace {
 
 template <typename Item, typename List>
-std::int32_t IndexOfGuidText(List& list, std::string_view guid) {
-  return config::IndexWhere<Item>(list, [&](Item& item) { return item.GetGUID() == guid; });
-}
-
-template <typename Item, typename List>
 void DescrOfGuidText(List& list, std::string_view guid, std::string& descr) {
-  descr.clear();
-  const std::int32_t index = IndexOfGuidText<Item>(list, guid);
-  if (index < 0) return;
-  std::shared_ptr<Item> item;
-  list.GetItem(index, item);
-  descr = item->GetDescr();
+  config::TextOfGuid<Item>(list, guid, descr, [](Item& item) { return item.GetDescr(); });
 }
 
 }  // namespace
 
 std::int32_t TQelEmpAlertRules::IndexOfGUID(std::string_view guid) {
-  return IndexOfGuidText<IQelEmpAlertRule>(*this, guid);
+  return config::IndexOfGuidText<IQelEmpAlertRule>(*this, guid);
 }
 
 void TQelEmpAlertRules::DescrOfGUID(std::string_view guid, std::string& descr) {
@@ -35,13 +25,11 @@ void TQelEmpAlertRules::DescrOfGUID(std::string_view guid, std::string& descr) {
 }
 
 void TQelEmpAlertRules::FindByGUID(std::string_view guid, std::shared_ptr<IQelEmpAlertRule>& item) {
-  item.reset();
-  const std::int32_t index = IndexOfGUID(guid);
-  if (index >= 0) GetItem(index, item);
+  config::FindByGuidText(*this, guid, item);
 }
 
 std::int32_t TQelProcessQueContainers::IndexOfGUID(std::string_view guid) {
-  return IndexOfGuidText<IQelProcessQueContainer>(*this, guid);
+  return config::IndexOfGuidText<IQelProcessQueContainer>(*this, guid);
 }
 
 void TQelProcessQueContainers::DescrOfGUID(std::string_view guid, std::string& descr) {
@@ -49,7 +37,7 @@ void TQelProcessQueContainers::DescrOfGUID(std::string_view guid, std::string& d
 }
 
 std::int32_t TQelTimedSessionDefs::IndexOfGUID(std::string_view guid) {
-  return IndexOfGuidText<IQelTimedSessionDef>(*this, guid);
+  return config::IndexOfGuidText<IQelTimedSessionDef>(*this, guid);
 }
 
 void TQelTimedSessionDefs::DescrOfGUID(std::string_view guid, std::string& descr) {

@@ -12,10 +12,7 @@ The config form (--form config --input <file.cfg> ... --out-dir <dir> --root
                                  keeps the bag it is given (no other line; no end);
                                  several files may stand in for one word, and a
                                  file that declares the class replaces them all
-    keys <Word>                  a set of entries (entry lines only; no end
-                                 checks) that classes of the same file take
-                                 with 'shared'; it makes no class
-    end                          closes a class, list or set of keys
+    end                          closes a class or list
 
   Lines of a class or list, before its members:
     iid {GUID} | iid derived     the interface identifier (derived: from the name)
@@ -50,17 +47,29 @@ The config form (--form config --input <file.cfg> ... --out-dir <dir> --root
                                  (Swap under that name), GetItem, SetItem
     operation <C++ signature>    an operation written by hand
     private <C++ declaration>    a member of the class written by hand
-    shared <Keys> "<Key>" [default <value>] ["<Key>" ...]
-                                 entries declared once in a set of keys, in
-                                 the order given; a default after a key
-                                 overrides the set's for this class
+    include <Word> "<Key>" ...   copies of those entries of another class, in
+                                 place: keys two classes share are declared once
 
 Kinds: int32 int16 byte bool double single text text-whole binary guid-text
-guid-binary object bag wg-words wg-bag wg-text wg-record variant-bytes.
+guid-binary object bag wg-words wg-bag wg-text wg-record variant-bytes
+guid-text-whole (a guid-text of any length) sealed-text (a credential of any
+length, sealed in the bag, in clear through its accessors).
+Arrays, several per class beside the entries (the key holds the count, always
+written; a load empties the array first; no accessors: the class's hand code
+reaches each through a private <Accessor>Array()):
+    entry "<Key>" items class <Word> format "<Fmt%d>" [missing skip|default]
+                                 numbered nested items of that class
+    entry "<Key>" numbers format "<Fmt%d>" [value "<Key>"] [default <n>]
+          [missing skip|default]  numbered 32-bit numbers, plain entries or,
+                                 with value, each in a nested bag under that key
+  missing default makes a missing element a default item (or the default
+  number) instead of skipping it; its count is capped as a list's.
 Entry options: default <value>; write always|non-zero|not-empty|non-negative|
 only-true|when-held; buffer <N> (text, default 261); size <N> (binary);
 class <Word> (object); accessor <Name>; store-as "<Key>"; missing <Function>
 (object: a function written by hand makes what a missing entry gives);
+write-failed-text (object: a failed write raises "Write FAILED! ...");
+wrap-store (a failure storing the entry raises "<Key> [<message>]");
 read-only; no-accessor; transient; shadow (a derived class's entry that takes
 the place of the base's entry of that key, keeping its slot and accessors, with
 the derived class's default). Defaults: integers (decimal or 0x hex),
@@ -124,14 +133,21 @@ KINDS = {
     'wg-text': ('WgText', 'TWorkgroupLevels', 'const TWorkgroupLevels&', 'Workgroup', 'SetWorkgroup'),
     'wg-record': ('WgRecord', 'TWorkgroupLevels', 'const TWorkgroupLevels&', 'Workgroup', 'SetWorkgroup'),
     'variant-bytes': ('VariantBytes', 'Variant', 'const Variant&', 'VariantValue', 'SetVariant'),
+    'guid-text-whole': ('GuidTextWhole', 'std::string', 'std::string_view', 'Text', 'SetText'),
+    'sealed-text': ('SealedText', 'std::string', 'std::string_view', 'Text', 'SetText'),
+    # Arrays have no accessors of their own: the class reaches them through
+    # a private <Accessor>Array() for its hand-written operations.
+    'items': ('ItemArray', None, None, None, None),
+    'numbers': ('NumberArray', None, None, None, None),
 }
+ARRAY_KINDS = ('items', 'numbers')
 INTEGER_RANGES = {'int32': (-2**31, 2**32 - 1), 'int16': (-2**15, 2**16 - 1), 'byte': (0, 255),
-                  'bool': (0, 255), 'variant-bytes': (-2**31, 2**31 - 1)}
+                  'bool': (0, 255), 'variant-bytes': (-2**31, 2**31 - 1), 'numbers': (-2**31, 2**31 - 1)}
 WRITE_RULES = {
     'always': ('Always', None),
     'non-zero': ('NonZero', ('int32', 'int16', 'byte', 'bool', 'double', 'single')),
     # On an object: held, and a list only while it holds items.
-    'not-empty': ('NotEmpty', ('text', 'text-whole', 'binary', 'guid-text', 'object')),
+    'not-empty': ('NotEmpty', ('text', 'text-whole', 'binary', 'guid-text', 'guid-text-whole', 'object')),
     'non-negative': ('NonNegative', ('int32', 'int16')),
     'only-true': ('OnlyTrue', ('bool',)),
     'when-held': ('WhenHeld', ('object', 'bag', 'variant-bytes')),
@@ -142,7 +158,7 @@ LIST_OPS = ('Add', 'AddNoResult', 'CreateItem', 'GetCount', 'Count', 'SetCount',
             'Swap', 'Exchange', 'GetItem', 'SetItem')
 HEADER_DIRECTIVES = ('iid', 'shares-iid', 'export', 'names', 'create', 'alias', 'wrap-load', 'wrap-store', 'hooks', 'items',
                      'base')
-MEMBER_DIRECTIVES = ('entry', 'ops', 'operation', 'private', 'shared')
+MEMBER_DIRECTIVES = ('entry', 'ops', 'operation', 'private', 'include')
 DEFAULT_TEXT_BUFFER = 261
 FACTORY_ROW = re.compile(r'(?P<factory>[A-Za-z_]\w*) (?P<cls>[A-Za-z_]\w*) (?P<intf>[A-Za-z_]\w*) '
                          r'(?P<iid>\{[0-9A-Fa-f-]{36}\})( "(?P<item>[^"%]*%d[^"%]*)")?\Z')
@@ -175,7 +191,12 @@ class Entry:
         self.missing = None
         self.read_only = self.no_accessor = self.transient = False
         self.shadow = False
+        self.write_failed_text = False
+        self.wrap_store = False
         self.index = 0
+        self.format = None           # arrays: the element name with one %d
+        self.missing_elements = 'skip'
+        self.value_key = None        # numbers: each in a nested bag under this key
 
     def bag_names(self):
         names = [self.key] if self.kind != 'wg-words' else ['%s%d' % (self.key, n) for n in range(1, 8)]
@@ -242,7 +263,7 @@ def tokenize(rest, line):
 def parse_default(entry, tokens, line):
     """Parses the tokens after 'default' for the entry's kind: (form, value)."""
     kind = entry.kind
-    if kind in ('object', 'bag', 'wg-words', 'wg-bag', 'wg-text', 'wg-record'):
+    if kind in ('object', 'bag', 'wg-words', 'wg-bag', 'wg-text', 'wg-record', 'items'):
         raise TableError(line, "a %s entry takes no default" % kind)
     if not tokens:
         raise TableError(line, 'default without a value')
@@ -280,14 +301,14 @@ def parse_default(entry, tokens, line):
             if m:
                 return ('now', float(word[4:]) if m.group(1) else 0.0), 1
         raise TableError(line, "default '%s' does not fit a %s entry" % (word, kind))
-    if kind in ('text', 'text-whole'):
+    if kind in ('text', 'text-whole', 'sealed-text'):
         if form != 'str':
             raise TableError(line, "default '%s' does not fit a %s entry (a quoted text)" % (word, kind))
         return ('text', word), 1
-    if kind in ('guid-text', 'guid-binary'):
+    if kind in ('guid-text', 'guid-binary', 'guid-text-whole'):
         if form == 'word' and word == 'new':
             return ('new', None), 1
-        if kind == 'guid-text' and form == 'str' and GUID_TEXT.match(word):
+        if kind != 'guid-binary' and form == 'str' and GUID_TEXT.match(word):
             return ('text', word.upper()), 1
         raise TableError(line, "default '%s' does not fit a %s entry" % (word, kind))
     if kind == 'binary':
@@ -348,8 +369,8 @@ def parse_entry(cls, rest, line):
                 raise TableError(line, "%s '%s' is not a byte count" % (word, value))
             setattr(entry, word, int(value))
         elif word == 'class':
-            if kind != 'object':
-                raise TableError(line, 'class is for object entries')
+            if kind not in ('object', 'items'):
+                raise TableError(line, 'class is for object and items entries')
             entry.nested = take('class')[1]
             check_identifier(entry.nested, 'class word', line)
         elif word == 'accessor':
@@ -360,6 +381,25 @@ def parse_entry(cls, rest, line):
             if form2 != 'str' or not value:
                 raise TableError(line, 'store-as takes a quoted key')
             entry.store_as = value
+        elif word == 'missing' and kind in ARRAY_KINDS:
+            value = take('missing')[1]
+            if value not in ('skip', 'default'):
+                raise TableError(line, "missing of an array is 'skip' or 'default'")
+            entry.missing_elements = value
+        elif word == 'format':
+            if kind not in ARRAY_KINDS:
+                raise TableError(line, 'format is for items and numbers entries')
+            form2, value = take('format')
+            if form2 != 'str' or value.count('%d') != 1 or value.replace('%d', '').count('%'):
+                raise TableError(line, "element format must be a quoted text with exactly one %d")
+            entry.format = value
+        elif word == 'value':
+            if kind != 'numbers':
+                raise TableError(line, 'value is for numbers entries')
+            form2, value = take('value')
+            if form2 != 'str' or not value:
+                raise TableError(line, 'value takes a quoted key')
+            entry.value_key = value
         elif word == 'missing':
             if kind != 'object':
                 raise TableError(line, 'missing is for object entries')
@@ -367,10 +407,25 @@ def parse_entry(cls, rest, line):
             check_identifier(entry.missing, 'function name', line)
         elif word in ('read-only', 'no-accessor', 'transient', 'shadow'):
             setattr(entry, word.replace('-', '_'), True)
+        elif word == 'wrap-store':
+            entry.wrap_store = True
+        elif word == 'write-failed-text':
+            if kind != 'object':
+                raise TableError(line, 'write-failed-text is for object entries')
+            entry.write_failed_text = True
         else:
             raise TableError(line, "unknown entry option '%s'" % word)
-    if kind == 'object' and entry.nested is None:
-        raise TableError(line, 'an object entry needs its class')
+    if kind in ('object', 'items') and entry.nested is None:
+        raise TableError(line, 'an %s entry needs its class' % kind)
+    if kind in ARRAY_KINDS:
+        if entry.format is None:
+            raise TableError(line, 'an array entry needs its element format')
+        if entry.write not in (None, 'always') or entry.read_only or entry.transient or entry.shadow:
+            raise TableError(line, 'an array entry is always written and has no accessors')
+        entry.accessor = entry.accessor or key
+        if not re.fullmatch(r'[A-Za-z_][A-Za-z0-9_]*', entry.accessor):
+            raise TableError(line, "key '%s' needs an accessor name" % key)
+        entry.no_accessor = True
     if sum((entry.read_only, entry.no_accessor, entry.transient)) > 1:
         raise TableError(line, 'read-only, no-accessor and transient exclude each other')
     if kind in ('text', 'guid-text', 'wg-text') and entry.buffer is None:
@@ -429,33 +484,10 @@ def parse_items(cls, rest, line):
 def parse_file(path, name, classes, by_word):
     lines, _ = data_lines(path, 'trailing blanks are not allowed')
     current = None
-    keysets = {}
     for number, text in lines:
         if not text.strip():
             continue
         directive, _, rest = text.partition(' ')
-        if directive == 'keys':
-            if current is not None:
-                raise TableError(number, "'keys' before the 'end' of %s" % current.word)
-            word = rest.strip()
-            check_identifier(word, 'set of keys', number)
-            if word in keysets:
-                raise TableError(number, "set of keys '%s' declared twice" % word)
-            current = keysets[word] = ConfigClass(word, 'keys', number, name)
-            continue
-        if current is not None and current.kind == 'keys':
-            if directive == 'end':
-                if rest:
-                    raise TableError(number, "'end' takes nothing")
-                current = None
-            elif directive == 'entry':
-                entry = parse_entry(current, rest, number)
-                if any(fold(e.key) == fold(entry.key) for e in current.entries):
-                    raise TableError(number, "key \"%s\" declared twice in the set" % entry.key)
-                current.entries.append(entry)
-            else:
-                raise TableError(number, "a set of keys holds only 'entry' lines")
-            continue
         if directive in ('class', 'list', 'standin'):
             if current is not None:
                 raise TableError(number, "'%s' before the 'end' of %s" % (directive, current.word))
@@ -534,11 +566,6 @@ def parse_file(path, name, classes, by_word):
             entry.index = len(cls.entries)
             cls.entries.append(entry)
             cls.members.append(('entry', entry))
-        elif directive == 'shared':
-            for entry in parse_shared(rest, keysets, number):
-                entry.index = len(cls.entries)
-                cls.entries.append(entry)
-                cls.members.append(('entry', entry))
         elif directive == 'ops':
             if cls.kind != 'list':
                 raise TableError(number, "'ops' belongs to a list")
@@ -551,6 +578,12 @@ def parse_file(path, name, classes, by_word):
             if not m:
                 raise TableError(number, "'%s' is not an operation signature" % rest)
             cls.members.append(('operation', m.group('ret').strip(), m.group('name'), m.group('params'), number))
+        elif directive == 'include':
+            tokens = tokenize(rest, number)
+            if len(tokens) < 2 or tokens[0][0] != 'word' or any(t[0] != 'str' for t in tokens[1:]):
+                raise TableError(number, "expected 'include <Class> \"<Key>\" ...'")
+            check_identifier(tokens[0][1], 'class word', number)
+            cls.members.append(('include', tokens[0][1], [t[1] for t in tokens[1:]], number))
         elif directive == 'private':
             if not PRIVATE_DECLARATION.match(rest):
                 raise TableError(number, "'%s' is not a member declaration" % rest)
@@ -561,34 +594,38 @@ def parse_file(path, name, classes, by_word):
         raise TableError(len(lines) and lines[-1][0], "class '%s' has no 'end'" % current.word)
 
 
-def parse_shared(rest, keysets, line):
-    """Copies of the named entries of a set of keys, with their overridden defaults."""
-    tokens = tokenize(rest, line)
-    if len(tokens) < 2 or tokens[0][0] != 'word' or tokens[1][0] != 'str':
-        raise TableError(line, "expected 'shared <Keys> \"<Key>\" ...'")
-    keyset = keysets.get(tokens[0][1])
-    if keyset is None:
-        raise TableError(line, "unknown set of keys '%s'" % tokens[0][1])
-    by_key = {fold(e.key): e for e in keyset.entries}
-    taken = []
-    i = 1
-    while i < len(tokens):
-        form, word = tokens[i]
-        i += 1
-        if form == 'str':
-            if fold(word) not in by_key:
-                raise TableError(line, "the set '%s' has no key \"%s\"" % (keyset.word, word))
-            entry = copy.copy(by_key[fold(word)])
-            entry.line = line
-            taken.append(entry)
-        elif word == 'default' and taken:
-            entry = taken[-1]
-            entry.default = None
-            entry.default, used = parse_default(entry, tokens[i:], line)
-            i += used
-        else:
-            raise TableError(line, 'unexpected text "%s"' % word)
-    return taken
+def resolve_includes(cls, by_word, resolving):
+    """Puts copies of the named entries of another class where the class
+    includes them, so keys shared by two classes are declared once."""
+    if not any(m[0] == 'include' for m in cls.members):
+        return
+    if cls.word in resolving:
+        raise TableError(cls.line, "the includes of '%s' form a cycle" % cls.word)
+    resolving.add(cls.word)
+    members = []
+    for member in cls.members:
+        if member[0] != 'include':
+            members.append(member)
+            continue
+        _, word, keys, line = member
+        source = by_word.get(word)
+        if source is None or source.standin:
+            raise TableError(line, "included class '%s' is not declared" % word)
+        with reading(source.source):
+            resolve_includes(source, by_word, resolving)
+        declared = {fold(e.key): e for e in source.entries}
+        for key in keys:
+            entry = declared.get(fold(key))
+            if entry is None:
+                raise TableError(line, "class '%s' has no entry '%s' to include" % (word, key))
+            included = copy.copy(entry)
+            included.line = line
+            members.append(('entry', included))
+    resolving.discard(cls.word)
+    cls.members = members
+    cls.entries = [m[1] for m in members if m[0] == 'entry']
+    for index, entry in enumerate(cls.entries):
+        entry.index = index
 
 
 def all_entries(cls):
@@ -665,7 +702,7 @@ def check_class(cls, by_word):
                 raise TableError(entry.line, "key '%s' given twice (line %d)" % (name, seen[fold(name)]))
             seen[fold(name)] = entry.line
     for entry in cls.entries:
-        if entry.kind == 'object' and entry.nested not in by_word:
+        if entry.kind in ('object', 'items') and entry.nested not in by_word:
             raise TableError(entry.line, "nested class '%s' is neither declared nor a stand-in" % entry.nested)
     if cls.items is not None and cls.items['item'] not in by_word:
         raise TableError(cls.items['line'], "item class '%s' is neither declared nor a stand-in" % cls.items['item'])
@@ -833,7 +870,10 @@ def render_classes(stem, name, file_classes, by_word, files_of):
                 includes.add('%s_intf.h' % files_of[entry.nested])
         if cls.kind == 'list' and not by_word[list_items(cls)['item']].standin:
             includes.add('%s_intf.h' % files_of[list_items(cls)['item']])
-    out = [generated_banner(name), '#pragma once', '#include <memory>', '']
+        for entry in all_entries(cls):
+            if entry.kind == 'items' and not by_word[entry.nested].standin:
+                includes.add('%s_intf.h' % files_of[entry.nested])
+    out = [generated_banner(name), '#pragma once', '#include <memory>', '#include <vector>', '']
     out += ['#include "%s"' % inc for inc in sorted(includes)]
     out += ['#include "foundation/core/variant.h"', '#include "settings/multi_value.h"',
             '#include "system/config/config_engine.h"', '', 'namespace korvane {']
@@ -842,6 +882,7 @@ def render_classes(stem, name, file_classes, by_word, files_of):
         out += ['', '// Written by hand: what a missing nested entry gives.']
         out += ['std::shared_ptr<IInterface> %s();' % fn for fn in missing]
     for cls in file_classes:
+        privates_inline = []
         out.append('')
         out.append('namespace config::classes {')
         out.append('extern const ClassInfo %s;' % info_name(cls))
@@ -875,6 +916,16 @@ def render_classes(stem, name, file_classes, by_word, files_of):
             else:
                 out.append('  %s override { %s }' % (decl, body))
         privates = [m[1] for m in all_members(cls) if m[0] == 'private']
+        for entry in all_entries(cls):
+            if entry.kind in ARRAY_KINDS:
+                element = 'std::shared_ptr<IQelConfigObject>' if entry.kind == 'items' else 'std::int32_t'
+                call = 'ItemArray' if entry.kind == 'items' else 'NumberArray'
+                out_private = 'std::vector<%s>& %sArray() { return state_.%s(%d); }' % (
+                    element, entry.accessor, call, entry.index)
+                const_private = 'const std::vector<%s>& %sArray() const { return state_.%s(%d); }' % (
+                    element, entry.accessor, call, entry.index)
+                privates_inline.append(out_private)
+                privates_inline.append(const_private)
         if cls.hooks:
             privates += ['void AfterLoad(const std::shared_ptr<IDataRegistryMultiValue>& bag)',
                          'void AfterStore(IDataRegistryMultiValue& bag) const']
@@ -882,6 +933,8 @@ def render_classes(stem, name, file_classes, by_word, files_of):
         out.append(' private:')
         for decl in privates:
             out.append('  %s;' % decl)
+        for definition in privates_inline:
+            out.append('  %s' % definition)
         if block:
             out.append('  alignas(8) std::byte block_[%s];  // the values, laid out by the engine' % block)
         out.append('  config::State state_;')
@@ -894,7 +947,8 @@ def render_classes(stem, name, file_classes, by_word, files_of):
 # in entry order with these sizes).
 STORAGE = {'int32': 'std::int64_t', 'int16': 'std::int64_t', 'byte': 'std::int64_t', 'bool': 'std::int64_t',
            'double': 'double', 'single': 'double', 'object': 'std::shared_ptr<IInterface>',
-           'bag': 'std::shared_ptr<IInterface>', 'variant-bytes': 'std::shared_ptr<IInterface>'}
+           'bag': 'std::shared_ptr<IInterface>', 'variant-bytes': 'std::shared_ptr<IInterface>',
+           'items': 'std::shared_ptr<IInterface>', 'numbers': 'std::shared_ptr<IInterface>'}
 
 
 def block_size(cls):
@@ -910,12 +964,30 @@ def info_name(cls):
     return 'k%sClass' % cls.word
 
 
-def entry_row(entry, by_word):
+def array_name(cls, entry):
+    return 'k%s%sArray' % (cls.word, entry.accessor)
+
+
+def array_row(cls, entry):
+    prefix, suffix = entry.format.split('%d')
+    fill = entry.default[1] if entry.default else 0
+    return 'static const ArrayInfo %s = {%s, %s, %s, %s, MissingItem::%s, %d};' % (
+        array_name(cls, entry), cxx_string(prefix), cxx_string(suffix),
+        cxx_string(entry.nested) if entry.kind == 'items' else 'nullptr',
+        cxx_string(entry.value_key) if entry.value_key else 'nullptr',
+        'DefaultItem' if entry.missing_elements == 'default' else 'Skip', fill)
+
+
+def entry_row(entry, by_word, array=None):
     kind = KINDS[entry.kind][0]
     write = entry.write or ('when-held' if entry.kind in ('object', 'bag', 'variant-bytes') else 'always')
     flags = []
     if entry.transient:
         flags.append('kTransient')
+    if entry.write_failed_text:
+        flags.append('kWriteFailedText')
+    if entry.wrap_store:
+        flags.append('kWrapStore')
     number, real, text = 0, 0.0, 'nullptr'
     form = entry.default[0] if entry.default else None
     if form == 'int':
@@ -937,15 +1009,17 @@ def entry_row(entry, by_word):
         number = entry.default[1]
     if entry.kind == 'binary' and form != 'fill':
         number = -1
-    if entry.kind in ('text', 'text-whole', 'guid-text') and text == 'nullptr':
+    if entry.kind in ('text', 'text-whole', 'guid-text', 'guid-text-whole', 'sealed-text') and text == 'nullptr':
         text = '""'
     if entry.kind == 'object':
         text = cxx_string(entry.nested)
+    if entry.kind in ARRAY_KINDS:
+        number, text = 0, 'nullptr'
     size = entry.buffer or entry.size or 0
-    return '{%s, %s, Kind::%s, WriteRule::%s, %s, %d, %d, %s, %s, %s}' % (
+    return '{%s, %s, Kind::%s, WriteRule::%s, %s, %d, %d, %s, %s, %s%s}' % (
         cxx_string(entry.key), cxx_string(entry.store_as) if entry.store_as else 'nullptr', kind,
         WRITE_RULES[write][0], ' | '.join(flags) if flags else '0', size, number, repr(float(real)), text,
-        '&' + entry.missing if entry.missing else 'nullptr')
+        '&' + entry.missing if entry.missing else 'nullptr', ', &' + array if array else '')
 
 
 def render_source(stem, name, file_classes, by_word):
@@ -955,7 +1029,10 @@ def render_source(stem, name, file_classes, by_word):
         out.append('%s::~%s() = default;' % (cls.intf_name, cls.intf_name))
     out += ['', 'namespace config::classes {', '']
     for cls in file_classes:
-        rows = [entry_row(e, by_word) for e in all_entries(cls)]
+        for e in all_entries(cls):
+            if e.kind in ARRAY_KINDS:
+                out.append(array_row(cls, e))
+        rows = [entry_row(e, by_word, array_name(cls, e) if e.kind in ARRAY_KINDS else None) for e in all_entries(cls)]
         entries = 'nullptr'
         if rows:
             out.append('static const Entry k%sEntries[] = {' % cls.word)
@@ -1163,6 +1240,10 @@ def run(args):
         files.append((stem, name, [c for c in classes if c.source == name]))
     by_source = {name: stem for stem, name, _ in files}
     files_of.update({c.word: '%s/%s' % (package, by_source[c.source]) for c in classes if c.source in by_source})
+    for stem, name, file_classes in files:
+        with reading(name):
+            for cls in file_classes:
+                resolve_includes(cls, by_word, set())
     for stem, name, file_classes in files:
         with reading(name):
             for cls in file_classes:

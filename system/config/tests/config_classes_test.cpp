@@ -71,6 +71,11 @@ BagPtr Hostile(const config::ClassInfo& info) {
       case Kind::WgWords:
         for (int n = 1; n <= 7; ++n) bag->WriteDWORD(std::string(e.key) + std::to_string(n), 9);
         break;
+      case Kind::ItemArray:
+      case Kind::NumberArray:
+        bag->WriteDWORD(e.key, 2147483647);
+        bag->WriteMultiValue(std::string(e.array->itemPrefix) + "0" + e.array->itemSuffix, deep);
+        break;
       default:
         bag->WriteMultiValue(e.key, deep);
         break;
@@ -99,9 +104,13 @@ TEST(ConfigClasses, HostileBagsGiveDefaults) {
     } catch (const Exception& e) {
       // The documented refusals: the deep nesting under list items, and a
       // count past the cap where missing items become default items.
+      bool padded = record->info->list && record->info->list->missing == config::MissingItem::DefaultItem;
+      for (std::uint32_t i = 0; i < record->info->entryCount; ++i) {
+        const config::Entry& entry = record->info->entries[i];
+        padded = padded || (entry.array && entry.array->missing == config::MissingItem::DefaultItem);
+      }
       const bool refused = e.Message().find("nests deeper than") != std::string::npos ||
-                           (record->info->list && record->info->list->missing == config::MissingItem::DefaultItem &&
-                            e.Message().find("is above the limit of") != std::string::npos);
+                           (padded && e.Message().find("is above the limit of") != std::string::npos);
       EXPECT_TRUE(refused) << e.Message();
       continue;
     }
@@ -109,8 +118,19 @@ TEST(ConfigClasses, HostileBagsGiveDefaults) {
     // Every scalar read gave its default: the stored bag equals the defaults'
     // bag apart from the list items that were present.
     testing::FixedGuids again;  // the same fresh identifiers as the hostile load's
-    if (!record->info->list) EXPECT_EQ(Image(stored), Image(Stored(*record->create(nullptr))));
-    else EXPECT_LE(Dword(stored, record->info->list->countKey), 2);
+    // An array keeps at most the one element the hostile bag holds.
+    bool arrays = false;
+    for (std::uint32_t i = 0; i < record->info->entryCount; ++i) {
+      const config::Entry& entry = record->info->entries[i];
+      if (!entry.array) continue;
+      arrays = true;
+      EXPECT_LE(Dword(stored, entry.key), 1) << entry.key;
+    }
+    if (record->info->list) {
+      EXPECT_LE(Dword(stored, record->info->list->countKey), 2);
+    } else if (!arrays) {
+      EXPECT_EQ(Image(stored), Image(Stored(*record->create(nullptr))));
+    }
   }
 }
 

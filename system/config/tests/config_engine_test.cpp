@@ -6,6 +6,7 @@
 #include "foundation/core/variant.h"
 #include "foundation/time/datetime.h"
 #include "system/config/tests/config_test_support.h"
+#include "system/config/tests/refusing_bag.h"
 #include "system/config/workgroup_sets_intf.h"
 
 namespace korvane::config {
@@ -13,6 +14,7 @@ namespace {
 
 using testing::Dword;
 using testing::EntryCount;
+using testing::Image;
 using testing::Nested;
 using testing::Stored;
 using testing::TypeOf;
@@ -359,8 +361,166 @@ TEST(ConfigEngine, StandInsKeepTheirBag) {
   EXPECT_EQ(EntryCount(Stored(*CreateStandIn(nullptr))), 0u);
 }
 
+// Identifiers read whole, a sealed credential, an object whose failed write
+// raises the fixed text and one whose failures name its key.
+const Entry kLaterKinds[] = {
+    {"GUID", nullptr, Kind::GuidTextWhole, WriteRule::Always, kDefaultFresh, 0, 0, 0, "", nullptr},
+    {"Password", nullptr, Kind::SealedText, WriteRule::Always, 0, 0, 0, 0, "", nullptr},
+    {"Inner", nullptr, Kind::Object, WriteRule::WhenHeld, kWriteFailedText, 0, 0, 0, "TestNode", nullptr},
+    {"Part", nullptr, Kind::Object, WriteRule::WhenHeld, kWrapStore, 0, 0, 0, "TestNode", nullptr},
+};
+const ClassInfo kLaterClass = {"TestLater", kLaterKinds, std::size(kLaterKinds), nullptr, nullptr, nullptr};
+
+/// Stores itself as a bag that no bag accepts as a nested value.
+class RefusingObject final : public IQelConfigObject {
+ public:
+  void PopulateFromMultiValue(const BagPtr&) override {}
+  void AsMultiValue(BagPtr& bag) override { bag = std::make_shared<testing::RefusingBag>(); }
+};
+
+TEST(ConfigEngine, WholeIdentifiersAreFreshOnlyWhenNoTextIsStored) {
+  ASSERT_TRUE(registered);
+  const std::string longId(400, 'g');
+  struct Case {
+    const char* what;
+    void (*write)(IDataRegistryMultiValue&, const std::string&);
+    bool fresh;
+  } cases[] = {
+      {"missing", [](IDataRegistryMultiValue&, const std::string&) {}, true},
+      {"not a text", [](IDataRegistryMultiValue& b, const std::string&) { b.WriteDWORD("GUID", 4); }, true},
+      {"empty", [](IDataRegistryMultiValue& b, const std::string&) { b.WriteString("GUID", ""); }, false},
+      {"past 260", [](IDataRegistryMultiValue& b, const std::string& t) { b.WriteString("GUID", t); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const BagPtr bag = NewBag();
+    c.write(*bag, longId);
+    TestObject o(kLaterClass);
+    o.PopulateFromMultiValue(bag);
+    const std::string id = o.state.Text(0);
+    EXPECT_EQ(Guid::TryParse(id).has_value(), c.fresh) << id;
+    if (!c.fresh) {
+      EXPECT_TRUE(id.empty() || id == longId) << id;
+    }
+  }
+}
+
+TEST(ConfigEngine, ACredentialIsSealedInTheBagAndClearInTheSlot) {
+  testing::ScopedCredentialKey key('c');
+  const BagPtr plain = NewBag();
+  plain->WriteString("Password", "s3cret-word");
+  TestObject o(kLaterClass);
+  o.PopulateFromMultiValue(plain);
+  EXPECT_EQ(o.state.Text(1), "s3cret-word") << "a value stored plain is taken as it stands";
+
+  const BagPtr bag = Stored(o);
+  EXPECT_FALSE(testing::ImageHolds(bag, "s3cret")) << "the bag must not hold the credential";
+  TestObject again(kLaterClass);
+  again.PopulateFromMultiValue(bag);
+  EXPECT_EQ(again.state.Text(1), "s3cret-word");
+
+  testing::ScopedCredentialKey other('d');
+  TestObject otherKey(kLaterClass);
+  otherKey.PopulateFromMultiValue(bag);
+  EXPECT_EQ(otherKey.state.Text(1), "") << "a sealed value that does not open gives no credential";
+}
+
+TEST(ConfigEngine, AFailedNestedWriteCanRaiseTheFixedTextOrNameItsKey) {
+  ASSERT_TRUE(registered);
+  TestObject o(kLaterClass);
+  o.PopulateFromMultiValue(nullptr);
+  o.state.SetRef(2, std::make_shared<RefusingObject>());
+  try {
+    Stored(o);
+    FAIL() << "a failed write passed";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message().rfind("Write FAILED! 00000000 Err=", 0), 0u) << e.Message();
+    EXPECT_EQ(e.Message().size(), std::string("Write FAILED! 00000000 Err=00000000").size()) << e.Message();
+  }
+  o.state.SetRef(2, nullptr);
+  o.state.SetRef(3, std::make_shared<RefusingObject>());
+  try {
+    Stored(o);
+    FAIL() << "a failed write passed";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message().rfind("Part [Writing \"Part\" failed", 0), 0u) << e.Message();
+    EXPECT_EQ(e.Message().back(), ']') << e.Message();
+  }
+}
+
 TEST(ConfigEngine, UnknownClassesRaise) {
   EXPECT_THROW(CreateObject("NoSuchClass", nullptr), Exception);
+}
+
+// Several arrays in one class: nested items padded with defaults, plain
+// numbers padded with a fill value, and numbers each in a nested bag, skipped
+// when absent.
+const ArrayInfo kStopsArray = {"Stop", "", "TestNode", nullptr, MissingItem::DefaultItem, 0};
+const ArrayInfo kCodesArray = {"Code", "", nullptr, nullptr, MissingItem::DefaultItem, 1};
+const ArrayInfo kGroupsArray = {"Group", "", nullptr, "GroupNum", MissingItem::Skip, 0};
+const Entry kArrayEntries[] = {
+    {"Stops", nullptr, Kind::ItemArray, WriteRule::Always, 0, 0, 0, 0, nullptr, nullptr, &kStopsArray},
+    {"Name", nullptr, Kind::Text, WriteRule::Always, 0, 261, 0, 0, "", nullptr},
+    {"Codes", nullptr, Kind::NumberArray, WriteRule::Always, 0, 0, 0, 0, nullptr, nullptr, &kCodesArray},
+    {"Groups", nullptr, Kind::NumberArray, WriteRule::Always, 0, 0, 0, 0, nullptr, nullptr, &kGroupsArray},
+};
+const ClassInfo kArraysClass = {"TestArrays", kArrayEntries, std::size(kArrayEntries), nullptr, nullptr, nullptr};
+
+BagPtr Holding(std::string_view key, std::int32_t value) {
+  BagPtr bag = NewBag();
+  bag->WriteDWORD(key, static_cast<std::uint32_t>(value));
+  return bag;
+}
+
+TEST(ConfigEngine, ArraysLoadByTheirRulesAndStoreDensely) {
+  ASSERT_TRUE(registered);
+  const BagPtr bag = NewBag();
+  bag->WriteDWORD("Stops", 3);
+  bag->WriteMultiValue("Stop0", Chain(1));
+  bag->WriteMultiValue("Stop2", Chain(2));
+  bag->WriteDWORD("Codes", 2);
+  bag->WriteDWORD("Code0", 5);
+  bag->WriteDWORD("Groups", 4);
+  bag->WriteMultiValue("Group0", Holding("GroupNum", 4));
+  bag->WriteMultiValue("Group1", Holding("Other", 9));
+  bag->WriteMultiValue("Group3", Holding("GroupNum", -6));
+  TestObject o(kArraysClass);
+  o.PopulateFromMultiValue(bag);
+  const State& s = o.state;
+  ASSERT_EQ(s.ItemArray(0).size(), 3u);
+  EXPECT_EQ(Dword(Stored(*s.ItemArray(0)[1]), "Count"), 0) << "a missing item is a default item";
+  EXPECT_EQ(Dword(Stored(*s.ItemArray(0)[2]), "Count"), 1);
+  EXPECT_EQ(s.NumberArray(2), (std::vector<std::int32_t>{5, 1}));
+  EXPECT_EQ(s.NumberArray(3), (std::vector<std::int32_t>{4, -6})) << "a bag without the value is skipped";
+
+  const BagPtr stored = Stored(o);
+  EXPECT_EQ(Dword(stored, "Groups"), 2);
+  EXPECT_EQ(Dword(Nested(stored, "Group1"), "GroupNum"), -6);
+  EXPECT_EQ(Dword(stored, "Code1"), 1);
+  EXPECT_NE(Nested(stored, "Stop2"), nullptr);
+  o.PopulateFromMultiValue(stored);
+  EXPECT_EQ(s.ItemArray(0).size(), 3u) << "a reload replaces, never appends";
+  EXPECT_EQ(Image(stored), Image(Stored(o)));
+
+  o.state.ItemArray(0).push_back(nullptr);
+  BagPtr out;
+  EXPECT_THROW(o.AsMultiValue(out), Exception) << "an empty slot cannot be stored";
+  o.state.ItemArray(0).pop_back();
+
+  const BagPtr huge = NewBag();
+  huge->WriteDWORD("Groups", 2147483647);
+  huge->WriteMultiValue("Group7", Holding("GroupNum", 7));
+  o.PopulateFromMultiValue(huge);
+  EXPECT_EQ(s.NumberArray(3), (std::vector<std::int32_t>{7})) << "a skipping array visits only present entries";
+  EXPECT_TRUE(s.ItemArray(0).empty());
+  huge->WriteDWORD("Codes", 2147483647);
+  try {
+    o.PopulateFromMultiValue(huge);
+    FAIL() << "a padded array past the cap loaded";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "PopulateFromMultiValue: \"Codes\" 2147483647 of TestArrays is above the limit of "
+                           "100000 items");
+  }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,5 +78,30 @@ class FixedGuids {
   static void Next(std::array<std::uint8_t, 16>& bytes) { bytes.fill(++counter()); }
   Guid::RandomSource previous_;
 };
+
+/// Sets the credential key of sealed values while it lives and puts the
+/// run's own back.
+class ScopedCredentialKey {
+ public:
+  explicit ScopedCredentialKey(char digit = 'c') {
+    if (const char* was = std::getenv("KORVANE_CREDENTIAL_KEY")) previous_ = was;
+    ::setenv("KORVANE_CREDENTIAL_KEY", std::string(64, digit).c_str(), 1);
+  }
+  ~ScopedCredentialKey() {
+    if (previous_) ::setenv("KORVANE_CREDENTIAL_KEY", previous_->c_str(), 1);
+    else ::unsetenv("KORVANE_CREDENTIAL_KEY");
+  }
+  ScopedCredentialKey(const ScopedCredentialKey&) = delete;
+  ScopedCredentialKey& operator=(const ScopedCredentialKey&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+/// Whether the bag's stored bytes hold the text anywhere (nested bags included).
+inline bool ImageHolds(const BagPtr& bag, std::string_view text) {
+  const auto image = Image(bag);
+  return std::search(image.begin(), image.end(), text.begin(), text.end()) != image.end();
+}
 
 }  // namespace korvane::testing

@@ -2,7 +2,9 @@
 // store under its key and value name and comes back as an equal object.
 #include "settings/cdata_registry.h"
 #include "settings/tests/settings_db_support.h"
+#include "system/config/custom_edits_intf.h"
 #include "system/config/custom_exceptions_intf.h"
+#include "system/config/hours_allocation_intf.h"
 #include "system/config/notification_recipients_intf.h"
 #include "system/config/process_queues_intf.h"
 #include "system/config/schedules_rates_intf.h"
@@ -101,6 +103,34 @@ TEST_F(HeldSettings, EachHeldObjectComesBackFromTheStore) {
   labels->Add(label, label);
   labels->SetPromptACaption("Shift");
   RoundTrip(labels, GetQelEmpStateLabelsObj, "Korvane\\System\\EmpStateEditLabels", "EmpStateEditLabels");
+
+  // The default list the system object can write: one set, one allocation
+  // of formula 3 for pay designation 1, and a breakdown to carry a workgroup.
+  auto sets = Make<IQelHoursAllocationSets>(GetQelHoursAllocationSetsObj);
+  auto set = Make<IQelHoursAllocationSet>(GetQelHoursAllocationSetObj);
+  set->SetID(1);
+  set->SetName("Default Sup Edit Allocations");
+  auto allocation = Make<IQelHoursAllocation>(GetQelHoursAllocationObj);
+  allocation->SetFormula(3);
+  allocation->AddPayDes(1);
+  std::shared_ptr<IQelHoursAllocationBreakdown> breakdown;
+  allocation->CreateBreakdown(breakdown);
+  breakdown->SetWorkgroup({2, 4, 0, 0, 0, 0, 0});
+  breakdown->SetPercent(100);
+  allocation->AddBreakdown(breakdown, breakdown);
+  std::shared_ptr<IQelHoursAllocation> added;
+  set->AddAllocation(allocation, added);
+  std::shared_ptr<IQelHoursAllocationSet> addedSet;
+  sets->Add(set, addedSet);
+  RoundTrip(sets, GetQelHoursAllocationSetsObj, "Korvane\\System\\HoursAllocation", "HoursAllocationSets");
+
+  auto edits = Make<IQelCustomEdits>(GetCustomEditsObj);
+  edits->AddTemplate(3);
+  edits->AddTemplate(8);
+  std::shared_ptr<IQelCustomEdit> recipe;
+  edits->GetItem(1, recipe);
+  recipe->AddUserGroup(4);
+  RoundTrip(edits, GetCustomEditsObj, "Korvane\\System", "CustomEdits");
 }
 
 }  // namespace

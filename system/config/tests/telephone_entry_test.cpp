@@ -152,8 +152,7 @@ TEST(TelephoneEntry, PhoneNumberAnswersByTag) {
 }
 
 TEST(TelephoneEntry, TheVendorTokenIsSealedAtRest) {
-  const std::string previous = std::getenv("KORVANE_CREDENTIAL_KEY") ? std::getenv("KORVANE_CREDENTIAL_KEY") : "";
-  ::setenv("KORVANE_CREDENTIAL_KEY", std::string(64, 'a').c_str(), 1);
+  testing::ScopedCredentialKey key('a');
   auto number = Make<IQelQERPhoneNumberProps>(GetQelQERPhoneNumberPropsObj);
   number->SetVendorToken("secret-token");
   const BagPtr stored = Stored(*number);
@@ -166,8 +165,6 @@ TEST(TelephoneEntry, TheVendorTokenIsSealedAtRest) {
   const BagPtr plain = NewBag();
   plain->WriteString("VendorToken", "older-plain");
   EXPECT_EQ(Make<IQelQERPhoneNumberProps>(GetQelQERPhoneNumberPropsObj, plain)->GetVendorToken(), "older-plain");
-  if (previous.empty()) ::unsetenv("KORVANE_CREDENTIAL_KEY");
-  else ::setenv("KORVANE_CREDENTIAL_KEY", previous.c_str(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Restriction zones by time, and the defaults of eligibility rules that go
 // beyond plain values (the load time, fresh names, text limits).
 #include "foundation/time/datetime.h"
+#include "system/config/processes_intf.h"
 #include "system/config/eligibility_rules_intf.h"
 #include "system/config/schedules_rates_intf.h"
 #include "system/config/tagged_contents_intf.h"
@@ -83,6 +84,25 @@ TEST(EligibilityRules, DefaultsBeyondPlainValues) {
   const auto rate = Make<IQelRegionalRate>(GetQelRegionalRateObj);
   ASSERT_NE(rate->GetEmpEligQualRules(), nullptr);
   EXPECT_EQ(rate->GetEmpEligQualRules()->Count(), 0);
+}
+
+TEST(BrowserProfiles, ANewProfileAndTheKeysItSharesWithARemoteOperation) {
+  const auto profile = Make<IQelBrowserProfile>(GetQelBrowserProfileObj);
+  EXPECT_EQ(profile->GetCaption(), "New Operation");
+  EXPECT_EQ(profile->GetProfileType(), 0);
+  EXPECT_NE(profile->GetWorkgroupMonitors(), nullptr);
+  EXPECT_NE(profile->GetListOfStations(), nullptr);
+  // The shared keys read and write as the remote operation's do.
+  const BagPtr fromProfile = Stored(*profile);
+  const auto operation = Make<IQelRemoteSyncOperation>(GetQelRemoteSyncOperationObj, fromProfile);
+  EXPECT_EQ(operation->GetExportName(), "Simple Employee Export");
+  EXPECT_EQ(operation->GetSeverity(), 2);
+  operation->SetHiredInDays(45);
+  operation->SetEnabled(false);
+  const auto back = Make<IQelBrowserProfile>(GetQelBrowserProfileObj, Stored(*operation));
+  EXPECT_EQ(back->GetHiredInDays(), 45);
+  EXPECT_FALSE(back->GetEnabled());
+  EXPECT_EQ(back->GetImportName(), "Import Employees");
 }
 
 }  // namespace

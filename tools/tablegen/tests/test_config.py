@@ -72,6 +72,7 @@ FAULTS = [
     ('entry "X" int32 default 7 shadow', 'entry "X" text shadow',
      "shadow entry 'X' matches no entry of the same kind in 'Point'"),
     ('entry "UserData" bag', 'entry "UserData" bag shadow', "shadow entry 'UserData' needs a base class"),
+    ('entry "UserData" bag', 'entry "UserData" bag write-failed-text', 'write-failed-text is for object entries'),
 ]
 
 
@@ -169,25 +170,87 @@ class Good(unittest.TestCase):
             source = read(os.path.join(out, 'out', 'group_gen.cpp'))
         self.assertIn('{"GUID", nullptr, Kind::GuidText, WriteRule::Always, kDefaultFresh, 261, 0, 0.0, "", nullptr}',
                       source)
-    def test_shared_keys_are_declared_once_and_taken_in_each_order(self):
-        keys = ('\nkeys Common\nentry "A" int32 default 2\nentry "B" text default "b"\nend\n'
-                '\nclass First\niid derived\nshared Common "B" "A" default 5\nentry "C" bool\nend\n'
-                '\nclass Second\niid derived\nshared Common "A"\nend\n')
+    def test_arrays_declare_their_layout_and_private_access(self):
+        arrays = ('\nclass Track\niid derived\nexport none\nentry "Name" text\n'
+                  'entry "Stops" items class Point format "Stop%d" missing default\n'
+                  'entry "Codes" numbers format "Code%d" default 1 missing default\n'
+                  'entry "Groups" numbers format "Group%d" value "GroupNum"\nend\n')
         with tempfile.TemporaryDirectory() as out:
-            result = run_config(GOOD + keys, out)
+            result = run_config(GOOD + arrays, out)
             self.assertEqual(result.returncode, 0, result.stderr)
             source = read(os.path.join(out, 'out', 'group_gen.cpp'))
-        first = source[source.index('kFirstEntries'):]
-        second = source[source.index('kSecondEntries'):]
-        self.assertLess(first.index('{"B"'), first.index('{"A"'))
-        self.assertIn('{"A", nullptr, Kind::Int32, WriteRule::Always, 0, 0, 5, 0.0, nullptr, nullptr}', first)
-        self.assertIn('{"A", nullptr, Kind::Int32, WriteRule::Always, 0, 0, 2, 0.0, nullptr, nullptr}', second)
-        for bad, message in (('shared Common "Z"', "the set 'Common' has no key \"Z\""),
-                             ('shared Other "A"', "unknown set of keys 'Other'")):
+            classes = read(os.path.join(out, 'out', 'group_classes.h'))
+            intf = read(os.path.join(out, 'out', 'group_intf.h'))
+        self.assertIn('static const ArrayInfo kTrackStopsArray = {"Stop", "", "Point", nullptr, MissingItem::DefaultItem, 0};',
+                      source)
+        self.assertIn('static const ArrayInfo kTrackCodesArray = {"Code", "", nullptr, nullptr, MissingItem::DefaultItem, 1};',
+                      source)
+        self.assertIn('static const ArrayInfo kTrackGroupsArray = {"Group", "", nullptr, "GroupNum", MissingItem::Skip, 0};',
+                      source)
+        self.assertIn('{"Stops", nullptr, Kind::ItemArray, WriteRule::Always, 0, 0, 0, 0.0, nullptr, nullptr, '
+                      '&kTrackStopsArray}', source)
+        self.assertIn('std::vector<std::int32_t>& CodesArray() { return state_.NumberArray(2); }', classes)
+        self.assertIn('std::vector<std::shared_ptr<IQelConfigObject>>& StopsArray() { return state_.ItemArray(1); }',
+                      classes)
+        track = intf[intf.index('class KORVANE_API IQelTrack'):]
+        self.assertNotIn('Stops', track[:track.index('};')])
+        # Each fault of an array declaration names its line.
+        for good, bad, message in [
+            ('items class Point format "Stop%d"', 'items format "Stop%d"', 'an items entry needs its class'),
+            ('numbers format "Code%d"', 'numbers', 'an array entry needs its element format'),
+            ('format "Code%d" default 1', 'format "Code" default 1', 'element format must be a quoted text with exactly one %d'),
+            ('missing default\nentry "Groups"', 'missing later\nentry "Groups"', "missing of an array is 'skip' or 'default'"),
+            ('format "Code%d" default 1', 'format "Code%d" default 1 write non-zero',
+             "write rule 'non-zero' does not fit a numbers entry"),
+            ('class Point format "Stop%d"', 'class Pointz format "Stop%d"',
+             "nested class 'Pointz' is neither declared nor a stand-in"),
+        ]:
             with self.subTest(bad=bad), tempfile.TemporaryDirectory() as out:
-                result = run_config(GOOD + keys.replace('shared Common "A"\n', bad + '\n'), out)
-                self.assertEqual(result.returncode, 1)
-                self.assertIn(message, result.stderr)
+                text = GOOD + arrays.replace(good, bad, 1)
+                at = [n for n, text_line in enumerate(text.split('\n'), 1) if bad.split('\n')[0] in text_line][0]
+                result = run_config(text, out)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.stderr.splitlines()[0], 'group.cfg:%d: %s' % (at, message))
+
+    def test_includes_copy_another_classs_entries_in_place(self):
+        text = GOOD + ('\nclass Copy\niid derived\nexport none\nentry "Own" int32\n'
+                       'include Point "label" "When"\nentry "Last" int32\nend\n')
+        with tempfile.TemporaryDirectory() as out:
+            result = run_config(text, out)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            source = read(os.path.join(out, 'out', 'group_gen.cpp'))
+            classes = read(os.path.join(out, 'out', 'group_classes.h'))
+        rows = source[source.index('kCopyEntries[] = {'):]
+        rows = rows[:rows.index('};')]
+        self.assertEqual([r.split(',')[0].strip(' {') for r in rows.split('\n')[1:-1]],
+                         ['"Own"', '"Label"', '"When"', '"Last"'])
+        self.assertIn('{"Label", nullptr, Kind::Text, WriteRule::Always, 0, 16, 0, 0.0, "none", nullptr}', rows)
+        self.assertIn('std::int32_t GetLast() override { return state_.Int(3); }', classes)
+        for bad, message in [('include Point "Nope"', "class 'Point' has no entry 'Nope' to include"),
+                             ('include Pointz "X"', "included class 'Pointz' is not declared"),
+                             ('include Point X', 'expected \'include <Class> "<Key>" ...\''),
+                             ('include Point "X" "x"', "key 'X' given twice (line %d)")]:
+            with self.subTest(bad=bad), tempfile.TemporaryDirectory() as out:
+                faulty = text.replace('include Point "label" "When"', bad)
+                line = faulty.split('\n').index(bad) + 1
+                result = run_config(faulty, out)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.stderr.splitlines()[0],
+                                 'group.cfg:%d: %s' % (line, message.replace('%d', str(line)) if '%d' in message else message))
+
+    def test_whole_identifiers_credentials_and_fixed_write_texts(self):
+        text = GOOD + ('\nclass Secret\niid derived\nexport none\nentry "GUID" guid-text-whole default new\n'
+                       'entry "Password" sealed-text\nentry "Inner" object class Secret write-failed-text\n'
+                       'entry "Part" object class Secret wrap-store\nend\n')
+        with tempfile.TemporaryDirectory() as out:
+            result = run_config(text, out)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            source = read(os.path.join(out, 'out', 'group_gen.cpp'))
+        for row in ('{"GUID", nullptr, Kind::GuidTextWhole, WriteRule::Always, kDefaultFresh, 0, 0, 0.0, "", nullptr}',
+                    '{"Password", nullptr, Kind::SealedText, WriteRule::Always, 0, 0, 0, 0.0, "", nullptr}',
+                    '{"Inner", nullptr, Kind::Object, WriteRule::WhenHeld, kWriteFailedText, 0, 0, 0.0, "Secret", nullptr}',
+                    '{"Part", nullptr, Kind::Object, WriteRule::WhenHeld, kWrapStore, 0, 0, 0.0, "Secret", nullptr}'):
+            self.assertIn(row, source)
 
     def test_a_stand_in_gives_way_to_the_declaration_in_another_file(self):
         # Early comes before the class that replaces the other file's stand-in:
