@@ -1229,6 +1229,9 @@ def run(args):
     used = set(classes)
     for cls in classes:
         with reading(cls.source):
+            resolve_includes(cls, by_word, set())
+    for cls in classes:
+        with reading(cls.source):
             resolve_base(cls, by_word)
     for path in args.input:
         name = os.path.relpath(path, args.root) if args.root else path
