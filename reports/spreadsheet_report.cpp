@@ -645,7 +645,7 @@ void TPersistentSpreadSheetReport::Compose(const std::shared_ptr<IQelSys>& syste
 
   std::string version;
   system->GetProductVersion(version);
-  const std::string product = system->IsHostedService() ? "Deruriv" : "Korvane";
+  const std::string product = system->GetHostedService() ? "Deruriv" : "Korvane";
   AddFooter(product + " " + version + "   " + FormatNow(), "Page %pn of %pt", HeadingFont, 8);
 
   NewBodyTable(false);

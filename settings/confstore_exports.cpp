@@ -1,8 +1,11 @@
 #include "settings/confstore_exports.h"
 
+#include <optional>
 #include <string_view>
 
+
 #include "platform/ado/connection.h"
+#include "platform/registry/registry.h"
 #include "settings/cdata_registry.h"
 #include "settings/multi_value.h"
 #include "settings/multi_values.h"
@@ -102,6 +105,29 @@ std::uint32_t GetRegistryMultiValue2(const void* buffer, std::uint32_t length, c
     if (!answer) return HDERR_INTERFACE_NOT_SUPPORTED;
     object = std::move(answer);
     return HDERR_SUCCESS;
+  } catch (...) {
+    return CurrentExceptionCode();
+  }
+}
+
+std::uint32_t GetRegRegistryMultiValue(const win::RegistryKey& key, const char* subKey, const char* valueName,
+                                       const Guid& iid, std::shared_ptr<IInterface>& object) {
+  object.reset();
+  try {
+    std::optional<win::RegistryValue> value;
+    try {
+      std::optional<win::RegistryKey> opened;
+      if (subKey) {
+        opened = win::RegistryKey::Open(key.Scope(), key.Path() + "\\" + subKey, win::RegistryAccess::Read);
+        if (!opened) return HDERR_REGISTRY_CALL;
+      }
+      value = (opened ? *opened : key).ReadValue(valueName ? valueName : "");
+    } catch (const win::RegistryError&) {
+      return HDERR_REGISTRY_CALL;
+    }
+    if (!value) return HDERR_REGISTRY_CALL;
+    if (value->Type != win::RegistryValueType::Binary || value->Data.empty()) return HDERR_VALUE_NOT_FOUND;
+    return GetRegistryMultiValue2(value->Data.data(), static_cast<std::uint32_t>(value->Data.size()), iid, object);
   } catch (...) {
     return CurrentExceptionCode();
   }

@@ -16,6 +16,9 @@
 namespace korvane {
 
 class IDataRegistry;
+namespace win {
+class RegistryKey;
+}
 namespace ado {
 class Connection;
 }
@@ -55,6 +58,15 @@ KORVANE_API std::uint32_t GetRegistryMultiValue2(const void* buffer, std::uint32
 KORVANE_API HRESULT RMVLoadFromStream(ole::IStream& stream, const Guid& iid, std::shared_ptr<IInterface>& object);
 
 }  // extern "C"
+
+/// The bag kept as a binary value of the registry stand-in: valueName of the
+/// sub-key subKey of key (opened for reading; null: the key itself), read with
+/// GetRegistryMultiValue2 as iid. A value of another type, or an empty one, 13;
+/// a missing sub-key or value, or a registry file that cannot be read,
+/// HDERR_REGISTRY_CALL (25). Out of memory 4, anything else 5.
+KORVANE_API std::uint32_t GetRegRegistryMultiValue(const win::RegistryKey& key, const char* subKey,
+                                                   const char* valueName, const Guid& iid,
+                                                   std::shared_ptr<IInterface>& object);
 
 /// The registry of one thread, over that thread's open connection: how the
 /// database core's per-thread holder makes it, so that settings work shares

@@ -9,10 +9,12 @@
 #include "database/schema_data.h"
 #include "database/tables/clocks_bundle.h"
 #include "database/tables/complete.h"
+#include "database/tables/employees.h"
 #include "database/tables/emp_tables.h"
 #include "database/tables/operators.h"
 #include "database/tables/wg_tables.h"
 #include "database/per_thread_connection.h"
+#include "foundation/core/exception.h"
 #include "foundation/core/format.h"
 #include "foundation/core/heap_usage.h"
 #include "foundation/core/trace.h"
@@ -41,7 +43,7 @@ TQelCompleteCore::TQelCompleteCore()
 }
 
 TQelCompleteCore::~TQelCompleteCore() {
-  wgTables_.reset();
+  wgTables_.clear();
   plainTables_.clear();
   connection_.reset();
   DebugOut(Format("TQelComplete.Destroy RefCount %d Allocated %d", kRefCountOutsideHolders, AllocatedBytes()));
@@ -70,7 +72,8 @@ std::shared_ptr<IQelEmpTables> TQelCompleteCore::GetEmpTables(std::int32_t extra
 
 std::shared_ptr<IQelWGTables> TQelCompleteCore::GetWGTables(std::int32_t extraWGLevels, std::int32_t userGroup,
                                                             std::uint32_t levelMask) {
-  if (wgTables_) return wgTables_;
+  std::shared_ptr<IQelWGTables>& kept = wgTables_[{extraWGLevels, userGroup, levelMask}];
+  if (kept) return kept;
   // Rows that cannot be read leave the group without a workgroup set.
   std::shared_ptr<IQelBaseList> rows;
   try {
@@ -81,14 +84,37 @@ std::shared_ptr<IQelWGTables> TQelCompleteCore::GetWGTables(std::int32_t extraWG
   auto group = std::make_shared<TQelWGTables>(extraWGLevels, rows ? WorkgroupSelectionsOf(*rows) : nullptr,
                                               levelMask);
   group->SetConnection(connection_);
-  wgTables_ = group;
-  return wgTables_;
+  kept = group;
+  return kept;
 }
 
 std::shared_ptr<IQelClocksTable> TQelCompleteCore::GetClocksTable(std::int32_t extraWGLevels) {
   auto clocks = std::make_shared<TQelClocksTable>(extraWGLevels);
   clocks->SetConnection(connection_);
   return clocks;
+}
+
+bool TQelCompleteCore::TestConnection() {
+  bool done = false;
+  try {
+    done = connection_->Execute("select @@spid");
+  } catch (...) {
+    done = false;
+  }
+  if (!done) throw Exception("TQelComplete.TestConnection failed.");
+  return true;
+}
+
+bool TQelCompleteCore::GetWorkgroupUsageInfo(std::int32_t wg1, std::int32_t wg2, std::int32_t wg3,
+                                             IQelNameNumberList* lines) {
+  if (lines == nullptr) return false;
+  lines->Clear();
+  // An employee table of its own: the kept one keeps the level count of its
+  // first request.
+  auto employees = Bound(std::make_shared<TQelEmpPITable>(0));
+  const std::int32_t count = employees->CountInWorkgroup(wg1, wg2, wg3);
+  lines->Add(Format("Employees Currently Assigned:%d", count), count);
+  return true;
 }
 
 std::shared_ptr<IQelComplete> CreateQelComplete() { return std::make_shared<TQelComplete>(); }

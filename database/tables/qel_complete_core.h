@@ -3,8 +3,10 @@
 // own connection, and a plain table object for every schema table that has no
 // typed class yet.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "database/qeldb_fwd.h"
@@ -15,6 +17,7 @@
 namespace korvane {
 
 class IQelDBTable;
+class IQelNameNumberList;
 class IQelEmpTables;
 class IQelWGTables;
 class IQelClocksTable;
@@ -39,14 +42,26 @@ class KORVANE_API IQelCompleteCore : public virtual IInterface {
   /// A new employee table bundle with the level count on every call, given
   /// the object's connection; the caller's alone.
   virtual std::shared_ptr<IQelEmpTables> GetEmpTables(std::int32_t extraWGLevels) = 0;
-  /// The workgroup table group, made on the first request from the level
-  /// count, the user group's workgroup rows (none when they cannot be read)
-  /// and the level mask, given the connection and kept: later requests get
-  /// it whatever they pass.
+  /// The workgroup table group of a level count, user group and level mask,
+  /// made on the first request with those arguments from the user group's
+  /// workgroup rows (none when they cannot be read), given the connection
+  /// and kept: a later request with the same arguments gets the same group,
+  /// one with other arguments a group of its own, so that no user group
+  /// works with another's workgroup rows.
   virtual std::shared_ptr<IQelWGTables> GetWGTables(std::int32_t extraWGLevels, std::int32_t userGroup,
                                                     std::uint32_t levelMask) = 0;
   /// A new clocks bundle on the object's connection at each request.
   virtual std::shared_ptr<IQelClocksTable> GetClocksTable(std::int32_t extraWGLevels) = 0;
+  /// Runs "select @@spid" on the connection: true when it succeeds; raises
+  /// "TQelComplete.TestConnection failed." when it does not.
+  virtual bool TestConnection() = 0;
+  /// With no list false. Otherwise clears the list and adds the one line
+  /// "Employees Currently Assigned:<n>" carrying n, the number of employees
+  /// whose first three workgroup levels hold the codes (0 matches any); true.
+  /// It counts through an employee table of its own, so that no kept table
+  /// takes its level count from here.
+  virtual bool GetWorkgroupUsageInfo(std::int32_t wg1, std::int32_t wg2, std::int32_t wg3,
+                                     IQelNameNumberList* lines) = 0;
 };
 
 /// The generated TQelComplete adds the typed accessors to this.
@@ -65,6 +80,8 @@ class KORVANE_API TQelCompleteCore : public virtual IQelCompleteCore {
   std::shared_ptr<IQelWGTables> GetWGTables(std::int32_t extraWGLevels, std::int32_t userGroup,
                                             std::uint32_t levelMask) override;
   std::shared_ptr<IQelClocksTable> GetClocksTable(std::int32_t extraWGLevels) override;
+  bool TestConnection() override;
+  bool GetWorkgroupUsageInfo(std::int32_t wg1, std::int32_t wg2, std::int32_t wg3, IQelNameNumberList* lines) override;
 
  protected:
   /// Gives a new table object the connection; the table, for keeping.
@@ -79,7 +96,8 @@ class KORVANE_API TQelCompleteCore : public virtual IQelCompleteCore {
 
   std::shared_ptr<IQelDBConnection> connection_;
   std::vector<std::shared_ptr<IQelDBTable>> plainTables_;  // by catalogue position
-  std::shared_ptr<IQelWGTables> wgTables_;
+  // by level count, user group and level mask
+  std::map<std::tuple<std::int32_t, std::int32_t, std::uint32_t>, std::shared_ptr<IQelWGTables>> wgTables_;
 };
 
 }  // namespace korvane

@@ -30,6 +30,7 @@ struct TTypedPropertyDecl {
   std::int32_t Position;  // in the table's schema row
   typed::ValueType Type;
   bool OnTextColumn;  // an integer property kept in a text column
+  bool NamedApart = false;  // named otherwise than its column, clear of a base row's names
 };
 
 extern KORVANE_API const std::span<const TTypedTableDecl> TypedTableDecls;

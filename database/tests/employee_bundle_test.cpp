@@ -81,11 +81,14 @@ TEST(EmployeeBundle, OneCallMovesEveryTableToAnotherConnection) {
   EXPECT_FALSE(elsewhere->TableExists());
 }
 
-TEST(WorkgroupGroupOfTheObject, IsMadeOnceAndKept) {
+TEST(WorkgroupGroupOfTheObject, IsMadeOncePerLevelCountUserGroupAndMask) {
   auto complete = CreateQelComplete();
   auto group = complete->GetWGTables(2, 1, 0);
   ASSERT_NE(group, nullptr);
-  EXPECT_EQ(complete->GetWGTables(0, 5, 7), group) << "later arguments have no effect";
+  EXPECT_EQ(complete->GetWGTables(2, 1, 0), group) << "the same arguments: the kept group";
+  EXPECT_NE(complete->GetWGTables(2, 5, 0), group) << "another user group has its own workgroup rows";
+  EXPECT_NE(complete->GetWGTables(2, 1, 7), group);
+  EXPECT_NE(complete->GetWGTables(0, 1, 0), group);
   EXPECT_EQ(group->GetConnection(), complete->GetConnectionObj());
   EXPECT_EQ(group->GetWG7Table()->GetConnection(), complete->GetConnectionObj());
   EXPECT_FALSE(LeavesOutColumn(group->GetEmployeeTable(), "WG5"));

@@ -92,7 +92,9 @@ TEST(TypedDeclarations, EveryDeclarationMatchesTheSchema) {
     const std::int32_t kind = FieldKindForSchemaType(field.SchemaType, field.Size).FieldKind;
     EXPECT_FALSE(field_kind::IsAutoInc(kind)) << "the key has no typed property";
     EXPECT_TRUE(KindFits(property.Type, kind, property.OnTextColumn)) << "field kind " << kind;
-    EXPECT_EQ(AsciiUpperCase(property.Property), property.Column) << "named after its column in mixed case";
+    if (!property.NamedApart) {
+      EXPECT_EQ(AsciiUpperCase(property.Property), property.Column) << "named after its column in mixed case";
+    }
     EXPECT_TRUE(property.Property[0] >= 'A' && property.Property[0] <= 'Z');
     EXPECT_TRUE(columns.insert({property.TableClass, property.Column}).second) << "one property per column";
   }

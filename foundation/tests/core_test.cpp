@@ -152,6 +152,24 @@ TEST(Text, CutsOnlyAtUtf8Boundaries) {
   }
 }
 
+TEST(Text, Utf8BecomesUtf16WithSurrogatesAndAStandInForBadBytes) {
+  struct Case {
+    std::string utf8;
+    std::u16string utf16;
+  } cases[] = {
+      {"ab\xC3\xA9\xE2\x82\xAC", u"ab\u00E9\u20AC"},
+      {"\xF0\x9F\x98\x80", u"\U0001F600"},     // beyond 16 bits: a surrogate pair
+      {"a\xFF" "b", u"a\uFFFDb"},                // a byte that starts no character
+      {"\xED\xA0\x80", u"\uFFFD"},              // an encoded surrogate
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utf8ToUtf16(c.utf8), c.utf16) << c.utf8;
+    if (c.utf16.find(u'\uFFFD') == std::u16string::npos) {
+      EXPECT_EQ(Utf16ToUtf8(c.utf16), c.utf8);
+    }
+  }
+}
+
 TEST(Text, FoldsAsciiOnlyOrByLocale) {
   EXPECT_EQ(AsciiUpperCase("hd_keys \xC3\xA9"), "HD_KEYS \xC3\xA9");
   EXPECT_EQ(AsciiCompareNoCase("Count", "COUNT"), 0);

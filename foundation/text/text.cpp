@@ -168,6 +168,22 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   return out;
 }
 
+std::u16string Utf8ToUtf16(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (size_t pos = 0; pos < text.size();) {
+    char32_t c = DecodeAt(text, pos);
+    if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+    if (c >= 0x10000) {
+      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(c);
+    }
+  }
+  return out;
+}
+
 std::string LocaleUpperCase(std::string_view text) { return MapText(text, FoldUpper); }
 std::string LocaleLowerCase(std::string_view text) { return MapText(text, FoldLower); }
 

@@ -33,5 +33,7 @@ KORVANE_API std::string LocaleLowerCase(std::string_view text);
 /// UTF-8 of a wide (UTF-16) text, for the few boundaries that fix wide fields.
 /// Throws EConvertError on an unpaired surrogate.
 KORVANE_API std::string Utf16ToUtf8(std::u16string_view text);
+/// UTF-16 of UTF-8 text; a byte that starts no valid character stands for U+FFFD.
+KORVANE_API std::u16string Utf8ToUtf16(std::string_view text);
 
 }  // namespace korvane

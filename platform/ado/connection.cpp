@@ -1,8 +1,11 @@
 #include "platform/ado/connection.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "foundation/core/format.h"
 #include "foundation/text/text.h"
 #include "platform/ado/engine.h"
 #include "platform/ado/error.h"
@@ -81,6 +84,33 @@ const Item* Find(const std::vector<Item>& items, std::string_view key) {
   return nullptr;
 }
 
+// An embedded Data Source that is a directory stands for a server: Initial
+// Catalog names a database file "<catalog>.db" in it, which must exist (a
+// server does not create a database on connect); without a catalog the
+// server's own database "master.db" is opened, as a server's default would be.
+// With "sqloledb" the Data Source must be such a directory: a server that is
+// not there is never made as a new database file.
+void ResolveServerDirectory(detail::ConnectionOptions& options, bool serverOnly) {
+  std::error_code error;
+  if (options.DataSource.empty()) return;
+  if (!std::filesystem::is_directory(options.DataSource, error)) {
+    if (serverOnly)
+      throw EOleException(Format("SQL Server \"%s\" does not exist or access denied.", options.DataSource.c_str()),
+                          kErrProviderFailure);
+    return;
+  }
+  const std::string& catalog = options.Catalog;
+  if (catalog.empty()) {
+    options.DataSource += "/master.db";
+    return;
+  }
+  if (catalog == "." || catalog == ".." || catalog.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
+    throw EOleException(Format("Cannot open database \"%s\" requested by the login.", catalog.c_str()),
+                        kErrProviderFailure);
+  options.DataSource += "/" + catalog + ".db";
+  options.MustExist = true;
+}
+
 [[noreturn]] void ObjectClosed() {
   throw EOleException("Operation is not allowed when the object is closed.", kErrObjectClosed);
 }
@@ -137,13 +167,17 @@ void Connection::Open(std::string_view connectionString, std::string_view, std::
     const auto items = ParseConnectionString(impl_->connectionString);
     const Item* provider = Find(items, "Provider");
     detail::ConnectionOptions options;
+    // "sqloledb", the provider the layer stands in for, selects the default
+    // backend, as "SQLite" does.
     if (provider && AsciiSameText(provider->Value, "PostgreSQL")) {
       options.Provider = detail::ConnectionOptions::Backend::Postgres;
-    } else if (!provider || !AsciiSameText(provider->Value, "SQLite")) {
+    } else if (!provider || (!AsciiSameText(provider->Value, "SQLite") && !AsciiSameText(provider->Value, "sqloledb"))) {
       throw EOleException("Provider cannot be found. It may not be properly installed.", kErrProviderNotFound);
     }
     if (const Item* source = Find(items, "Data Source")) options.DataSource = source->Value;
     if (const Item* catalog = Find(items, "Initial Catalog")) options.Catalog = catalog->Value;
+    if (options.Provider == detail::ConnectionOptions::Backend::Sqlite)
+      ResolveServerDirectory(options, AsciiSameText(provider->Value, "sqloledb"));
     if (const Item* user = Find(items, "User ID")) options.User = user->Value;
     if (const Item* password = Find(items, "Password")) options.Password = password->Value;
     if (const Item* password = Find(items, "Pwd")) options.Password = password->Value;

@@ -46,6 +46,7 @@ struct ConnectionOptions {
   std::string User;
   std::string Password;
   long BusyTimeoutSeconds = 30;
+  bool MustExist = false;  ///< SQLite: open the file only when it exists
 };
 
 /// A statement as a backend prepared it.

@@ -257,7 +257,9 @@ SqliteSession::SqliteSession(const ConnectionOptions& options, SessionState& sta
     throw EOleException(std::move(error));
   }
   const int rc = sqlite3_open_v2(options.DataSource.c_str(), &db_,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                 SQLITE_OPEN_READWRITE | (options.MustExist ? 0 : SQLITE_OPEN_CREATE) |
+                                     SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
   try {
     if (rc != SQLITE_OK) {
       Error error;

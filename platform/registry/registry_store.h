@@ -11,11 +11,9 @@ namespace korvane::win {
 /// The directory that holds the registry files: KORVANE_HOME, else ~/.korvane.
 KORVANE_API std::string KorvaneHome();
 
-/// The machine scope of the registry stand-in: text values under key paths
-/// ("SOFTWARE\Korvane\Security"), kept in one file, "machine.reg", in
-/// KorvaneHome(). Every process that shares the directory sees the same values;
-/// each access holds a lock on "machine.reg.lock", and a write replaces the file
-/// as a whole, so a reader never sees half a file.
+/// Text values of the machine scope of the registry stand-in (registry.h)
+/// under key paths ("SOFTWARE\Korvane\Security"). Every process that shares
+/// KorvaneHome() sees the same values.
 class KORVANE_API MachineRegistry {
  public:
   /// The value, or none when the key or the value is missing.
@@ -25,7 +23,7 @@ class KORVANE_API MachineRegistry {
   /// answers it. Two processes that race here both answer the value stored
   /// first. Key, name and value may not hold line breaks, the name no '='
   /// (std::invalid_argument); a file that cannot be written raises
-  /// std::system_error.
+  /// RegistryError.
   static std::string ReadOrCreateString(std::string_view key, std::string_view name,
                                         const std::function<std::string()>& make);
 };

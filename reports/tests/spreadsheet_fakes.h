@@ -9,6 +9,7 @@
 #include "foundation/core/format.h"
 #include "reports/sheet_source.h"
 #include "system/core/qelsys_intf.h"
+#include "system/core/tests/qelsys_double.h"
 
 namespace korvane::testing {
 
@@ -27,12 +28,12 @@ struct FakeUserData : IQelUserData {
   void GetDataPres(std::shared_ptr<IQelDataPres>& out) override { out = pres; }
 };
 
-struct FakeSys : IQelSys {
+struct FakeSys : TestQelSys {
   std::shared_ptr<FakeUserData> user = std::make_shared<FakeUserData>();
   bool hosted = false;
   std::string version = "v1.00.00";
   void GetQelUserData(std::shared_ptr<IQelUserData>& out) override { out = user; }
-  bool IsHostedService() override { return hosted; }
+  bool GetHostedService() override { return hosted; }
   void GetProductVersion(std::string& out) override { out = version; }
 };
 

@@ -8,6 +8,9 @@
 #include "foundation/loaders/dynamic_library.h"
 #include "foundation/tests/test_data.h"
 #include "platform/ado/connection.h"
+#include "platform/registry/registry.h"
+#include "settings/bag_helpers.h"
+#include "foundation/core/variant.h"
 #include "settings/data_registry.h"
 #include "settings/multi_value.h"
 #include "settings/ole_stream.h"
@@ -159,6 +162,43 @@ TEST_F(ConfstoreExports, BagsTravelThroughStreamsByName) {
   stream.Rewind();
   EXPECT_EQ(load(stream, IDataRegistry::IID, loaded), E_NOINTERFACE);
   EXPECT_EQ(loaded, nullptr);
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+TEST(RegRegistryMultiValue, ReadsABagKeptAsABinaryValueOfTheRegistry) {
+  std::shared_ptr<IDataRegistryMultiValue> bag;
+  ASSERT_EQ(GetRegistryMultiValue(nullptr, 0, bag), HDERR_SUCCESS);
+  bag->WriteDWORD("Answer", 42);
+  const Variant image = ConfstoreToVariant(bag);
+  const std::vector<std::uint8_t> bytes = image.AsBytes();
+  win::RegistryKey key = win::RegistryKey::Create(win::RegistryScope::CurrentUser, "Software\\BagTest");
+  win::RegistryKey::Create(win::RegistryScope::CurrentUser, "Software\\BagTest\\Sub")
+      .WriteBinary("Bag", std::string(bytes.begin(), bytes.end()));
+  key.WriteString("Text", "not a bag");
+  key.WriteBinary("Empty", "");
+  std::shared_ptr<IInterface> object;
+  ASSERT_EQ(GetRegRegistryMultiValue(key, "Sub", "Bag", IDataRegistryMultiValue::IID, object), HDERR_SUCCESS);
+  std::uint32_t answer = 0;
+  Supports<IDataRegistryMultiValue>(object)->ReadDWORD("Answer", 0, answer);
+  EXPECT_EQ(answer, 42u);
+  struct Case {
+    const char* subKey;
+    const char* value;
+    std::uint32_t code;
+  } cases[] = {{nullptr, "Text", HDERR_VALUE_NOT_FOUND},
+               {nullptr, "Empty", HDERR_VALUE_NOT_FOUND},
+               {nullptr, "Missing", HDERR_REGISTRY_CALL},
+               {"NoSuchKey", "Bag", HDERR_REGISTRY_CALL}};
+  for (const Case& c : cases) {
+    object = std::make_shared<IInterface>();
+    EXPECT_EQ(GetRegRegistryMultiValue(key, c.subKey, c.value, IDataRegistryMultiValue::IID, object), c.code) << c.value;
+    EXPECT_FALSE(object);
+  }
 }
 
 }  // namespace

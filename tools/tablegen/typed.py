@@ -30,7 +30,8 @@ against the schema; one file per group of tables:
     private <C++ declaration>                    a member of the class written by hand
     on-create <Operation>                        an operation without arguments that the
                                                  comprehensive object runs on the table
-                                                 right after it makes it
+                                                 right after it makes it (a derived table
+                                                 may name one of its parent's)
     end
 
 Types: integer, smallint, text, datetime, float, boolean, binary. Options:
@@ -38,8 +39,9 @@ cut <N> and null-empty (text), bytes and size (binary), blob (binary: the
 accessors Read<Name>, Write<Name> and Get<Name>Size), multivalue (binary:
 Get<Name>MultiValue and Set<Name>MultiValue, the column as a property bag),
 text-column (an
-integer kept in a text column), read-only. A property is named after its
-column in mixed case; the column must exist with a type that fits. Defaults:
+integer kept in a text column), read-only, named-apart (a property whose name
+is not its column's, so that its accessors do not take a base row's names).
+A property is named after its column in mixed case; the column must exist with a type that fits. Defaults:
 a number, "text", true or false, now, 0 or a fixed day yyyy-mm-dd at midnight
 (date-times), zero-bytes <N> (bytes or blob), or hand <Method> (a private method written by
 hand); 'default * hand <Method>' (last) has NewEntry hand the new row to a
@@ -89,7 +91,7 @@ VALUE_KINDS = {
     'binary': ValueKind('Binary', 'Variant', 'const Variant&', 'GetBinary', 'SetBinary', 'binary'),
 }
 PROPERTY_OPTIONS = {'cut': 'text', 'null-empty': 'text', 'bytes': 'binary', 'size': 'binary', 'blob': 'binary',
-                    'multivalue': 'binary', 'text-column': 'integer', 'read-only': None}
+                    'multivalue': 'binary', 'text-column': 'integer', 'read-only': None, 'named-apart': None}
 SIGNATURE = re.compile(r'(?P<ret>[A-Za-z_:<>&* ,0-9]+?) (?P<name>[A-Za-z_][A-Za-z0-9_]*)\((?P<params>[^;{}]*)\)\Z')
 GUID_TEXT = re.compile(r'\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\}\Z')
 FIXED_DAY = re.compile(r'[0-9]{4}-[0-9]{2}-[0-9]{2}\Z')
@@ -105,6 +107,7 @@ class TypedProperty:
         self.cut = 0
         self.null_empty = self.bytes = self.size = self.blob = self.text_column = self.read_only = False
         self.multivalue = False
+        self.named_apart = False
         self.inherited = False
 
 
@@ -215,8 +218,6 @@ def parse_property_row(schema, table, rest, line):
         raise TableError(line, "unknown value type '%s'" % type_word)
     if table.property(name) is not None:
         raise TableError(line, "property '%s' given twice" % name)
-    if name.upper() != column:
-        raise TableError(line, "property '%s' does not name column '%s' in mixed case" % (name, column))
     if any(p.column == column for p in table.members):
         raise TableError(line, "column '%s' has a property already" % column)
     position = table.schema.column_index(column)
@@ -244,6 +245,8 @@ def parse_property_row(schema, table, rest, line):
             continue
         setattr(prop, option.replace('-', '_'), True)
         i += 1
+    if name.upper() != column and not prop.named_apart:
+        raise TableError(line, "property '%s' does not name column '%s' in mixed case" % (name, column))
     if prop.blob and (prop.bytes or prop.size):
         raise TableError(line, "option 'blob' gives the byte accessors; 'bytes' and 'size' go without it")
     # An integer kept in a text column (text-column) fits a text column too.
@@ -468,7 +471,9 @@ def check_typed_table(table):
         raise TableError(table.line, "table '%s' has no operation NewEntry" % table.short)
     if table.on_create is not None:
         line, name = table.on_create
-        if not any(op[0] == 'hand' and op[2] == name and op[3].strip() == '' for op in table.operations):
+        inherited = table.parent.operations if table.parent is not None else []
+        if not any(op[0] == 'hand' and op[2] == name and op[3].strip() == ''
+                   for op in table.operations + inherited):
             raise TableError(line, "on-create names '%s', no operation of table '%s' without arguments" %
                              (name, table.short))
     for prop, how, value in table.defaults:
@@ -992,16 +997,16 @@ def render_complete_source(files, schema, source_name):
     for table in tables:
         out.append('    {"%s", "%s", "%s", TTypedBase::%s},' %
                    (table.table_class, table.sql, table.entry_class, TYPED_BASE_ENUM[table.base]))
-    out += ['};', '', '// TableClass, Property, Column, Position, Type, OnTextColumn',
+    out += ['};', '', '// TableClass, Property, Column, Position, Type, OnTextColumn, NamedApart',
             'constexpr TTypedPropertyDecl kTypedPropertyDecls[] = {']
     for table in tables:
         for prop in table.own_properties():
             if table.schema.column_index(prop.column) < 0:
                 continue  # a derived row answers it by hand
-            out.append('    {"%s", "%s", "%s", %d, typed::ValueType::%s, %s},' %
+            out.append('    {"%s", "%s", "%s", %d, typed::ValueType::%s, %s%s},' %
                        (table.table_class, prop.name, prop.column, table.schema.column_index(prop.column),
                         prop.kind.code,
-                        'true' if prop.text_column else 'false'))
+                        'true' if prop.text_column else 'false', ', true' if prop.named_apart else ''))
     out += ['};', '', '}  // namespace', '',
             'constinit const std::span<const TQelTableAccessor> QelTableAccessors{kTableAccessors};',
             'constinit const std::span<const TTypedTableDecl> TypedTableDecls{kTypedTableDecls};',

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
+
 #include "foundation/core/trace.h"
 #include "platform/ado/error.h"
 #include "platform/ado/field.h"
@@ -69,6 +71,39 @@ TEST(Connection, RefusesStringsItCannotOpenAndKeepsTheErrors) {
     }
     EXPECT_EQ(connection.State(), adStateClosed);
   }
+}
+
+TEST(Connection, ADirectoryDataSourceIsAServerWhoseCatalogMustExist) {
+  if (testing::OnPostgres()) GTEST_SKIP() << "a directory stands for a server of the embedded backend only";
+  TempDatabase database;
+  const std::filesystem::path server = database.Directory() / "server";
+  std::filesystem::create_directories(server);
+  const std::string base = "Provider=sqloledb;Persist Security Info=False;Data Source=" + server.string();
+  struct Case {
+    std::string text;
+    bool opens;
+  } cases[] = {
+      {base + ";Initial Catalog=Korvane;Network Library=DBMSSOCN;Application Name=x", false},
+      {base + ";Trusted_Connection=No", true},  // the server alone
+      {base + ";Initial Catalog=../server/Korvane", false},
+      {"Provider=sqloledb;Data Source=" + (server / "NoServer").string(), false},  // never made as a file
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Connection connection;
+    if (c.opens) {
+      EXPECT_NO_THROW(connection.Open(c.text));
+    } else {
+      EXPECT_THROW(connection.Open(c.text), EOleException);
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(server / "Korvane.db"));
+  EXPECT_FALSE(std::filesystem::exists(server / "NoServer"));
+  Connection maker;
+  maker.Open("Provider=SQLite;Data Source=" + (server / "Korvane.db").string());
+  maker.Close();
+  Connection connection;
+  EXPECT_NO_THROW(connection.Open(base + ";Initial Catalog=Korvane"));
 }
 
 TEST(Connection, RedactsEveryPasswordItem) {

@@ -8,27 +8,12 @@
 #include <stdexcept>
 
 #include "platform/registry/registry_store.h"
+#include "platform/registry/tests/temp_home.h"
 
 namespace korvane::win {
 namespace {
 
-// Points KORVANE_HOME at a fresh directory for one test.
-class RegistryStoreTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/korvane-registry-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    home_ = pattern;
-    if (const char* previous = std::getenv("KORVANE_HOME")) previous_ = previous;
-    ::setenv("KORVANE_HOME", home_.c_str(), 1);
-  }
-  void TearDown() override {
-    ::setenv("KORVANE_HOME", previous_.c_str(), 1);
-    std::filesystem::remove_all(home_);
-  }
-  std::string home_;
-  std::string previous_;
-};
+using RegistryStoreTest = korvane::testing::TempHomeTest;
 
 TEST_F(RegistryStoreTest, AValueIsMadeOnceAndReadBackUnderItsKey) {
   int made = 0;

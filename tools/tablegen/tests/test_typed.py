@@ -79,6 +79,14 @@ class GoodTyped(unittest.TestCase):
                       '    {"FORMERPEOPLE", nullptr},\n', complete)
         self.assertIn('    {"TQelPeopleTable", "Name", "NAME", 2, typed::ValueType::Text, false},', complete)
 
+    def test_a_property_named_apart_reads_its_own_column(self):
+        with tempfile.TemporaryDirectory() as out:
+            result = run_typed('typed_named_apart.tbl', out)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            source = pathlib.Path(out, 'typed_named_apart_gen.cpp').read_text(encoding='utf-8')
+        self.assertIn('std::int32_t TQelPersonEntry::GetKey() { return typed::GetInteger(*this, PeopleColumn(1)); }',
+                      source)
+
     def test_row_members_and_classes_named_ahead(self):
         with tempfile.TemporaryDirectory() as out:
             result = run_typed('typed_row_members.tbl', out)
