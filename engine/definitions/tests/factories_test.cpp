@@ -43,12 +43,12 @@ TEST(EngineFactories, TableListsEveryFactoryOnceWithItsClass) {
     SCOPED_TRACE(row.factory);
     EXPECT_TRUE(names.insert(row.factory).second);
     EXPECT_EQ(std::string(row.factory), "GetQel" + WordOf(row) + "Obj");
-    if (row.create) {
-      const config::ClassRecord* record = config::FindClass(WordOf(row));
-      ASSERT_NE(record, nullptr);
-      EXPECT_EQ(std::string(record->exportName), row.factory);
-      EXPECT_EQ(record->info->list != nullptr, row.itemFormat != nullptr);
-    }
+    // Every factory is built now: none may be left without its creator.
+    ASSERT_NE(row.create, nullptr);
+    const config::ClassRecord* record = config::FindClass(WordOf(row));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(std::string(record->exportName), row.factory);
+    EXPECT_EQ(record->info->list != nullptr, row.itemFormat != nullptr);
   }
   EXPECT_EQ(names.size(), 132u);
   EXPECT_NE(definitions::FindFactory("GetQelGenRangeObj"), nullptr);
@@ -58,7 +58,7 @@ TEST(EngineFactories, TableListsEveryFactoryOnceWithItsClass) {
 
 TEST(EngineFactories, EveryLiveFactoryRoundTripsAndNestsObjects) {
   const auto rows = LiveRows();
-  ASSERT_FALSE(rows.empty());
+  ASSERT_EQ(rows.size(), 132u);  // every exported factory has its class
   for (const FactoryRow* row : rows) {
     SCOPED_TRACE(row->factory);
     testing::FixedGuids guids;
@@ -77,11 +77,26 @@ TEST(EngineFactories, EveryLiveFactoryRoundTripsAndNestsObjects) {
   }
 }
 
+// Whether two classes name an entry alike (many parameter classes have a
+// "Caption"); such a bag is not foreign to the other class.
+bool ShareAKey(const FactoryRow& a, const FactoryRow& b) {
+  const config::ClassInfo& left = *config::FindClass(WordOf(a))->info;
+  const config::ClassInfo& right = *config::FindClass(WordOf(b))->info;
+  auto keyOf = [](const config::Entry& e) { return std::string(e.storeKey ? e.storeKey : e.key); };
+  for (std::uint32_t i = 0; i < left.entryCount; ++i)
+    for (std::uint32_t j = 0; j < right.entryCount; ++j)
+      if (keyOf(left.entries[i]) == keyOf(right.entries[j])) return true;
+  return false;
+}
+
 TEST(EngineFactories, BagOfAnotherClassLoadsAsDefaults) {
   const auto rows = LiveRows();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const FactoryRow& row = *rows[i];
-    const FactoryRow& other = *rows[(i + 1) % rows.size()];
+    std::size_t next = (i + 1) % rows.size();
+    while (next != i && ShareAKey(row, *rows[next])) next = (next + 1) % rows.size();
+    if (next == i) continue;
+    const FactoryRow& other = *rows[next];
     SCOPED_TRACE(std::string(row.factory) + " from " + other.factory);
     BagPtr foreign;
     {
