@@ -117,6 +117,10 @@ class KORVANE_API TQelSys : public IQelSys {
   bool IsLocalSystem() override;
   void GetConnectionDefinition(std::shared_ptr<IQelConnection2>& definition) override;
   void GetConnectionStringText(std::string& connectionString) override;
+  void LogOnCount(const std::string& userName) override;
+  void LogOffCount(const std::string& userName) override;
+  std::int32_t GetLoggedCount(const std::string& userName) override;
+  void ResetLoggedCount(const std::string& userName) override;
   void ApplyOverrideBrowserPreferences() override;
   void CopyBrowserPreferences(const std::string& sourceUser, const std::string& targetUser, bool asOverride) override;
   bool GetUseLocalClock() override;
@@ -199,6 +203,8 @@ class KORVANE_API TQelSys : public IQelSys {
   std::string ExtractValue(const char* key, const char* alternative, std::string& target);
   void WriteEventRows(IQelEventEntry& row, const std::string& message);
   std::string WorkstationKey();
+  template <class Change>
+  void ChangeLoggedState(const std::string& userName, Change&& change);
   std::shared_ptr<IDataRegistry3> Store();
 
   // Connection

@@ -167,6 +167,13 @@ class KORVANE_API IQelSys : public virtual IInterface {
   virtual bool IsLocalSystem() = 0;
   virtual void GetConnectionDefinition(std::shared_ptr<IQelConnection2>& definition) = 0;
   virtual void GetConnectionStringText(std::string& connectionString) = 0;
+  /// Counts a log-on of the user in the user's logged-state record.
+  virtual void LogOnCount(const std::string& userName) = 0;
+  /// Counts a log-off; a count of 0 stays 0.
+  virtual void LogOffCount(const std::string& userName) = 0;
+  /// The user's log-on count; 0 when the user has no record.
+  virtual std::int32_t GetLoggedCount(const std::string& userName) = 0;
+  virtual void ResetLoggedCount(const std::string& userName) = 0;
   virtual void ApplyOverrideBrowserPreferences() = 0;
   virtual void CopyBrowserPreferences(const std::string& sourceUser, const std::string& targetUser,
                                       bool asOverride) = 0;

@@ -130,6 +130,10 @@ class TestQelSys : public IQelSys {
   bool IsWorkgroupCodeUnused(std::int32_t level, std::int32_t code) override { Unexpected(__func__); }
   bool IsPasswordHistoryAvailable() override { Unexpected(__func__); }
   bool IsUserContactsAvailable() override { Unexpected(__func__); }
+  void LogOnCount(const std::string& userName) override { Unexpected(__func__); }
+  void LogOffCount(const std::string& userName) override { Unexpected(__func__); }
+  std::int32_t GetLoggedCount(const std::string& userName) override { Unexpected(__func__); }
+  void ResetLoggedCount(const std::string& userName) override { Unexpected(__func__); }
 
  protected:
   [[noreturn]] static void Unexpected(const char* operation) {
