@@ -143,3 +143,28 @@ TEST_F(MaintenanceTest, OnlyTheLocalSystemAccountIsLocalSystem) {
 
 }  // namespace
 }  // namespace korvane
+
+namespace korvane {
+namespace {
+
+TEST_F(MaintenanceTest, LogOnsAreCountedPerUserAndNeverBelowZero) {
+  Create({"STATICDATA"});
+  struct Step {
+    const char* action;
+    const char* user;
+    std::int32_t alice, bob;
+  } steps[] = {{"off", "alice", 0, 0}, {"on", "alice", 1, 0}, {"on", "alice", 2, 0}, {"on", "bob", 2, 1},
+               {"off", "alice", 1, 1}, {"reset", "bob", 1, 0}, {"off", "bob", 1, 0}};
+  for (const auto& s : steps) {
+    const std::string action = s.action;
+    if (action == "on") system_->LogOnCount(s.user);
+    else if (action == "off") system_->LogOffCount(s.user);
+    else system_->ResetLoggedCount(s.user);
+    EXPECT_EQ(system_->GetLoggedCount("alice"), s.alice) << action << " " << s.user;
+    EXPECT_EQ(system_->GetLoggedCount("bob"), s.bob) << action << " " << s.user;
+  }
+  EXPECT_EQ(system_->GetLoggedCount("nobody"), 0);
+}
+
+}  // namespace
+}  // namespace korvane
