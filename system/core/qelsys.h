@@ -112,6 +112,9 @@ class KORVANE_API TQelSys : public IQelSys {
   void FormatWorkgroup1(const TWorkgroupLevels& workgroup, bool flag, std::string& text) override;
   void FormatWorkgroup3(const TWorkgroupLevels& workgroup, bool flag, std::string& text) override;
   std::int32_t GetDatabaseVersion() override;
+  bool SendEMail(std::int32_t uiParameter, std::int32_t technology, const std::string& recipients,
+                 const std::string& subject, const std::string& body, const std::string& attachmentPath,
+                 const std::string& source) override;
   void GetConnectionDefinition(std::shared_ptr<IQelConnection2>& definition) override;
   void GetConnectionStringText(std::string& connectionString) override;
   void ApplyOverrideBrowserPreferences() override;
