@@ -5,8 +5,8 @@
 #include "foundation/core/exception.h"
 #include "foundation/core/format.h"
 #include "foundation/core/trace.h"
-#include "system/core/not_built.h"
 #include "system/core/qelsys_intf.h"
+#include "system/mail/simple_mapi.h"
 #include "system/mail/smtp_message.h"
 
 namespace korvane::mail {
@@ -113,9 +113,8 @@ bool SendMail(IQelSys& system, const MailRequest& request, const SmtpOptions& op
     if (request.technology == kMailNone) return true;
     const std::string profile = ReadText(system, "EmailProfile", "KorvaneEmail");
     const std::string password = OpenMailPassword(ReadText(system, "EmailPassword"), "EmailPassword");
-    (void)profile;
-    (void)password;
-    RaiseNotBuilt("SendViaMapi");
+    return SendViaMapi(system, request.uiParameter, profile, password, request.recipients, request.subject,
+                       request.body, request.attachmentPath);
   } catch (...) {
     RaiseChained("Send eMail");
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -10,6 +12,7 @@
 #include "foundation/core/trace.h"
 #include "system/core/tests/qelsys_double.h"
 #include "system/mail/mail_front_end.h"
+#include "system/mail/simple_mapi.h"
 #include "system/mail/smtp_message.h"
 #include "system/mail/tests/smtp_test_server.h"
 
@@ -23,6 +26,7 @@ using Rules = SmtpTestServer::Rules;
 // Settings of "Korvane\System" from a table; records which were read.
 class MailSettings : public testing::TestQelSys {
  public:
+  void GetLastInitializeError(std::string& message) override { message = "not connected"; }
   void GetAppReg(const std::string& key, std::int32_t, const std::string& name, const Variant& defaultValue,
                  Variant& value) override {
     EXPECT_EQ(key, "Korvane\\System");
@@ -33,6 +37,13 @@ class MailSettings : public testing::TestQelSys {
   std::map<std::string, Variant> values;
   std::vector<std::string> read;
 };
+
+// What the mail client route answers on this platform, by the account the
+// tests run as.
+std::string MapiFailure(const std::string& profile) {
+  return ::geteuid() == 0 ? "Account is Local System Account"
+                          : "MAPI Logon Error not connected (00000001) for Profile:" + profile;
+}
 
 class MailFrontEnd : public ::testing::Test {
  protected:
@@ -109,7 +120,7 @@ TEST_F(MailFrontEnd, TheTechnologyChoosesTheRoute) {
       {false, 2, "", {"SMTPSSL"}},
       {true, 2, "", {"SMTPSSL"}},
       // SMTPSSL with the mail client stays with SendMail.
-      {true, 0, "Send eMail [SendViaMapi is not built yet]", {"SMTPSSL", "EmailProfile", "EmailPassword"}},
+      {true, 0, "Send eMail [" + MapiFailure("KorvaneEmail") + "]", {"SMTPSSL", "EmailProfile", "EmailPassword"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.technology);
@@ -192,6 +203,27 @@ TEST_F(MailFrontEnd, ASealedPasswordThatCannotBeOpenedStopsBeforeConnecting) {
   const std::string error = Send(false, settings, {0, 1, "ann@x.test", "s", "b", "", ""});
   EXPECT_EQ(error, "Send eMail [The stored \"SMTPPassword\" cannot be opened with the key of KORVANE_CREDENTIAL_KEY]");
   EXPECT_EQ(error.find(sealed), std::string::npos);
+}
+
+TEST_F(MailFrontEnd, TheMailClientFailsAtTheLogOnOrForTheLocalSystem) {
+  struct Case {
+    bool localSystem;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {true, "Account is Local System Account"},
+      {false, "MAPI Logon Error not connected (00000001) for Profile:Payroll"},
+  };
+  for (const Case& c : cases) {
+    MailSettings settings;
+    std::string error;
+    try {
+      mail::SendViaMapi(settings, 0, "Payroll", "pw-Tiger42", "ann", "s", "b", "", [&] { return c.localSystem; });
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, c.error);
+  }
 }
 
 }  // namespace
