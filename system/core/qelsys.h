@@ -18,6 +18,7 @@ class CServerTime;
 class IQelEventEntry;
 class IQelDBConnection;
 class IDataRegistry3;
+class IQelGeneralDBSettings;
 #define KORVANE_HELD_SETTING(Member, Getter, Saver, Resetter, Interface, Key, Value, Factory, Wrap) class Interface;
 #include "system/core/held_settings_each.h"
 #undef KORVANE_HELD_SETTING
@@ -189,6 +190,8 @@ class KORVANE_API TQelSys : public IQelSys {
   void Resetter();
 #include "system/core/held_settings_each.h"
 #undef KORVANE_HELD_SETTING
+  /// The single general values under "Korvane\System", gathered once.
+  void GetQelGeneralDBSettings(std::shared_ptr<IQelGeneralDBSettings>& settings);
 
  protected:
   /// The system's zone, as the setup profile keeps it; raises "<operation>
@@ -260,6 +263,7 @@ class KORVANE_API TQelSys : public IQelSys {
   std::shared_ptr<Interface> Member;
 #include "system/core/held_settings_each.h"
 #undef KORVANE_HELD_SETTING
+  std::shared_ptr<IQelGeneralDBSettings> generalDBSettings_;
 };
 
 }  // namespace korvane

@@ -4,6 +4,8 @@
 #include "foundation/core/exception.h"
 #include "foundation/core/format.h"
 #include "settings/multi_value.h"
+#include "foundation/core/variant.h"
+#include "system/config/database_defaults_intf.h"
 #include "system/config/easy_setup_intf.h"
 #include "system/config/notification_recipients_intf.h"
 #include "system/config/process_queues_intf.h"
@@ -73,5 +75,37 @@ void SaveHeld(TQelSys& system, const std::shared_ptr<IQelConfigObject>& held, co
   void TQelSys::Resetter() { Member.reset(); }
 #include "system/core/held_settings_each.h"
 #undef KORVANE_HELD_SETTING
+
+void TQelSys::GetQelGeneralDBSettings(std::shared_ptr<IQelGeneralDBSettings>& settings) {
+  if (!generalDBSettings_) {
+    constexpr const char* kKey = "Korvane\\System";
+    constexpr std::int32_t kBoolean = 3, kInteger = 4, kString = 1;
+    auto read = [&](std::int32_t type, const char* name, const Variant& fallback) {
+      Variant value;
+      GetAppReg(kKey, type, name, fallback, value);
+      return value;
+    };
+    auto flag = [&](const char* name) { return read(kBoolean, name, Variant(false)).AsBoolean(); };
+    auto nonZero = [&](const char* name, std::int32_t fallback) {
+      return read(kInteger, name, Variant(fallback)).AsInteger() != 0;
+    };
+    auto text = [&](const char* name) { return read(kString, name, Variant(std::string())).AsString(); };
+    std::shared_ptr<IQelGeneralDBSettings> built;
+    GetQelGeneralDBSettingsObj(built, nullptr);
+    built->SetDifferentialUpdate(flag("DifferentialUpdate"));
+    built->SetMaintainRecompNextPeriod(nonZero("MaintainRecompNextPeriod", 0));
+    built->SetLoadLastPrevPrevDay(flag("LoadLastPrevPrevDay"));
+    built->SetMaintainSchDesHist(nonZero("MaintainSchDesHist", 1));
+    built->SetComputeAccruals(read(kInteger, "ComputeAccruals", Variant(std::int32_t{0})).AsInteger());
+    built->SetSMTPServer(text("SMTPServer"));
+    built->SetSMTPAccount(text("SMTPAccount"));
+    built->SetSMTPPassword(text("SMTPPassword"));
+    built->SetSMTPReplyTo(text("SMTPReplyTo"));
+    built->SetSMTPSender(text("SMTPSender"));
+    built->SetSMTPSource(text("SMTPSource"));
+    generalDBSettings_ = built;
+  }
+  settings = generalDBSettings_;
+}
 
 }  // namespace korvane

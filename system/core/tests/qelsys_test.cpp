@@ -21,6 +21,7 @@
 #include "platform/ado/connection.h"
 #include "system/core/qel_connection_intf.h"
 #include "system/config/custom_edits_intf.h"
+#include "system/config/database_defaults_intf.h"
 #include "system/config/easy_setup_intf.h"
 #include "system/config/notification_recipients_intf.h"
 #include "system/config/process_queues_intf.h"
@@ -572,6 +573,41 @@ TEST_F(SystemTest, ANewSiteGetsItsThreeProcessQueueContainersSaved) {
   system->ResetQelProcessQueContainers();
   system->GetQelProcessQueContainers(containers);
   EXPECT_EQ(containers->GetCount(), 1);
+}
+
+TEST_F(SystemTest, GeneralSettingsGatherTheSingleSystemValues) {
+  struct Case {
+    const char* name;
+    std::optional<std::int32_t> stored;
+    bool expected;
+  } cases[] = {
+      {"MaintainSchDesHist", std::nullopt, true}, {"MaintainRecompNextPeriod", std::nullopt, false},
+      {"MaintainSchDesHist", 0, false},           {"MaintainSchDesHist", 7, true},
+      {"MaintainRecompNextPeriod", -1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + (c.stored ? std::to_string(*c.stored) : "unset"));
+    auto system = Connected();
+    if (c.stored) system->SetAppReg("Korvane\\System", 4, c.name, Variant(*c.stored));
+    std::shared_ptr<IQelGeneralDBSettings> settings;
+    system->GetQelGeneralDBSettings(settings);
+    const bool read = std::string_view(c.name) == "MaintainSchDesHist" ? settings->GetMaintainSchDesHist()
+                                                                       : settings->GetMaintainRecompNextPeriod();
+    EXPECT_EQ(read, c.expected);
+    // Held: a later change is not seen by this system object.
+    system->SetAppReg("Korvane\\System", 4, c.name, Variant(std::int32_t{c.expected ? 0 : 1}));
+    std::shared_ptr<IQelGeneralDBSettings> again;
+    system->GetQelGeneralDBSettings(again);
+    EXPECT_EQ(again, settings);
+  }
+  auto system = Connected();
+  system->SetAppReg("Korvane\\System", 1, "SMTPServer", Variant(std::string("mail.example.test")));
+  system->SetAppReg("Korvane\\System", 4, "ComputeAccruals", Variant(std::int32_t{2}));
+  std::shared_ptr<IQelGeneralDBSettings> settings;
+  system->GetQelGeneralDBSettings(settings);
+  EXPECT_EQ(settings->GetSMTPServer(), "mail.example.test");
+  EXPECT_EQ(settings->GetComputeAccruals(), 2);
+  EXPECT_EQ(settings->GetSMTPSender(), "");
 }
 
 }  // namespace
