@@ -11,6 +11,7 @@
 namespace korvane {
 namespace {
 
+using testing::BagPtr;
 using testing::Dword;
 using testing::Make;
 using testing::Nested;
