@@ -18,6 +18,10 @@ class CServerTime;
 class IQelEventEntry;
 class IQelDBConnection;
 class IDataRegistry3;
+class IQelGeneralDBSettings;
+#define KORVANE_HELD_SETTING(Member, Getter, Saver, Resetter, Interface, Key, Value, Factory, Wrap) class Interface;
+#include "system/core/held_settings_each.h"
+#undef KORVANE_HELD_SETTING
 
 /// A recursive mutex with a time-out that knows its owner: an Unlock from a
 /// thread that does not own it changes nothing and answers false.
@@ -112,6 +116,9 @@ class KORVANE_API TQelSys : public IQelSys {
   void FormatWorkgroup1(const TWorkgroupLevels& workgroup, bool flag, std::string& text) override;
   void FormatWorkgroup3(const TWorkgroupLevels& workgroup, bool flag, std::string& text) override;
   std::int32_t GetDatabaseVersion() override;
+  bool SendEMail(std::int32_t uiParameter, std::int32_t technology, const std::string& recipients,
+                 const std::string& subject, const std::string& body, const std::string& attachmentPath,
+                 const std::string& source) override;
   void GetConnectionDefinition(std::shared_ptr<IQelConnection2>& definition) override;
   void GetConnectionStringText(std::string& connectionString) override;
   void ApplyOverrideBrowserPreferences() override;
@@ -177,6 +184,18 @@ class KORVANE_API TQelSys : public IQelSys {
   /// missing table.
   void LoadSessionSettings();
 
+  // Held settings objects: the getter reads the object on first request (no
+  // bag stored: its defaults) and holds it; the saver writes the held object
+  // back (nothing held: nothing written); the resetter drops it.
+#define KORVANE_HELD_SETTING(Member, Getter, Saver, Resetter, Interface, Key, Value, Factory, Wrap) \
+  void Getter(std::shared_ptr<Interface>& object);                                                   \
+  void Saver();                                                                                      \
+  void Resetter();
+#include "system/core/held_settings_each.h"
+#undef KORVANE_HELD_SETTING
+  /// The single general values under "Korvane\System", gathered once.
+  void GetQelGeneralDBSettings(std::shared_ptr<IQelGeneralDBSettings>& settings);
+
  protected:
   /// The system's zone, as the setup profile keeps it; raises "<operation>
   /// is not built yet" until the setup profile is.
@@ -237,6 +256,17 @@ class KORVANE_API TQelSys : public IQelSys {
   std::uint8_t timeZoneMode_ = 0;
   bool lastWasDaylightSaving_ = false;
   std::unique_ptr<CServerTime> serverTime_;
+  // Configuration objects kept as bags, each read on first use
+  std::shared_ptr<IQelHoursAllocationSets> hoursAllocationSets_;
+  std::shared_ptr<IQelCustomEdits> customEdits_;
+  std::shared_ptr<IQelAutoSchedules> autoSchedules_;
+  std::shared_ptr<IQelCustomExceptions> customExceptions_;
+  std::shared_ptr<IQelNameValuePairs> mss2Colors_;
+#define KORVANE_HELD_SETTING(Member, Getter, Saver, Resetter, Interface, Key, Value, Factory, Wrap) \
+  std::shared_ptr<Interface> Member;
+#include "system/core/held_settings_each.h"
+#undef KORVANE_HELD_SETTING
+  std::shared_ptr<IQelGeneralDBSettings> generalDBSettings_;
 };
 
 }  // namespace korvane

@@ -157,6 +157,12 @@ class KORVANE_API IQelSys : public virtual IInterface {
   virtual void FormatWorkgroup1(const TWorkgroupLevels& workgroup, bool flag, std::string& text) = 0;
   virtual void FormatWorkgroup3(const TWorkgroupLevels& workgroup, bool flag, std::string& text) = 0;
   virtual std::int32_t GetDatabaseVersion() = 0;
+  /// Sends a plain message by SMTP (technology 1) or the workstation's mail
+  /// client (other numbers); technology 2 sends nothing. True when handed
+  /// over; failures raise.
+  virtual bool SendEMail(std::int32_t uiParameter, std::int32_t technology, const std::string& recipients,
+                         const std::string& subject, const std::string& body, const std::string& attachmentPath,
+                         const std::string& source) = 0;
   virtual void GetConnectionDefinition(std::shared_ptr<IQelConnection2>& definition) = 0;
   virtual void GetConnectionStringText(std::string& connectionString) = 0;
   virtual void ApplyOverrideBrowserPreferences() = 0;

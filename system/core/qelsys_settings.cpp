@@ -12,6 +12,11 @@
 #include "settings/multi_value.h"
 #include "system/core/not_built.h"
 #include "system/core/qelsys.h"
+#include "system/config/custom_edits_intf.h"
+#include "system/config/custom_exceptions_intf.h"
+#include "system/config/data_pairings_intf.h"
+#include "system/config/hours_allocation_intf.h"
+#include "system/config/schedules_rates_intf.h"
 
 namespace korvane {
 
@@ -340,13 +345,83 @@ void TQelSys::GetWorkgroupMask3(std::string&) { RaiseNotBuilt("GetWorkgroupMask3
 void TQelSys::GetWorkgroupMask4(std::string&) { RaiseNotBuilt("GetWorkgroupMask4"); }
 void TQelSys::FormatWorkgroup1(const TWorkgroupLevels&, bool, std::string&) { RaiseNotBuilt("FormatWorkgroup1"); }
 void TQelSys::FormatWorkgroup3(const TWorkgroupLevels&, bool, std::string&) { RaiseNotBuilt("FormatWorkgroup3"); }
-void TQelSys::ResetHoursAllocationSets() { RaiseNotBuilt("ResetHoursAllocationSets"); }
-void TQelSys::GetHoursAllocationSets(std::shared_ptr<IQelHoursAllocationSets>&) {
-  RaiseNotBuilt("GetHoursAllocationSets");
+// ---- Configuration objects kept as bags ----
+
+namespace {
+
+constexpr const char* kSystemKey = "Korvane\\System";
+constexpr const char* kHoursAllocationKey = "Korvane\\System\\HoursAllocation";
+
+// Hands out the held object, first building it from its stored bag (none
+// stored: the factory's defaults) and holding it.
+template <class Interface, class Factory>
+void HeldFromBag(TQelSys& system, std::shared_ptr<Interface>& held, const std::string& key, const char* name,
+                 Factory factory, std::shared_ptr<Interface>& out) {
+  if (!held) {
+    std::shared_ptr<IDataRegistryMultiValue> bag;
+    system.GetAppRegMultiValue(key, 13, name, bag);
+    std::shared_ptr<Interface> built;
+    factory(built, bag);
+    held = built;
+  }
+  out = held;
 }
-void TQelSys::GetCustomEdits(std::shared_ptr<IQelCustomEdits>&) { RaiseNotBuilt("GetCustomEdits"); }
-void TQelSys::GetAutoSchedules(std::shared_ptr<IQelAutoSchedules>&) { RaiseNotBuilt("GetAutoSchedules"); }
-void TQelSys::GetCustomExceptions(std::shared_ptr<IQelCustomExceptions>&) { RaiseNotBuilt("GetCustomExceptions"); }
+
+}  // namespace
+
+void TQelSys::ResetHoursAllocationSets() {
+  std::shared_ptr<IQelHoursAllocation> allocation, addedAllocation;
+  GetQelHoursAllocationObj(allocation, nullptr);
+  allocation->SetFormula(3);
+  allocation->SetPayDesCount(0);
+  allocation->AddPayDes(1);
+  std::shared_ptr<IQelHoursAllocationSet> set, addedSet;
+  GetQelHoursAllocationSetObj(set, nullptr);
+  set->SetID(1);
+  set->SetName("Default Sup Edit Allocations");
+  set->AddAllocation(allocation, addedAllocation);
+  std::shared_ptr<IQelHoursAllocationSets> sets;
+  GetQelHoursAllocationSetsObj(sets, nullptr);
+  sets->Add(set, addedSet);
+  std::shared_ptr<IDataRegistryMultiValue> bag;
+  sets->AsMultiValue(bag);
+  SetAppRegMultiValue(kHoursAllocationKey, 13, "HoursAllocationSets", bag);
+  hoursAllocationSets_ = sets;
+}
+void TQelSys::GetHoursAllocationSets(std::shared_ptr<IQelHoursAllocationSets>& sets) {
+  HeldFromBag(*this, hoursAllocationSets_, kHoursAllocationKey, "HoursAllocationSets", GetQelHoursAllocationSetsObj,
+              sets);
+}
+void TQelSys::GetCustomEdits(std::shared_ptr<IQelCustomEdits>& edits) {
+  HeldFromBag(*this, customEdits_, kSystemKey, "CustomEdits", GetCustomEditsObj, edits);
+}
+void TQelSys::GetAutoSchedules(std::shared_ptr<IQelAutoSchedules>& schedules) {
+  HeldFromBag(*this, autoSchedules_, kSystemKey, "AutoSchedules", GetQelAutoSchedulesObj, schedules);
+}
+void TQelSys::GetCustomExceptions(std::shared_ptr<IQelCustomExceptions>& exceptions) {
+  HeldFromBag(*this, customExceptions_, kSystemKey, "CustomExceptions", GetQelCustomExceptionsObj, exceptions);
+}
+
+// The current user's colour pairs; the system's when the user has none (or
+// no user is logged on, as no user key can be named then).
+void TQelSys::GetMSS2Colors(std::shared_ptr<IQelNameValuePairs>& colors) {
+  if (!mss2Colors_) {
+    std::shared_ptr<IQelNameValuePairs> pairs;
+    if (!userName_.empty()) {
+      std::shared_ptr<IDataRegistryMultiValue> bag;
+      GetAppRegMultiValue(UserKeyPath(userName_, "Preferences\\Browser"), 13, "MSS2Colors", bag);
+      GetQelNameValuePairsObj(pairs, bag);
+    }
+    if (!pairs || pairs->GetCount() == 0) {
+      std::shared_ptr<IDataRegistryMultiValue> bag;
+      GetAppRegMultiValue(std::string(kSystemKey) + "\\MSS2Colors", 13, "MSS2Colors", bag);
+      GetQelNameValuePairsObj(pairs, bag);
+    }
+    mss2Colors_ = pairs;
+  }
+  colors = mss2Colors_;
+}
+
 void TQelSys::GetQelBrowserPreferencesForUser(const std::string&) {
   RaiseNotBuilt("GetQelBrowserPreferencesForUser");
 }
@@ -367,6 +442,5 @@ void TQelSys::SaveQelBrowserPrivatePreferencesForUser(const std::string&,
 void TQelSys::GetBrowserPrivatePreferences(std::shared_ptr<IQelBrowserPrivatePreferences>&) {
   RaiseNotBuilt("GetBrowserPrivatePreferences");
 }
-void TQelSys::GetMSS2Colors(std::shared_ptr<IQelNameValuePairs>&) { RaiseNotBuilt("GetMSS2Colors"); }
 
 }  // namespace korvane

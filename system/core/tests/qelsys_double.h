@@ -69,6 +69,7 @@ class TestQelSys : public IQelSys {
   void FormatWorkgroup1(const TWorkgroupLevels& workgroup, bool flag, std::string& text) override { Unexpected(__func__); }
   void FormatWorkgroup3(const TWorkgroupLevels& workgroup, bool flag, std::string& text) override { Unexpected(__func__); }
   std::int32_t GetDatabaseVersion() override { Unexpected(__func__); }
+  bool SendEMail(std::int32_t uiParameter, std::int32_t technology, const std::string& recipients, const std::string& subject, const std::string& body, const std::string& attachmentPath, const std::string& source) override { Unexpected(__func__); }
   void GetConnectionDefinition(std::shared_ptr<IQelConnection2>& definition) override { Unexpected(__func__); }
   void GetConnectionStringText(std::string& connectionString) override { Unexpected(__func__); }
   void ApplyOverrideBrowserPreferences() override { Unexpected(__func__); }

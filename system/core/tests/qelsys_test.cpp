@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <future>
 #include <mutex>
@@ -19,6 +20,18 @@
 #include "foundation/core/trace.h"
 #include "platform/ado/connection.h"
 #include "system/core/qel_connection_intf.h"
+#include "system/config/custom_edits_intf.h"
+#include "system/config/database_defaults_intf.h"
+#include "system/config/easy_setup_intf.h"
+#include "system/config/notification_recipients_intf.h"
+#include "system/config/process_queues_intf.h"
+#include "system/config/stations_intf.h"
+#include "system/config/touch_points_intf.h"
+#include "system/config/custom_exceptions_intf.h"
+#include "system/config/data_pairings_intf.h"
+#include "system/config/hours_allocation_intf.h"
+#include "system/config/schedules_rates_intf.h"
+#include "settings/multi_value.h"
 #include "platform/registry/tests/temp_home.h"
 
 namespace korvane {
@@ -350,6 +363,251 @@ TEST_F(SystemTest, APerformanceRecordKeepsTheWholeInterval) {
   EXPECT_FLOAT_EQ(row->GetInterval(), 65.5f);
   EXPECT_EQ(row->GetBytes(), 4);
   EXPECT_EQ(row->GetContent(), "");  // only mode bit 2 keeps the content
+}
+
+// A system object reads each configuration object from its bag once: absent,
+// the object is empty; stored by another program later, it is seen only by a
+// new system object.
+TEST_F(SystemTest, ConfigurationObjectsAreReadFromTheirBagsOnce) {
+  using Bag = std::shared_ptr<IDataRegistryMultiValue>;
+  struct Case {
+    const char* key;
+    const char* name;
+    std::function<Bag()> oneItem;
+    std::function<std::int32_t(TQelSys&, std::shared_ptr<IInterface>&)> read;
+  } cases[] = {
+      {"Korvane\\System", "CustomEdits",
+       [] {
+         std::shared_ptr<IQelCustomEdits> list;
+         std::shared_ptr<IQelCustomEdit> item;
+         GetCustomEditsObj(list, nullptr);
+         GetCustomEditObj(item, nullptr);
+         list->Add(item);
+         Bag bag;
+         list->AsMultiValue(bag);
+         return bag;
+       },
+       [](TQelSys& system, std::shared_ptr<IInterface>& held) {
+         std::shared_ptr<IQelCustomEdits> list;
+         system.GetCustomEdits(list);
+         held = list;
+         return list->GetCount();
+       }},
+      {"Korvane\\System", "AutoSchedules",
+       [] {
+         std::shared_ptr<IQelAutoSchedules> list;
+         std::shared_ptr<IQelAutoSchedule> item;
+         GetQelAutoSchedulesObj(list, nullptr);
+         list->AddNewAutoSchedule(item);
+         Bag bag;
+         list->AsMultiValue(bag);
+         return bag;
+       },
+       [](TQelSys& system, std::shared_ptr<IInterface>& held) {
+         std::shared_ptr<IQelAutoSchedules> list;
+         system.GetAutoSchedules(list);
+         held = list;
+         return list->GetCount();
+       }},
+      {"Korvane\\System", "CustomExceptions",
+       [] {
+         std::shared_ptr<IQelCustomExceptions> list;
+         std::shared_ptr<IQelCustomException> item, added;
+         GetQelCustomExceptionsObj(list, nullptr);
+         GetQelCustomExceptionObj(item, nullptr);
+         list->Add(item, added);
+         Bag bag;
+         list->AsMultiValue(bag);
+         return bag;
+       },
+       [](TQelSys& system, std::shared_ptr<IInterface>& held) {
+         std::shared_ptr<IQelCustomExceptions> list;
+         system.GetCustomExceptions(list);
+         held = list;
+         return list->GetCount();
+       }},
+      {"Korvane\\System\\MSS2Colors", "MSS2Colors",
+       [] {
+         std::shared_ptr<IQelNameValuePairs> list;
+         std::shared_ptr<IQelNameValuePair> item;
+         GetQelNameValuePairsObj(list, nullptr);
+         list->AddPair(1, "Header", "#102030", item);
+         Bag bag;
+         list->AsMultiValue(bag);
+         return bag;
+       },
+       [](TQelSys& system, std::shared_ptr<IInterface>& held) {
+         std::shared_ptr<IQelNameValuePairs> list;
+         system.GetMSS2Colors(list);
+         held = list;
+         return list->GetCount();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto system = Connected();
+    std::shared_ptr<IInterface> first, again;
+    EXPECT_EQ(c.read(*system, first), 0);
+    Connected()->SetAppRegMultiValue(c.key, 13, c.name, c.oneItem());
+    EXPECT_EQ(c.read(*system, again), 0);
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(c.read(*Connected(), again), 1);
+  }
+}
+
+TEST_F(SystemTest, ResettingHoursAllocationStoresTheOneDefaultSet) {
+  auto system = Connected();
+  std::shared_ptr<IQelHoursAllocationSets> sets;
+  system->GetHoursAllocationSets(sets);
+  EXPECT_EQ(sets->GetCount(), 0);
+  system->ResetHoursAllocationSets();
+  std::shared_ptr<IQelHoursAllocationSets> reset;
+  system->GetHoursAllocationSets(reset);
+  EXPECT_NE(reset, sets);  // the new sets replace the held ones
+
+  Connected()->GetHoursAllocationSets(sets);  // as stored
+  for (const auto& held : {reset, sets}) {
+    ASSERT_EQ(held->GetCount(), 1);
+    std::shared_ptr<IQelHoursAllocationSet> set;
+    held->GetItem(0, set);
+    EXPECT_EQ(set->GetID(), 1);
+    EXPECT_EQ(set->GetName(), "Default Sup Edit Allocations");
+    ASSERT_EQ(set->GetAllocationCount(), 1);
+    std::shared_ptr<IQelHoursAllocation> allocation;
+    set->GetAllocation(0, allocation);
+    EXPECT_EQ(allocation->GetFormula(), 3);
+    ASSERT_EQ(allocation->GetPayDesCount(), 1);
+    EXPECT_EQ(allocation->GetPayDes(0), 1);
+  }
+}
+
+// Each held settings object, its key and value name.
+struct HeldCase {
+  const char* getter;
+  const char* key;
+  const char* value;
+  std::function<std::shared_ptr<IInterface>(TQelSys&)> get;
+  void (TQelSys::*save)();
+  void (TQelSys::*reset)();
+};
+#define HELD(Getter, Saver, Resetter, Interface, Key, Value)                                    \
+  HeldCase {                                                                                     \
+    #Getter, Key, Value,                                                                         \
+        [](TQelSys& system) {                                                                    \
+          std::shared_ptr<Interface> object;                                                     \
+          system.Getter(object);                                                                 \
+          return std::shared_ptr<IInterface>(object);                                            \
+        },                                                                                       \
+        &TQelSys::Saver, &TQelSys::Resetter                                                      \
+  }
+const HeldCase kHeldCases[] = {
+    HELD(GetQelEasySetup, SaveQelEasySetup, ResetQelEasySetup, IQelEasySetup, "Korvane\\System\\EasySetup",
+         "SetupProfile"),
+    HELD(GetQelRegionalRates, SaveQelRegionalRates, ResetQelRegionalRates, IQelRegionalRates,
+         "Korvane\\System\\RegionalRates", "RateList"),
+    HELD(GetQelTimedSessionDefs, SaveQelTimedSessionDefs, ResetQelTimedSessionDefs, IQelTimedSessionDefs,
+         "Korvane\\System\\TimedSessionDefs", "TimedSessions"),
+    HELD(GetQelTouchPointDefs, SaveQelTouchPointDefs, ResetQelTouchPointDefs, IQelTouchPointDefs,
+         "Korvane\\System\\TouchPointDefs", "TouchPoints"),
+    HELD(GetLeaveReqNotificationRecipients, SaveLeaveReqNotificationRecipients, ResetLeaveReqNotificationRecipients,
+         IQelNotificationRecipients, "Korvane\\System\\NotificationRecipients", "LeaveReqList"),
+    HELD(GetTCTriggerNotificationRecipients, SaveTCTriggerNotificationRecipients,
+         ResetTCTriggerNotificationRecipients, IQelNotificationRecipients, "Korvane\\System\\NotificationRecipients",
+         "TCTriggerList"),
+    HELD(GetQelDBPerfProps, SaveQelDBPerfProps, ResetQelDBPerfProps, IQelDBPerfProps, "Korvane\\System\\DBPerfProps",
+         "DBPerfProp"),
+    HELD(GetQelESSMGlobals, SaveQelESSMGlobals, ResetQelESSMGlobals, IQelESSMGlobals, "Korvane\\System\\ESSMGlobals",
+         "ESSMGlobals"),
+    HELD(GetQelStationMonitors, SaveQelStationMonitors, ResetQelStationMonitors, IQelStationMonitors,
+         "Korvane\\System\\StationMonitors", "StationMonitors"),
+    HELD(GetQelChannelPartner, SaveQelChannelPartner, ResetQelChannelPartner, IQelChannelPartner,
+         "Deruriv\\System\\Setup", "SetupProfile"),
+};
+#undef HELD
+
+TEST_F(SystemTest, HeldSettingsAreSavedOnlyOnceHeldAndReadAgainAfterAReset) {
+  auto system = Connected();
+  for (const HeldCase& c : kHeldCases) {
+    SCOPED_TRACE(c.getter);
+    auto stored = [&] {
+      std::shared_ptr<IDataRegistryMultiValue> bag;
+      system->GetAppRegMultiValue(c.key, 13, c.value, bag);
+      return bag != nullptr;
+    };
+    ((*system).*c.save)();  // nothing held yet
+    EXPECT_FALSE(stored());
+    auto held = c.get(*system);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(c.get(*system), held);
+    EXPECT_FALSE(stored());  // a getter alone writes nothing
+    ((*system).*c.save)();
+    EXPECT_TRUE(stored());
+    ((*system).*c.reset)();
+    EXPECT_NE(c.get(*system), held);
+  }
+}
+
+TEST_F(SystemTest, ANewSiteGetsItsThreeProcessQueueContainersSaved) {
+  auto system = Connected();
+  std::shared_ptr<IQelProcessQueContainers> containers;
+  system->GetQelProcessQueContainers(containers);
+  ASSERT_EQ(containers->GetCount(), 3);
+  const char* expected[] = {"Morning Operations", "Mid-Day Operations", "Evening Operations"};
+  for (std::int32_t i = 0; i < 3; ++i) {
+    std::shared_ptr<IQelProcessQueContainer> container;
+    containers->GetItem(i, container);
+    EXPECT_EQ(container->GetDescr(), expected[i]);
+  }
+  std::shared_ptr<IDataRegistryMultiValue> bag;
+  system->GetAppRegMultiValue("Korvane\\System\\ProcessQueContainers", 13, "QueContainers", bag);
+  ASSERT_NE(bag, nullptr);
+
+  // Another program keeps one container: seen once the held list is dropped.
+  std::shared_ptr<IQelProcessQueContainers> one;
+  GetQelProcessQueContainersObj(one, bag);
+  one->SetCount(1);
+  one->AsMultiValue(bag);
+  Connected()->SetAppRegMultiValue("Korvane\\System\\ProcessQueContainers", 13, "QueContainers", bag);
+  system->GetQelProcessQueContainers(containers);
+  EXPECT_EQ(containers->GetCount(), 3);
+  system->ResetQelProcessQueContainers();
+  system->GetQelProcessQueContainers(containers);
+  EXPECT_EQ(containers->GetCount(), 1);
+}
+
+TEST_F(SystemTest, GeneralSettingsGatherTheSingleSystemValues) {
+  struct Case {
+    const char* name;
+    std::optional<std::int32_t> stored;
+    bool expected;
+  } cases[] = {
+      {"MaintainSchDesHist", std::nullopt, true}, {"MaintainRecompNextPeriod", std::nullopt, false},
+      {"MaintainSchDesHist", 0, false},           {"MaintainSchDesHist", 7, true},
+      {"MaintainRecompNextPeriod", -1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + (c.stored ? std::to_string(*c.stored) : "unset"));
+    auto system = Connected();
+    if (c.stored) system->SetAppReg("Korvane\\System", 4, c.name, Variant(*c.stored));
+    std::shared_ptr<IQelGeneralDBSettings> settings;
+    system->GetQelGeneralDBSettings(settings);
+    const bool read = std::string_view(c.name) == "MaintainSchDesHist" ? settings->GetMaintainSchDesHist()
+                                                                       : settings->GetMaintainRecompNextPeriod();
+    EXPECT_EQ(read, c.expected);
+    // Held: a later change is not seen by this system object.
+    system->SetAppReg("Korvane\\System", 4, c.name, Variant(std::int32_t{c.expected ? 0 : 1}));
+    std::shared_ptr<IQelGeneralDBSettings> again;
+    system->GetQelGeneralDBSettings(again);
+    EXPECT_EQ(again, settings);
+  }
+  auto system = Connected();
+  system->SetAppReg("Korvane\\System", 1, "SMTPServer", Variant(std::string("mail.example.test")));
+  system->SetAppReg("Korvane\\System", 4, "ComputeAccruals", Variant(std::int32_t{2}));
+  std::shared_ptr<IQelGeneralDBSettings> settings;
+  system->GetQelGeneralDBSettings(settings);
+  EXPECT_EQ(settings->GetSMTPServer(), "mail.example.test");
+  EXPECT_EQ(settings->GetComputeAccruals(), 2);
+  EXPECT_EQ(settings->GetSMTPSender(), "");
 }
 
 }  // namespace
