@@ -1,8 +1,11 @@
-// The shown fields of a group schedule, the computed default of a summary
-// sheet's abbreviated headings, and the look-ups of the sheet lists.
+// The shown fields of a group schedule, the ready-made column sets of a
+// personnel-information sheet, the computed default of a summary sheet's
+// abbreviated headings, and the look-ups of the sheet lists.
 #include "system/config/group_sheets_classes.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <span>
 #include <string>
 
 #include "foundation/core/exception.h"
@@ -10,6 +13,7 @@
 #include "settings/multi_value.h"
 #include "system/config/chained.h"
 #include "system/config/commands_intf.h"
+#include "system/config/data_items_intf.h"
 #include "system/config/list_search.h"
 #include "system/config/time_card_sections_intf.h"
 
@@ -79,6 +83,94 @@ void TQelGroupSchedule::DeleteShowField(std::int32_t index) {
 }
 
 // ---- personnel-information sheets ----
+
+namespace {
+
+// One column of a ready-made set. A plain personal-data field has item 0 and
+// names the field in dataType; a computed item names how it renders.
+struct PISColumn {
+  std::int32_t item;
+  std::int32_t dataType;
+  std::int32_t renderOption;
+  std::int32_t width;
+  const char* caption;
+};
+
+constexpr std::int32_t kPersonalField = 0;
+constexpr std::int32_t kEmploymentDuration = 1;
+constexpr std::int32_t kSinceActiveCondition = 2;
+constexpr std::int32_t kSinceRateAdjustment = 14;
+constexpr std::int32_t kInDays = 1;
+constexpr std::int32_t kInYearsAndMonths = 4;
+constexpr std::int32_t kInMonthsAndDays = 6;
+
+constexpr std::int32_t kColumnSetHeaderHeight = 22;
+
+constexpr PISColumn Field(std::int32_t dataType, std::int32_t width, const char* caption) {
+  return {kPersonalField, dataType, 0, width, caption};
+}
+
+constexpr PISColumn Computed(std::int32_t item, std::int32_t renderOption, std::int32_t width, const char* caption) {
+  return {item, 0, renderOption, width, caption};
+}
+
+// Captions are kept as users have always seen them ("Senority Yrs" too).
+constexpr PISColumn kBasicColumns[] = {Field(1, 120, "Last Name"), Field(2, 80, "First Name"), Field(4, 80, "ID")};
+constexpr PISColumn kAddressColumns[] = {Field(21, 140, "Address"), Field(22, 90, ""), Field(24, 100, "City"),
+                                         Field(25, 40, "St/Prov"), Field(26, 60, "ZIP/PC")};
+constexpr PISColumn kPhoneColumns[] = {Field(11, 140, "Phone"), Field(12, 140, "Aux Phone")};
+constexpr PISColumn kSeniorityColumns[] = {
+    Field(36, 104, "Hired"), Computed(kEmploymentDuration, kInYearsAndMonths, 100, "Senority Yrs"),
+    Field(38, 104, "Rate Adj. Date"), Computed(kSinceRateAdjustment, kInYearsAndMonths, 105, "Rate Eff. Period")};
+constexpr PISColumn kStatusColumns[] = {
+    Field(36, 104, "Hired"), Computed(kEmploymentDuration, kInMonthsAndDays, 100, "Seniority"),
+    Field(39, 110, "Status"), Field(40, 104, "Effective"), Computed(kSinceActiveCondition, kInDays, 40, "Days")};
+constexpr PISColumn kSchedulePatternColumns[] = {Field(9, 240, "Schedule Pattern"), Field(10, 120, "Effective Date")};
+constexpr PISColumn kBadgeColumns[] = {Field(5, 70, "Badge")};
+
+using ColumnParts = std::initializer_list<std::span<const PISColumn>>;
+
+// Replaces the sheet's columns by the basic ones followed by the parts given.
+void ReplaceColumns(IQelGroupPISSheet& sheet, ColumnParts parts) {
+  sheet.SetHeaderHeight(kColumnSetHeaderHeight);
+  auto columns = sheet.GetEmpPISDataItems();
+  if (!columns) {
+    columns = config::CreateAs<IQelEmpPISDataItems>("EmpPISDataItems", nullptr);
+    sheet.SetEmpPISDataItems(columns);
+  }
+  columns->SetCount(0);
+  const auto append = [&](std::span<const PISColumn> part) {
+    for (const PISColumn& column : part) {
+      auto item = config::CreateAs<IQelEmpPISDataItem>("EmpPISDataItem", nullptr);
+      item->SetItemIdentifier(column.item);
+      if (column.item == kPersonalField)
+        item->SetDataType(column.dataType);
+      else
+        item->SetRenderOption(column.renderOption);
+      item->SetWidth(column.width);
+      item->SetCaption(column.caption);
+      columns->Add(item);
+    }
+  };
+  append(kBasicColumns);
+  for (const auto& part : parts) append(part);
+}
+
+}  // namespace
+
+void TQelGroupPISSheet::ApplyBasicColumns() { ReplaceColumns(*this, {}); }
+
+void TQelGroupPISSheet::ApplyAddressColumns() { ReplaceColumns(*this, {kAddressColumns}); }
+
+void TQelGroupPISSheet::ApplyPhoneColumns() { ReplaceColumns(*this, {kPhoneColumns, kAddressColumns}); }
+
+void TQelGroupPISSheet::ApplySeniorityColumns() { ReplaceColumns(*this, {kSeniorityColumns}); }
+
+void TQelGroupPISSheet::ApplyStatusColumns() { ReplaceColumns(*this, {kStatusColumns}); }
+
+void TQelGroupPISSheet::ApplySchedulePatternColumns() { ReplaceColumns(*this, {kSchedulePatternColumns}); }
+
+void TQelGroupPISSheet::ApplyBadgeColumns() { ReplaceColumns(*this, {kBadgeColumns}); }
 
 void TQelGroupPISSheets::ReplaceOrAddSheet(const std::shared_ptr<IQelGroupPISSheet>& sheet) {
   config::Chained("ReplaceGroupPISSheet", [&] {

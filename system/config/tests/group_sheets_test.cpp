@@ -1,7 +1,11 @@
-// Sheet definitions of a group: computed defaults, shown fields, sheet
-// look-ups and the history views' nested lists.
+// Sheet definitions of a group: computed defaults, shown fields, column sets,
+// sheet look-ups and the history views' nested lists.
+#include <initializer_list>
+#include <tuple>
+
 #include "settings/multi_value.h"
 #include "system/config/commands_intf.h"
+#include "system/config/data_items_intf.h"
 #include "system/config/group_sheets_intf.h"
 #include "system/config/pay_designation_qualifiers_intf.h"
 #include "system/config/tagged_contents_intf.h"
@@ -138,6 +142,72 @@ TEST(GroupPISSheets, ReplaceOrAddMatchesNamesExactly) {
     ADD_FAILURE() << "a missing sheet must raise";
   } catch (const Exception& e) {
     EXPECT_EQ(std::string(e.Message()).rfind("ReplaceGroupPISSheet [", 0), 0u) << e.Message();
+  }
+}
+
+// item, data type, render option, width, caption
+using Column = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::string>;
+using Columns = std::vector<Column>;
+
+Columns ColumnsOf(IQelGroupPISSheet& sheet) {
+  Columns columns;
+  auto items = sheet.GetEmpPISDataItems();
+  for (std::int32_t i = 0; i < items->GetCount(); ++i) {
+    std::shared_ptr<IQelEmpPISDataItem> item;
+    items->GetItem(i, item);
+    columns.emplace_back(item->GetItemIdentifier(), item->GetDataType(), item->GetRenderOption(), item->GetWidth(),
+                         item->GetCaption());
+  }
+  return columns;
+}
+
+Columns Concat(std::initializer_list<Columns> parts) {
+  Columns all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+TEST(GroupPISSheet, ColumnSetsReplaceTheColumns) {
+  const Columns basic = {{0, 1, 0, 120, "Last Name"}, {0, 2, 0, 80, "First Name"}, {0, 4, 0, 80, "ID"}};
+  const Columns address = {{0, 21, 0, 140, "Address"}, {0, 22, 0, 90, ""}, {0, 24, 0, 100, "City"},
+                           {0, 25, 0, 40, "St/Prov"}, {0, 26, 0, 60, "ZIP/PC"}};
+  const struct {
+    const char* name;
+    void (IQelGroupPISSheet::*apply)();
+    bool withoutList;
+    Columns expected;
+  } cases[] = {
+      {"basic", &IQelGroupPISSheet::ApplyBasicColumns, false, basic},
+      {"basic, no list held", &IQelGroupPISSheet::ApplyBasicColumns, true, basic},
+      {"address", &IQelGroupPISSheet::ApplyAddressColumns, false, Concat({basic, address})},
+      {"phone", &IQelGroupPISSheet::ApplyPhoneColumns, false,
+       Concat({basic, {{0, 11, 0, 140, "Phone"}, {0, 12, 0, 140, "Aux Phone"}}, address})},
+      {"seniority", &IQelGroupPISSheet::ApplySeniorityColumns, false,
+       Concat({basic,
+               {{0, 36, 0, 104, "Hired"}, {1, 0, 4, 100, "Senority Yrs"}, {0, 38, 0, 104, "Rate Adj. Date"},
+                {14, 0, 4, 105, "Rate Eff. Period"}}})},
+      {"status", &IQelGroupPISSheet::ApplyStatusColumns, false,
+       Concat({basic,
+               {{0, 36, 0, 104, "Hired"}, {1, 0, 6, 100, "Seniority"}, {0, 39, 0, 110, "Status"},
+                {0, 40, 0, 104, "Effective"}, {2, 0, 1, 40, "Days"}}})},
+      {"schedule pattern", &IQelGroupPISSheet::ApplySchedulePatternColumns, false,
+       Concat({basic, {{0, 9, 0, 240, "Schedule Pattern"}, {0, 10, 0, 120, "Effective Date"}}})},
+      {"badge", &IQelGroupPISSheet::ApplyBadgeColumns, false, Concat({basic, {{0, 5, 0, 70, "Badge"}}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto sheet = Make<IQelGroupPISSheet>(GetQelGroupPISSheetObj);
+    if (c.withoutList) {
+      sheet->SetEmpPISDataItems(nullptr);
+    } else {
+      // A sheet that already shows columns: the set replaces them.
+      sheet->ApplyPhoneColumns();
+      sheet->GetEmpPISDataItems()->Add(Make<IQelEmpPISDataItem>(GetQelEmpPISDataItemObj));
+    }
+    sheet->SetHeaderHeight(30);
+    (sheet.get()->*c.apply)();
+    EXPECT_EQ(sheet->GetHeaderHeight(), 22);
+    EXPECT_EQ(ColumnsOf(*sheet), c.expected);
   }
 }
 
