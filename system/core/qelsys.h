@@ -18,10 +18,6 @@ class CServerTime;
 class IQelEventEntry;
 class IQelDBConnection;
 class IDataRegistry3;
-class IQelGeneralDBSettings;
-#define KORVANE_HELD_SETTING(Member, Getter, Saver, Resetter, Interface, Key, Value, Factory, Wrap) class Interface;
-#include "system/core/held_settings_each.h"
-#undef KORVANE_HELD_SETTING
 
 /// A recursive mutex with a time-out that knows its owner: an Unlock from a
 /// thread that does not own it changes nothing and answers false.
@@ -198,13 +194,12 @@ class KORVANE_API TQelSys : public IQelSys {
   // bag stored: its defaults) and holds it; the saver writes the held object
   // back (nothing held: nothing written); the resetter drops it.
 #define KORVANE_HELD_SETTING(Member, Getter, Saver, Resetter, Interface, Key, Value, Factory, Wrap) \
-  void Getter(std::shared_ptr<Interface>& object);                                                   \
-  void Saver();                                                                                      \
-  void Resetter();
+  void Getter(std::shared_ptr<Interface>& object) override;                                          \
+  void Saver() override;                                                                             \
+  void Resetter() override;
 #include "system/core/held_settings_each.h"
 #undef KORVANE_HELD_SETTING
-  /// The single general values under "Korvane\System", gathered once.
-  void GetQelGeneralDBSettings(std::shared_ptr<IQelGeneralDBSettings>& settings);
+  void GetQelGeneralDBSettings(std::shared_ptr<IQelGeneralDBSettings>& settings) override;
 
  protected:
   /// The system's zone, as the setup profile keeps it; raises "<operation>

@@ -28,6 +28,17 @@ class IQelCustomExceptions;
 class IQelNameValuePairs;
 class IQelBrowserPreferences;
 class IQelBrowserPrivatePreferences;
+class IQelEasySetup;
+class IQelRegionalRates;
+class IQelTimedSessionDefs;
+class IQelTouchPointDefs;
+class IQelNotificationRecipients;
+class IQelDBPerfProps;
+class IQelESSMGlobals;
+class IQelStationMonitors;
+class IQelChannelPartner;
+class IQelProcessQueContainers;
+class IQelGeneralDBSettings;
 namespace ado {
 class Connection;
 }
@@ -204,13 +215,24 @@ class KORVANE_API IQelSys : public virtual IInterface {
   virtual TDateTime AdjustFromGMT(std::uint16_t zone, TDateTime gmt) = 0;
   /// Mode 0 the server's local time; otherwise its UTC time in the system zone.
   virtual TDateTime GetDatabaseTime(std::int32_t mode) = 0;
+  /// The setup profile, read on first request and held; Save writes the held
+  /// one back, Reset drops it. The settings objects below work alike.
+  virtual void GetQelEasySetup(std::shared_ptr<IQelEasySetup>& setup) = 0;
+  virtual void SaveQelEasySetup() = 0;
   virtual std::uint8_t GetTimeZoneMode() = 0;
   virtual void SetTimeZoneMode(std::uint8_t mode) = 0;
   virtual bool GetLastWasDaylightSaving() = 0;
   virtual TDateTime GMTToSystemTime(TDateTime gmt) = 0;
   virtual bool TimeStampWithinDaylightSavings(TDateTime time) = 0;
+  virtual void GetQelChannelPartner(std::shared_ptr<IQelChannelPartner>& partner) = 0;
+  virtual void SaveQelChannelPartner() = 0;
+  virtual void ResetQelChannelPartner() = 0;
+  virtual void ResetQelEasySetup() = 0;
   virtual bool GetWGExpiration() = 0;
   virtual void SetWGExpiration(bool on) = 0;
+  virtual void GetQelDBPerfProps(std::shared_ptr<IQelDBPerfProps>& props) = 0;
+  virtual void SaveQelDBPerfProps() = 0;
+  virtual void ResetQelDBPerfProps() = 0;
   virtual bool GetWGFactors() = 0;
   virtual void SetWGFactors(bool on) = 0;
   virtual std::int32_t GetWGExpirationDays2Live() = 0;
@@ -220,6 +242,9 @@ class KORVANE_API IQelSys : public virtual IInterface {
                               const std::string& input, const std::string& address, const std::string& content) = 0;
   virtual std::int32_t GetTeamLeaderWGLevel() = 0;
   virtual bool IsEmployeeActivityAvailable() = 0;
+  virtual void GetQelStationMonitors(std::shared_ptr<IQelStationMonitors>& monitors) = 0;
+  virtual void SaveQelStationMonitors() = 0;
+  virtual void ResetQelStationMonitors() = 0;
   virtual TDateTime NowInZone(std::uint16_t zone) = 0;
   virtual bool IsPasswordHistoryAvailable() = 0;
   /// The time of a station's zone; 0 for a station that is not found.
@@ -233,6 +258,11 @@ class KORVANE_API IQelSys : public virtual IInterface {
   virtual void GetCustomEdits(std::shared_ptr<IQelCustomEdits>& edits) = 0;
   virtual void GetAutoSchedules(std::shared_ptr<IQelAutoSchedules>& schedules) = 0;
   virtual void GetCustomExceptions(std::shared_ptr<IQelCustomExceptions>& exceptions) = 0;
+  virtual void GetQelRegionalRates(std::shared_ptr<IQelRegionalRates>& rates) = 0;
+  virtual void SaveQelRegionalRates() = 0;
+  virtual void ResetQelRegionalRates() = 0;
+  /// The single general values under "Korvane\System", gathered once.
+  virtual void GetQelGeneralDBSettings(std::shared_ptr<IQelGeneralDBSettings>& settings) = 0;
   virtual bool IsWGTranslationActive() = 0;
   virtual void SetWGTranslationActive(bool active) = 0;
   virtual void GetQelBrowserPreferencesForUser(const std::string& userName) = 0;
@@ -251,7 +281,25 @@ class KORVANE_API IQelSys : public virtual IInterface {
   virtual void SetAuxiliaryFlag(bool flag) = 0;
   virtual bool IsLeaveRequestHistoryAvailable() = 0;
   virtual void GetMSS2Colors(std::shared_ptr<IQelNameValuePairs>& colors) = 0;
+  virtual void GetQelESSMGlobals(std::shared_ptr<IQelESSMGlobals>& globals) = 0;
+  virtual void SaveQelESSMGlobals() = 0;
+  virtual void ResetQelESSMGlobals() = 0;
+  virtual void GetLeaveReqNotificationRecipients(std::shared_ptr<IQelNotificationRecipients>& recipients) = 0;
+  virtual void SaveLeaveReqNotificationRecipients() = 0;
+  virtual void ResetLeaveReqNotificationRecipients() = 0;
+  virtual void GetTCTriggerNotificationRecipients(std::shared_ptr<IQelNotificationRecipients>& recipients) = 0;
+  virtual void SaveTCTriggerNotificationRecipients() = 0;
+  virtual void ResetTCTriggerNotificationRecipients() = 0;
   virtual bool IsUserContactsAvailable() = 0;
+  virtual void GetQelTimedSessionDefs(std::shared_ptr<IQelTimedSessionDefs>& definitions) = 0;
+  virtual void SaveQelTimedSessionDefs() = 0;
+  virtual void ResetQelTimedSessionDefs() = 0;
+  virtual void GetQelProcessQueContainers(std::shared_ptr<IQelProcessQueContainers>& containers) = 0;
+  virtual void SaveQelProcessQueContainers() = 0;
+  virtual void ResetQelProcessQueContainers() = 0;
+  virtual void GetQelTouchPointDefs(std::shared_ptr<IQelTouchPointDefs>& definitions) = 0;
+  virtual void SaveQelTouchPointDefs() = 0;
+  virtual void ResetQelTouchPointDefs() = 0;
   virtual bool IsLeaveRequestHistoryAvailable2() = 0;
 };
 

@@ -301,16 +301,23 @@ bool TQelSys::IsLeaveRequestHistoryAvailable2() { return leaveRequestHistoryAvai
 // ---- Browser state copied between users ----
 
 void TQelSys::CopyBrowserPreferences(const std::string& sourceUser, const std::string& targetUser, bool asOverride) {
-  if (asOverride) RaiseNotBuilt("CopyBrowserPreferences");  // needs the logged-state count
+  // A target who is logged on gets override bags, which its next log-on
+  // applies; any other target gets the bags themselves.
+  const bool overriding = asOverride && GetLoggedCount(targetUser) != 0;
   struct Bag {
     const char* suffix;
     const char* name;
-  } constexpr kBags[] = {{"Browser", "Favorites"}, {"Browser\\Cache", "Primary"}, {"Browser\\Cache", "StateCache"}};
+    const char* overrideName;
+  } constexpr kBags[] = {{"Browser", "Favorites", "OverrideFavorites"},
+                         {"Browser\\Cache", "Primary", "OverridePrimary"},
+                         {"Browser\\Cache", "StateCache", "OverrideStateCache"}};
   for (const Bag& bag : kBags) {
     std::shared_ptr<IDataRegistryMultiValue> value;
     GetAppRegMultiValue(UserKeyPath(sourceUser, bag.suffix), 13, bag.name, value);
-    if (value) SetAppRegMultiValue(UserKeyPath(targetUser, bag.suffix), 13, bag.name, value);
+    if (value)
+      SetAppRegMultiValue(UserKeyPath(targetUser, bag.suffix), 13, overriding ? bag.overrideName : bag.name, value);
   }
+  if (asOverride) SetAppReg(UserKeyPath(targetUser, "Browser"), kTypeBoolean, "Override", Variant(overriding));
 }
 
 void TQelSys::ApplyOverrideBrowserPreferences() {

@@ -135,6 +135,13 @@ class TestQelSys : public IQelSys {
   void LogOffCount(const std::string& userName) override { Unexpected(__func__); }
   std::int32_t GetLoggedCount(const std::string& userName) override { Unexpected(__func__); }
   void ResetLoggedCount(const std::string& userName) override { Unexpected(__func__); }
+#define KORVANE_HELD_SETTING(Member, Getter, Saver, Resetter, Interface, Key, Value, Factory, Wrap) \
+  void Getter(std::shared_ptr<Interface>&) override { Unexpected(#Getter); }                        \
+  void Saver() override { Unexpected(#Saver); }                                                      \
+  void Resetter() override { Unexpected(#Resetter); }
+#include "system/core/held_settings_each.h"
+#undef KORVANE_HELD_SETTING
+  void GetQelGeneralDBSettings(std::shared_ptr<IQelGeneralDBSettings>& settings) override { Unexpected(__func__); }
 
  protected:
   [[noreturn]] static void Unexpected(const char* operation) {

@@ -13,6 +13,7 @@
 #include "database/base_list_intf.h"
 #include "database/db_connection_intf.h"
 #include "database/tables/complete_intf.h"
+#include "database/tables/qel_complete.h"
 #include "database/tables/help_language_perflog_intf.h"
 #include "database/tables/pay_des_badges_intf.h"
 #include "database/tables/processes_events_versions_intf.h"
@@ -608,6 +609,64 @@ TEST_F(SystemTest, GeneralSettingsGatherTheSingleSystemValues) {
   EXPECT_EQ(settings->GetSMTPServer(), "mail.example.test");
   EXPECT_EQ(settings->GetComputeAccruals(), 2);
   EXPECT_EQ(settings->GetSMTPSender(), "");
+}
+
+TEST_F(SystemTest, CopiedBrowserBagsBecomeOverridesOnlyForATargetWhoIsLoggedOn) {
+  auto system = Connected();
+  std::shared_ptr<IQelComplete> complete;
+  system->GetComplete(complete);
+  std::shared_ptr<IQelDBTable> loggedStates;
+  GetDBTableByName(*complete, "STATICDATA", loggedStates);
+  ASSERT_TRUE(loggedStates && loggedStates->CreateTable());
+
+  const std::string browser = "Korvane\\Users\\%s\\Browser", cache = browser + "\\Cache";
+  const auto key = [](std::string path, const std::string& user) { return path.replace(path.find("%s"), 2, user); };
+  // The source has Favorites and StateCache but no Primary; each bag says where it came from.
+  for (const char* name : {"Favorites", "StateCache"}) {
+    std::shared_ptr<IDataRegistryMultiValue> bag;
+    ASSERT_EQ(GetRegistryMultiValue(nullptr, 0, bag), 0u);
+    bag->WriteString("From", std::string("source ") + name);
+    system->SetAppRegMultiValue(key(name == std::string("Favorites") ? browser : cache, "source"), 13, name, bag);
+  }
+  const auto from = [&](const std::string& path, const char* name) {
+    std::shared_ptr<IDataRegistryMultiValue> bag;
+    system->GetAppRegMultiValue(path, 13, name, bag);
+    std::string text = "(none)";
+    if (bag) bag->ReadString("From", "", 256, text);
+    return text;
+  };
+
+  struct Case {
+    const char* target;
+    bool asOverride;
+    int logOns;
+    bool overrideBefore, overrideAfter;
+    const char* prefix;  // the names the bags are written under
+  } cases[] = {
+      {"plain", false, 1, true, true, ""},
+      {"away", true, 0, true, false, ""},
+      {"gone", true, 2, true, false, ""},  // logged on twice and off twice
+      {"present", true, 1, false, true, "Override"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    for (int i = 0; i < c.logOns; ++i) system->LogOnCount(c.target);
+    if (std::string_view(c.target) == "gone")
+      for (int i = 0; i < c.logOns; ++i) system->LogOffCount(c.target);
+    system->SetAppReg(key(browser, c.target), 3, "Override", Variant(c.overrideBefore));
+
+    system->CopyBrowserPreferences("source", c.target, c.asOverride);
+
+    const std::string prefix = c.prefix, other = prefix.empty() ? "Override" : "";
+    EXPECT_EQ(from(key(browser, c.target), (prefix + "Favorites").c_str()), "source Favorites");
+    EXPECT_EQ(from(key(cache, c.target), (prefix + "StateCache").c_str()), "source StateCache");
+    EXPECT_EQ(from(key(cache, c.target), (prefix + "Primary").c_str()), "(none)");
+    EXPECT_EQ(from(key(browser, c.target), (other + "Favorites").c_str()), "(none)");
+    EXPECT_EQ(from(key(cache, c.target), (other + "StateCache").c_str()), "(none)");
+    Variant flag;
+    system->GetAppReg(key(browser, c.target), 3, "Override", Variant(!c.overrideAfter), flag);
+    EXPECT_EQ(flag.AsBoolean(), c.overrideAfter);
+  }
 }
 
 }  // namespace
