@@ -42,6 +42,29 @@ TEST(DateHelpers, CountsDayNumbersFrom1600) {
   EXPECT_EQ(DayAbbrev(7), "SUN");
 }
 
+TEST(DateHelpers, MonthsAndYearsMoveADayNumberAndCutTheDay) {
+  const auto day = [](int y, int m, int d) { return DateToDayNumber(EncodeDate(y, m, d)); };
+  struct Case {
+    std::int32_t from;
+    int months, years;
+    std::int32_t to;
+  } cases[] = {
+      {day(2023, 1, 31), 1, 0, day(2023, 2, 28)},   // cut to the end of February
+      {day(2024, 1, 31), 1, 0, day(2024, 2, 29)},   // a leap year's February
+      {day(2024, 2, 29), 0, 1, day(2025, 2, 28)},
+      {day(2024, 3, 31), -1, 0, day(2024, 2, 29)},
+      {day(2024, 1, 15), -13, 2, day(2024, 12, 15)},  // months and years together
+      {day(1600, 1, 1), -1, 0, -1},                 // before day 0
+      {day(9999, 12, 1), 1, 0, -1},                 // past the calendar
+      {-3, 1, 0, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddMonthsYearsTrunc(c.from, c.months, c.years), c.to) << c.from;
+  EXPECT_EQ(DaysInMonthTwoDigit(2, 0), 29) << "00 divides by 4";
+  EXPECT_EQ(DaysInMonthTwoDigit(2, 99), 28);
+  EXPECT_EQ(DaysInMonthTwoDigit(9, 24), 30);
+  EXPECT_EQ(DaysInMonthTwoDigit(12, 23), 31);
+}
+
 TEST(DateHelpers, MonthDayYearRecordsNormaliseAndFallBack) {
   ScopedClock clock(TestNow());
   ScopedLocale locale(UsEnglish());

@@ -48,6 +48,25 @@ TDateTime DayNumberToDate(std::int32_t dayNumber) { return dayNumber <= 0 ? 0.0 
 
 std::int32_t DateToDayNumber(TDateTime date) { return static_cast<std::int32_t>(DateOf(date) - DayZero()); }
 
+std::int32_t AddMonthsYearsTrunc(std::int32_t dayNumber, int months, int years) {
+  const std::int64_t first = DayNumber(1600, 1, 1);
+  int year = 0, month = 0, day = 0;
+  if (dayNumber < 0 || !DayNumberToDate(first + dayNumber, year, month, day)) return -1;
+  const std::int64_t total = std::int64_t{year} * 12 + (month - 1) + months + std::int64_t{years} * 12;
+  if (total < 1600 * 12 || total > std::int64_t{9999} * 12 + 11) return -1;
+  const int toYear = static_cast<int>(total / 12), toMonth = static_cast<int>(total % 12) + 1;
+  const int toDay = std::min(day, DaysInMonth(toYear, toMonth));
+  return static_cast<std::int32_t>(DayNumber(toYear, toMonth, toDay) - first);
+}
+
+int DaysInMonthTwoDigit(int month, int twoDigitYear) {
+  switch (month) {
+    case 4: case 6: case 9: case 11: return 30;
+    case 2: return twoDigitYear % 4 == 0 ? 29 : 28;
+    default: return 31;
+  }
+}
+
 void NormalizeMDY(TMonthDayYear& date) {
   date.Year = static_cast<std::int16_t>(ExpandTwoDigitYear(date.Year));
   if (date.Month < 1 || date.Month > 12) date.Month = 1;

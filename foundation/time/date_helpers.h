@@ -34,6 +34,14 @@ KORVANE_API std::string DayAbbrev(int n);
 /// gives the zero date-time 0.
 KORVANE_API TDateTime DayNumberToDate(std::int32_t dayNumber);
 KORVANE_API std::int32_t DateToDayNumber(TDateTime date);
+/// A day number moved by months and years, the day of the month kept but cut
+/// to the target month's last day (31 January + 1 month is 28 or 29
+/// February); -1 for a negative day number or a result before day 0 or past
+/// the calendar.
+KORVANE_API std::int32_t AddMonthsYearsTrunc(std::int32_t dayNumber, int months, int years);
+/// Days of a month whose year has two digits: February has 29 when the year
+/// divides by 4 (a whole century is no exception here).
+KORVANE_API int DaysInMonthTwoDigit(int month, int twoDigitYear);
 
 /// Places a two-digit year; a month outside 1..12 or a day outside 1..31 becomes 1.
 KORVANE_API void NormalizeMDY(TMonthDayYear& date);
